@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# A throw-away MariaDB server for the tests, on 127.0.0.1 with its own data folder.
+#   mariadb-test-server.sh start DIR   starts it and writes DIR/env (variables for the tests)
+#   mariadb-test-server.sh stop DIR    stops it
+set -euo pipefail
+cmd=${1:?start or stop}
+dir=$(realpath -m "${2:?data folder}")
+
+stop() {
+  if [ -f "$dir/mariadb.pid" ]; then
+    local pid
+    pid=$(cat "$dir/mariadb.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$dir/mariadb.pid"
+  fi
+}
+
+free_port() {
+  for p in $(seq 33306 33399); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
+  done
+  echo "no free port for MariaDB" >&2
+  exit 1
+}
+
+case "$cmd" in
+stop)
+  stop
+  ;;
+start)
+  stop
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  mariadb-install-db --no-defaults --datadir="$dir/data" --user=root \
+    --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
+    || { cat "$dir/install.log" >&2; exit 1; }
+  port=$(free_port)
+  mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mariadb.sock" --port="$port" \
+    --bind-address=127.0.0.1 --user=root --pid-file="$dir/mariadb.pid" \
+    --log-error="$dir/error.log" --skip-log-bin --innodb-buffer-pool-size=64M \
+    --max-connections=200 >/dev/null 2>&1 &
+  for _ in $(seq 1 300); do
+    mariadb-admin --no-defaults -S "$dir/mariadb.sock" -uroot ping >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  mariadb-admin --no-defaults -S "$dir/mariadb.sock" -uroot ping >/dev/null 2>&1 \
+    || { echo "MariaDB did not start:" >&2; cat "$dir/error.log" >&2; exit 1; }
+  password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+  # Debian's fresh data folder has anonymous users that shadow a password user on 127.0.0.1.
+  mariadb --no-defaults -S "$dir/mariadb.sock" -uroot <<SQL
+DELETE FROM mysql.global_priv WHERE User = '';
+FLUSH PRIVILEGES;
+CREATE USER 'kestrel'@'127.0.0.1' IDENTIFIED BY '$password';
+CREATE USER 'kestrel'@'localhost' IDENTIFIED BY '$password';
+GRANT ALL PRIVILEGES ON *.* TO 'kestrel'@'127.0.0.1' WITH GRANT OPTION;
+GRANT ALL PRIVILEGES ON *.* TO 'kestrel'@'localhost' WITH GRANT OPTION;
+FLUSH PRIVILEGES;
+SQL
+  cat >"$dir/env" <<ENV
+export KESTREL_TEST_MARIADB_HOST=127.0.0.1
+export KESTREL_TEST_MARIADB_PORT=$port
+export KESTREL_TEST_MARIADB_USER=kestrel
+export KESTREL_TEST_MARIADB_PASSWORD=$password
+export KESTREL_TEST_MARIADB_SOCKET=$dir/mariadb.sock
+ENV
+  chmod 600 "$dir/env"
+  ;;
+*)
+  echo "usage: $0 start|stop DIR" >&2
+  exit 2
+  ;;
+esac

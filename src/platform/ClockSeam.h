@@ -1,0 +1,11 @@
+#pragma once
+// Wall-clock time and a monotonic counter for measuring durations.
+#include <QDateTime>
+
+class IClockSeam {
+public:
+  virtual ~IClockSeam() = default;
+  virtual QDateTime now() = 0;
+  // Milliseconds from an arbitrary fixed start; only differences mean anything.
+  virtual qint64 monotonicMs() = 0;
+};

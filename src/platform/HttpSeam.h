@@ -1,0 +1,29 @@
+#pragma once
+// Synchronous HTTP(S) requests for the web services the program talks to.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <functional>
+
+struct THttpRequest {
+  QString method = QStringLiteral("POST");  // "POST" or "GET"
+  QString url;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  int timeoutMs = 30000;
+  // Called as bytes arrive (received so far, total or -1); returning false aborts.
+  std::function<bool(qint64, qint64)> progress;
+};
+
+struct THttpResponse {
+  int status = 0;  // HTTP status; 0 when no answer came
+  QByteArray body;
+  QString errorText;  // empty on a completed exchange
+};
+
+class IHttpSeam {
+public:
+  virtual ~IHttpSeam() = default;
+  virtual THttpResponse send(const THttpRequest& request) = 0;
+};

@@ -1,0 +1,9 @@
+#pragma once
+#include "platform/ClipboardSeam.h"
+
+class TSystemClipboard : public IClipboardSeam {
+public:
+  QString text() override;
+  void setText(const QString& text) override;
+  void setImage(const QImage& image) override;
+};

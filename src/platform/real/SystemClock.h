@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/ClockSeam.h"
+
+#include <QElapsedTimer>
+
+class TSystemClock : public IClockSeam {
+public:
+  TSystemClock() { timer_.start(); }
+  QDateTime now() override { return QDateTime::currentDateTime(); }
+  qint64 monotonicMs() override { return timer_.elapsed(); }
+
+private:
+  QElapsedTimer timer_;
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/HttpSeam.h"
+
+class TSystemHttp : public IHttpSeam {
+public:
+  THttpResponse send(const THttpRequest& request) override;
+};

@@ -1,0 +1,8 @@
+#pragma once
+#include "platform/MachineSeam.h"
+
+class TSystemMachine : public IMachineSeam {
+public:
+  QString machineId() override;
+  QString userName() override;
+};

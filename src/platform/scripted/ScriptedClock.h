@@ -1,0 +1,16 @@
+#pragma once
+// A clock that stands still until a test moves it.
+#include "platform/ClockSeam.h"
+
+class TScriptedClock : public IClockSeam {
+public:
+  QDateTime now() override { return current; }
+  qint64 monotonicMs() override { return monotonic; }
+  void advanceMs(qint64 ms) {
+    current = current.addMSecs(ms);
+    monotonic += ms;
+  }
+
+  QDateTime current{QDate(2024, 1, 5), QTime(10, 20, 30)};
+  qint64 monotonic = 0;
+};

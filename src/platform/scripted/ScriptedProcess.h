@@ -1,0 +1,23 @@
+#pragma once
+// Records the programs a test would start; a handler may answer for them.
+#include "platform/ProcessSeam.h"
+
+#include <QList>
+#include <functional>
+
+struct TProcessCall {
+  QString program;
+  QStringList arguments;
+  QString workingDirectory;
+  bool detached = false;
+};
+
+class TScriptedProcess : public IProcessSeam {
+public:
+  TProcessResult run(const QString& program, const QStringList& arguments,
+                     const QString& workingDirectory, int timeoutMs) override;
+  bool startDetached(const QString& program, const QStringList& arguments) override;
+
+  std::function<TProcessResult(const TProcessCall&)> handler;
+  QList<TProcessCall> calls;
+};

@@ -1,0 +1,7 @@
+#pragma once
+#include "platform/MessageBoxSeam.h"
+
+class TWidgetMessageBoxes : public IMessageBoxSeam {
+public:
+  int show(const TMessageBoxRequest& request) override;
+};

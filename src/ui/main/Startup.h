@@ -1,0 +1,3 @@
+#pragma once
+// Starts the program: the application object, the desktop seams and the main window.
+int RunKestrel(int argc, char* argv[]);

@@ -1,0 +1,25 @@
+#pragma once
+// The MariaDB server that the test command starts on loopback. Its address comes from the
+// environment. When the test command ran (KESTREL_TEST_REQUIRE_MARIADB=1) a missing server
+// fails the test; a developer running one test by hand without a server sees it skipped.
+#include <QString>
+#include <gtest/gtest.h>
+
+struct TMariaDbTestServer {
+  QString host;
+  int port = 0;
+  QString user;
+  QString password;
+
+  // Reads the server's address; false when none is configured.
+  static bool Find(TMariaDbTestServer& server);
+  static bool Required();
+};
+
+// Use at the start of a test body: fails or skips when no server is there.
+#define KESTREL_REQUIRE_MARIADB(server)                                                      \
+  TMariaDbTestServer server;                                                                 \
+  if (!TMariaDbTestServer::Find(server)) {                                                   \
+    if (TMariaDbTestServer::Required()) FAIL() << "the MariaDB test server is not running";  \
+    GTEST_SKIP() << "no MariaDB test server configured";                                     \
+  }

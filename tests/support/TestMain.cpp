@@ -1,0 +1,36 @@
+// The common test main: an offscreen application, scripted seams, a pinned locale and a
+// fresh application-data folder for every test.
+#include "platform/Platform.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+class FreshTestState : public ::testing::EmptyTestEventListener {
+public:
+  void OnTestStart(const ::testing::TestInfo&) override {
+    Platform().reset();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    home_ = std::make_unique<QTemporaryDir>();
+    qputenv("KESTREL_HOME", home_->path().toUtf8());
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    Platform().reset();
+    home_.reset();
+  }
+
+private:
+  std::unique_ptr<QTemporaryDir> home_;
+};
+} // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new FreshTestState);
+  return RUN_ALL_TESTS();
+}
