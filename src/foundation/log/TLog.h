@@ -1,0 +1,94 @@
+#pragma once
+// The activity log: one line per statement sent, per note on how it went and per error.
+// Column 0 holds the time of the entry, column 1 its text; there is no header row. The
+// kind of an entry is told by its text alone (see LogEntryKind). The log works without a
+// window; TLogView (widgets/) draws it.
+#include "foundation/grid/TStringGrid.h"
+
+#include <QColor>
+#include <QString>
+#include <functional>
+
+// The banner written around a script file's name.
+inline const QString FILE_COMMENT_START = QStringLiteral("/* ===================== ");
+inline const QString FILE_COMMENT_END = QStringLiteral("===================== */");
+
+// The tag the statement runner puts before every message of the database-access layer;
+// AddError replaces it by "ERROR: " so that the entry reads, and is drawn, as an error.
+inline const QString SQL_ERROR_TAG = QStringLiteral("[Kestrel][QtSql]");
+
+enum class TLogKind { FileBanner, Error, Note, Message, Sql };
+
+// The kind of an entry as the drawing sees it: judged on the text before its first
+// carriage return.
+TLogKind LogEntryKind(const QString& entryText);
+// The font colour of an entry: green banner, red error, grey note, purple message,
+// black statement.
+QColor LogEntryColor(const QString& entryText);
+QColor LogKindColor(TLogKind kind);
+// The part of an entry that is drawn: the text before its first carriage return.
+QString LogDrawnText(const QString& entryText);
+
+// Replaces the access layer's tags in a message by "ERROR: ".
+QString LogErrorText(const QString& message);
+
+class TLog : public TStringGrid {
+  Q_OBJECT
+public:
+  // The hand-over of an error to the AI assistant, registered by the assistant at start.
+  using TAiHandOver = std::function<void(const QString& message, const QString& statement)>;
+
+  static constexpr int kMaxSqlRows = 500;
+  static constexpr int kTimeColWidth = 60;
+  static constexpr int kRowHeight = 16;
+  static constexpr int kOpenPanelHeight = 122;
+
+  explicit TLog(QObject* parent = nullptr);
+
+  bool canWrite = true;
+
+  void AddRow(const QString& text);
+  void AddSql(const QString& statement);
+  void AddNote(const QString& message);
+  void Add(const QString& message);
+  void AddNoteFile(const QString& fileName);
+  void AddError(const QString& message, const QString& statement = QString());
+
+  // Hide the log; the next entry starts a new list.
+  void Clear();
+  void Stop() { canWrite = false; }
+  void Start() { canWrite = true; }
+
+  bool Visible() const { return visible_; }
+
+  // The text of column 1 of the current row (what "Copy" puts on the clipboard).
+  QString CurrentText() const;
+  // Puts column 1 of the current row on the clipboard.
+  void CopyCurrent();
+
+  // The assistant's hand-over; until one is registered, a Yes only records the case.
+  void SetAiHandOver(TAiHandOver handOver) { aiHandOver_ = std::move(handOver); }
+  int AiHandOverCount() const { return aiHandOverCount_; }
+  QString LastAiMessage() const { return lastAiMessage_; }
+  QString LastAiStatement() const { return lastAiStatement_; }
+
+  // Back to the state after creation (empty, hidden, writing, no hand-over recorded);
+  // a registered hand-over stays.
+  void Reset();
+
+signals:
+  // The log was shown (by its first entry) or hidden (by Clear).
+  void visibilityChanged(bool visible);
+  // An entry was added: the view scrolls to the last row and repaints at once.
+  void entryAdded(int row);
+
+private:
+  bool visible_ = false;
+  TAiHandOver aiHandOver_;
+  int aiHandOverCount_ = 0;
+  QString lastAiMessage_;
+  QString lastAiStatement_;
+};
+
+// The program's one activity log.
+TLog& Log();
