@@ -1,0 +1,160 @@
+#include "foundation/files/Files.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QThread>
+
+QString GetLnkName(const QString& Key, bool Common) {
+  if (Common) return QString();
+  if (Key.compare(QStringLiteral("AppData"), Qt::CaseInsensitive) == 0) return GetAppDataFolder();
+  if (Key.compare(QStringLiteral("Personal"), Qt::CaseInsensitive) == 0) return GetPersonalFolder();
+  return QString();
+}
+
+QString GetPersonalFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return documents.isEmpty() ? QDir::homePath() : documents;
+}
+
+QString GetAppDataFolder() {
+  const QString xdg = qEnvironmentVariable("XDG_CONFIG_HOME");
+  // The XDG rules ignore a relative value.
+  if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg)) return QDir::cleanPath(xdg);
+  return QDir::homePath() + QStringLiteral("/.config");
+}
+
+QString AppDataPath() {
+  const QString home = qEnvironmentVariable("KESTREL_HOME");
+  if (!home.isEmpty()) return QDir::cleanPath(home);
+  return GetAppDataFolder() + QStringLiteral("/kestrel");
+}
+
+QString SafeFileName(const QString& name) {
+  if (name == QStringLiteral(".")) return QStringLiteral("%2E");
+  if (name == QStringLiteral("..")) return QStringLiteral("%2E%2E");
+  QString out;
+  out.reserve(name.size());
+  for (const QChar ch : name) {
+    const char16_t c = ch.unicode();
+    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) {
+      out += QStringLiteral("%%1").arg(static_cast<unsigned>(c), 2, 16, QLatin1Char('0')).toUpper();
+    } else {
+      out.append(ch);
+    }
+  }
+  return out;
+}
+
+qint64 VelkostSuboru(const QString& Subor) {
+  const QFileInfo info(Subor);
+  if (!info.exists() || !info.isFile()) return -1;
+  return info.size();
+}
+
+namespace {
+constexpr QFileDevice::Permissions kWriteBits =
+    QFileDevice::WriteOwner | QFileDevice::WriteUser;
+
+bool setModificationTime(QFileDevice& file, const QDateTime& time) {
+  return file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+} // namespace
+
+bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru) {
+  const QFileInfo source(ZoSuboru);
+  if (!source.exists()) return false;
+  const QDateTime time = source.lastModified();
+  QFile target(DoSuboru);
+  if (!target.exists()) return false;
+  const QFileDevice::Permissions before = target.permissions();
+  const bool readOnly = !(before & QFileDevice::WriteOwner);
+  if (readOnly) target.setPermissions(before | kWriteBits);
+  bool ok = target.open(QIODevice::ReadOnly) && setModificationTime(target, time);
+  target.close();
+  if (readOnly) ok = target.setPermissions(before) && ok;
+  return ok;
+}
+
+bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess) {
+  QFile source(ZoSuboru);
+  const QFileInfo sourceInfo(ZoSuboru);
+  if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly)) return false;
+  const qint64 expected = sourceInfo.size();
+  const QDateTime sourceTime = sourceInfo.lastModified();
+
+  const QString folder = QFileInfo(DoSuboru).absolutePath();
+  if (!QDir().mkpath(folder)) return false;
+  QFile existing(DoSuboru);
+  if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
+    existing.setPermissions(existing.permissions() | kWriteBits);
+
+  // QSaveFile writes into a temporary file beside the target and renames it over the target
+  // only on commit; cancelWriting/destruction removes the temporary file.
+  QSaveFile target(DoSuboru);
+  target.setDirectWriteFallback(false);
+  if (!target.open(QIODevice::WriteOnly)) return false;
+
+  char block[4096];
+  qint64 copied = 0;
+  while (true) {
+    const qint64 n = source.read(block, sizeof block);
+    if (n < 0) {
+      target.cancelWriting();
+      return false;
+    }
+    if (n == 0) break;
+    if (target.write(block, n) != n) {
+      target.cancelWriting();
+      return false;
+    }
+    copied += n;
+    if (!BezProcessMessagess) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
+  }
+  // A source that changed size while it was read is not a faithful copy.
+  if (copied != expected || source.size() != expected) {
+    target.cancelWriting();
+    return false;
+  }
+  if (!target.flush() || !setModificationTime(target, sourceTime)) {
+    target.cancelWriting();
+    return false;
+  }
+  return target.commit();
+}
+
+QString SkratCestu(const QString& Cesta, int Dlzka) {
+  if (Cesta.size() > Dlzka) {
+    const qsizetype tail = qMax<qsizetype>(0, Dlzka - 6);
+    return Cesta.left(3) + QStringLiteral("...") + Cesta.right(tail);
+  }
+  return Cesta.leftJustified(Dlzka, u' ');
+}
+
+QString OddelSubor(const QString& Cesta) {
+  if (Cesta.contains(QStringLiteral("Bez mena"))) return Cesta;
+  return Cesta.mid(Cesta.lastIndexOf(u'/') + 1);
+}
+
+QString CestaSuboru(const QString& Cesta) {
+  const qsizetype slash = Cesta.lastIndexOf(u'/');
+  return slash < 0 ? QString() : Cesta.left(slash);
+}
+
+QString BezPripony(const QString& Cesta) {
+  const qsizetype dot = Cesta.lastIndexOf(u'.');
+  return dot < 0 ? Cesta : Cesta.left(dot);
+}
+
+QString Pripona(const QString& Cesta) {
+  const QString name = Cesta.mid(Cesta.lastIndexOf(u'/') + 1);
+  const qsizetype dot = name.lastIndexOf(u'.');
+  return dot < 0 ? QString() : name.mid(dot + 1);
+}

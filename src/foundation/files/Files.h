@@ -1,0 +1,44 @@
+#pragma once
+// Part 1.2, files and folders, on Linux (platform.md): folders come from XDG and Qt, paths
+// are split at "/".
+#include <QString>
+#include <QtGlobal>
+
+// Linux stand-in for the shell-folder registry values: "AppData" -> GetAppDataFolder(),
+// "Personal" -> GetPersonalFolder(); anything else (and `Common`) -> empty.
+QString GetLnkName(const QString& Key, bool Common = false);
+// Qt's documents location, else the home folder.
+QString GetPersonalFolder();
+// $XDG_CONFIG_HOME when set (and absolute), else ~/.config.
+QString GetAppDataFolder();
+// The system's application-data folder: $KESTREL_HOME when set, else GetAppDataFolder() +
+// "/kestrel"; no trailing separator (TConf.GetAppData).
+QString AppDataPath();
+
+// A file or folder name made from a database object, connection or dashboard name: ordinary
+// names stay as they are; "/", "\", NUL and control characters are percent-encoded ("%2F"),
+// and "." / ".." become "%2E" / "%2E%2E", so the name can never leave its folder.
+QString SafeFileName(const QString& name);
+
+// Size of the file in bytes; -1 when it is not found.
+qint64 VelkostSuboru(const QString& Subor);
+// Gives `DoSuboru` the modification time of `ZoSuboru` (clearing and restoring a read-only
+// mark on the target). False when it could not.
+bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru);
+// Copies a file in blocks of 4096 bytes into a temporary file beside the target, then
+// renames it over the target and copies the modification time. Creates the target folder
+// and clears a read-only mark on the target first. Unless `BezProcessMessagess`, lets the
+// user interface process its events and pauses 1 ms between blocks. Returns false on any
+// failure, in which case the temporary file is removed and an existing target is untouched.
+bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess = true);
+
+// Fits a path into `Dlzka` characters ("abc...tail" or padded with blanks).
+QString SkratCestu(const QString& Cesta, int Dlzka);
+// The file name: everything after the last "/" (unchanged when it contains "Bez mena").
+QString OddelSubor(const QString& Cesta);
+// The folder: the path without its last "/" and what follows; empty when there is no "/".
+QString CestaSuboru(const QString& Cesta);
+// Without extension: everything from the last "." on removed.
+QString BezPripony(const QString& Cesta);
+// The extension of the file name without its dot; empty when there is none.
+QString Pripona(const QString& Cesta);
