@@ -41,7 +41,7 @@ QString SafeFileName(const QString& name) {
   out.reserve(name.size());
   for (const QChar ch : name) {
     const char16_t c = ch.unicode();
-    if (c == u'/' || c == u'\\' || c < 0x20 || c == 0x7F) {
+    if (c == u'/' || c == u'\\' || c == u'%' || c < 0x20 || c == 0x7F) {
       out += QStringLiteral("%%1").arg(static_cast<unsigned>(c), 2, 16, QLatin1Char('0')).toUpper();
     } else {
       out.append(ch);

@@ -16,7 +16,7 @@ QString GetAppDataFolder();
 QString AppDataPath();
 
 // A file or folder name made from a database object, connection or dashboard name: ordinary
-// names stay as they are; "/", "\", NUL and control characters are percent-encoded ("%2F"),
+// names stay as they are; "/", "\", "%", NUL and control characters are percent-encoded ("%2F"),
 // and "." / ".." become "%2E" / "%2E%2E", so the name can never leave its folder.
 QString SafeFileName(const QString& name);
 

@@ -4,6 +4,12 @@
 #include <QString>
 #include <QtGlobal>
 
+// Decimal text of the number ("-5" for -5).
+QString Stg(qint64 value);
+// The text trimmed, then read as a decimal integer (optional "+" or "-") from its start;
+// reading stops at the first character that does not fit; 0 when nothing fits.
+qint64 Vll(const QString& text);
+
 // Rounds halves to even (std::nearbyint under the default rounding mode). The one helper
 // the whole system uses for "halves to even"; qRound rounds halves away from zero.
 double RoundHalfEven(double value);

@@ -1,7 +1,6 @@
 #include "foundation/text/StrUtils.h"
 
 #include <QLocale>
-#include <limits>
 
 int StrVyskyt(const QString& vyskyt, const QString& retazec) {
   if (vyskyt.isEmpty()) return 0;
@@ -115,31 +114,6 @@ int PosExactWord(const QString& needle, const QString& haystack, bool CaseSensit
   h = StrNahrad(n + QStringLiteral("_"), n + QStringLiteral("xXx_"), h);
   h = StrNahrad(QStringLiteral("_") + n, QStringLiteral("_xXx") + n, h);
   return PosWord(n, h) ? 1 : 0;
-}
-
-QString Stg(qint64 value) { return QString::number(value); }
-
-qint64 Vll(const QString& text) {
-  const QString s = text.trimmed();
-  qsizetype i = 0;
-  bool negative = false;
-  if (i < s.size() && (s.at(i) == u'-' || s.at(i) == u'+')) {
-    negative = s.at(i) == u'-';
-    ++i;
-  }
-  // Accumulate as a negative number so that the minimum 64-bit value reads too.
-  qint64 acc = 0;
-  constexpr qint64 kMin = std::numeric_limits<qint64>::min();
-  for (; i < s.size(); ++i) {
-    const char16_t c = s.at(i).unicode();
-    if (c < u'0' || c > u'9') break;
-    const int d = c - u'0';
-    if (acc < (kMin + d) / 10) break;  // one more digit would overflow: stop reading
-    acc = acc * 10 - d;
-  }
-  if (negative) return acc;
-  if (acc == kMin) return std::numeric_limits<qint64>::max();
-  return -acc;
 }
 
 namespace {

@@ -27,12 +27,6 @@ bool PosWord(const QString& R, const QString& retazec);
 // Whole-word search in which "_" belongs to the word: 1 found, 0 not.
 int PosExactWord(const QString& needle, const QString& haystack, bool CaseSensitive = false);
 
-// Decimal text of the number ("-5" for -5).
-QString Stg(qint64 value);
-// The text trimmed, then read as a decimal integer (optional "+" or "-") from its start;
-// reading stops at the first character that does not fit; 0 when nothing fits.
-qint64 Vll(const QString& text);
-
 // Case mapping limited to A-Z and the Slovak/Czech letters of Part 1.2.
 QString Lcase(const QString& text);
 QString Ucase(const QString& text);
