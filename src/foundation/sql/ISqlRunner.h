@@ -1,0 +1,115 @@
+#pragma once
+// The statement runner: a statement text with its named parameters, the operations that
+// run it and log it to the activity log, and the whole fetched result with a current row.
+// TSql runs statements on the live connection; TRecordingSqlRunner answers with canned
+// results and records what it was asked to run. Everything that logs lives here, so both
+// write the same log lines.
+#include "foundation/sql/TSqlParams.h"
+#include "foundation/sql/TSqlResult.h"
+
+#include <QString>
+
+class TStringGrid;
+class TStopwatch;
+
+// What running one batch gave besides its result set.
+struct TBatchOutcome {
+  bool hasResultSet = false;  // the result was filled
+  qint64 rowsAffected = 0;
+};
+
+class ISqlRunner {
+public:
+  ISqlRunner() = default;
+  virtual ~ISqlRunner() = default;
+  ISqlRunner(const ISqlRunner&) = delete;
+  ISqlRunner& operator=(const ISqlRunner&) = delete;
+
+  // The engine the runner talks to: "MYSQL", "MSSQL", "SQLITE", "IB".
+  virtual QString Engine() const = 0;
+
+  // --- Statement text and parameters ---
+  QString Text() const { return text_; }
+  void SetText(const QString& text);
+  void AddLine(const QString& line);  // appends one line (joined with CR LF)
+  void ClearText() { SetText(QString()); }
+  TSqlParams& Params() { return params_; }
+  const TSqlParams& Params() const { return params_; }
+  int ParamCount() const { return params_.Count(); }
+  TSqlParam& ParamByName(const QString& name) { return params_.ParamByName(name); }
+  TSqlParam* FindParam(const QString& name) { return params_.FindParam(name); }
+
+  // --- Running ---
+  // Opens the statement, fetches every row and logs the statement and its row count.
+  // Failures are not logged; they reach the caller as ESqlError (ESqlNoResultSet when the
+  // statement returned no result set; it has run all the same).
+  void Open();
+  // Open with the activity log switched off for its duration.
+  void OpenWithoutLog();
+  // Runs a statement that returns no rows; logs it and the affected rows. On failure the
+  // message goes to FLastError and the log's error path (with the AI question), then on.
+  void Execute(int ATimes = 0, int AOffset = 0);
+  // Runs without logging anything and without touching FLastError.
+  void ExecSQL();
+  // Runs the text as a script of batches ("GO" lines, "DELIMITER" lines, custom
+  // delimiters). True when the last batch run gave a result set, which is then open.
+  bool OpenOrExecuteRows();
+  // Rows of the current statement (ORDER BY dropped), or of the already quoted table.
+  qint64 GetCount(const QString& sqlTableName = QString());
+  // The last auto-generated key of this connection.
+  virtual qint64 LastInsertId() = 0;
+
+  // --- The result ---
+  bool Active() const { return active_; }
+  void Close();
+  bool Eof() const { return !active_ || recNo_ >= result_.RowCount(); }
+  bool Bof() const { return recNo_ <= 0; }
+  void First() { recNo_ = 0; }
+  void Next() { if (!Eof()) ++recNo_; }
+  void Prior() { if (recNo_ > 0) --recNo_; }
+  qint64 RecordCount() const { return active_ ? result_.RowCount() : 0; }
+  // 0-based index of the current row.
+  qint64 RecNo() const { return recNo_; }
+  void SetRecNo(qint64 row) { recNo_ = row; }
+  qint64 RowsAffected() const { return rowsAffected_; }
+  int FieldCount() const { return active_ ? result_.ColumnCount() : 0; }
+  TSqlField Fields(int index) const;
+  // Throws ESqlError when the result has no such field.
+  TSqlField FieldByName(const QString& name) const;
+  // A field that is not Valid() when the result has no such field.
+  TSqlField FindField(const QString& name) const;
+  const TSqlResult& Result() const { return result_; }
+
+  // Writes the current row into row `Row` of the grid: "." in column 0, then the fields
+  // (nullV for NULL, blobV for a binary large object).
+  void AssignToStringGrid(TStringGrid& grid, int Row, bool AnsiString = false) const;
+
+  // Message of the last failed Execute.
+  QString FLastError;
+
+  // --- Text helpers ---
+  static QString RemoveOrderBy(const QString& Sql);
+  static QString ImplodeOr(const QString& Sql, const QString& Condition);
+  static QString ImplodeAnd(const QString& Sql, const QString& Condition);
+  static QString StopwatchToStr(const TStopwatch& Stopwatch);
+  // The same for an elapsed time in milliseconds.
+  static QString StopwatchToStr(double elapsedMs);
+
+protected:
+  // Runs one batch (one or more statements the engine takes at once). Fills `result` and
+  // sets hasResultSet when the batch gave a result set. Throws ESqlError on failure.
+  virtual TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) = 0;
+
+private:
+  // Runs the current text and makes its result the open one; throws ESqlNoResultSet.
+  void OpenQuiet();
+  // Runs one batch of a script; true when it gave a result set.
+  bool RunScriptBatch();
+
+  QString text_;
+  TSqlParams params_;
+  TSqlResult result_;
+  bool active_ = false;
+  qint64 recNo_ = 0;
+  qint64 rowsAffected_ = 0;
+};
