@@ -6,11 +6,14 @@
 
 #include <QLocale>
 #include <QTime>
+#include <algorithm>
 #include <stdexcept>
 
 QDate ZeroDate() { return QDate(1899, 12, 30); }
 
 namespace {
+constexpr int kPartLimit = 10000000;
+
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
 
 bool readTime(const QString& text, QTime* time) {
@@ -40,6 +43,9 @@ bool readDate(const QString& text) {
   return QDate::fromString(text, Qt::ISODate).isValid() ||
          QDate::fromString(text, QStringLiteral("d.M.yyyy")).isValid();
 }
+
+// A date part read with Vll, kept within a range where the carrying cannot overflow.
+int readPart(const QString& text) { return static_cast<int>(std::clamp<qint64>(Vll(text), -kPartLimit, kPartLimit)); }
 
 int monthLength(int month, int year) {
   static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -81,19 +87,24 @@ int TimeToSeconds(const QString& text) {
 }
 
 QDate StrToDatum(const QString& text) {
-  int day = static_cast<int>(Vll(text));
+  int day = readPart(text);
+  // The separator is judged on the date alone: a time part (from two characters before the
+  // first ":") would otherwise make "5.1.2024 10:20" a date of the current year.
+  const qsizetype colon = text.indexOf(u':');
+  const QString datePart = (colon < 0 ? text : text.left(qMax<qsizetype>(0, colon - 2))).trimmed();
   QChar separator = u'.';
-  if (text.contains(u':')) separator = u':';
-  else if (text.contains(u'/')) separator = u'/';
-  else if (text.contains(u',')) separator = u',';
-  else if (text.contains(u'-')) separator = u'-';
+  if (datePart.contains(u':')) separator = u':';
+  else if (datePart.contains(u'/')) separator = u'/';
+  else if (datePart.contains(u',')) separator = u',';
+  else if (datePart.contains(u'-')) separator = u'-';
   // Month and year are always found by "."; PosN gives 0 (the text from its start) when
   // there is no such ".".
   const int firstDot = PosN(QStringLiteral("."), text, 1);
   const int secondDot = PosN(QStringLiteral("."), text, 2);
-  int month = static_cast<int>(Vll(text.mid(firstDot)));
-  int year = static_cast<int>(Vll(text.mid(secondDot)));
-  if (text.count(separator) == 1 || (secondDot > 0 && secondDot == text.size()))
+  int month = readPart(text.mid(firstDot));
+  int year = readPart(text.mid(secondDot));
+  const int secondDotOfDate = PosN(QStringLiteral("."), datePart, 2);
+  if (datePart.count(separator) == 1 || (secondDotOfDate > 0 && secondDotOfDate == datePart.size()))
     year = Actual(QStringLiteral("Y"));
   if (year < 100) year += 2000;
   if (month == 0) month = 1;
@@ -102,6 +113,8 @@ QDate StrToDatum(const QString& text) {
 }
 
 QDate DateDatum(int Den, int Mesiac, int Rok) {
+  if (qAbs(qint64{Den}) > kPartLimit || qAbs(qint64{Mesiac}) > kPartLimit || qAbs(qint64{Rok}) > kPartLimit)
+    return ZeroDate();
   int day = Den;
   int month = Mesiac;
   int year = Rok;
