@@ -1,0 +1,59 @@
+#include "foundation/config/AiSettings.h"
+
+#include "foundation/config/TConf.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+const QString kDefaultToken = QStringLiteral("Kzlorb582_nexq");
+
+QVariant ReadValue(const QString& key, const QVariant& defaultValue) {
+  QSettings settings(AiSettingsFileName(), QSettings::IniFormat);
+  return settings.value(key, defaultValue);
+}
+
+bool ReadBool(const QString& key, bool defaultValue) {
+  const QVariant value = ReadValue(key, QVariant());
+  if (!value.isValid()) return defaultValue;
+  bool ok = false;
+  const qlonglong number = value.toString().trimmed().toLongLong(&ok);
+  return ok ? number != 0 : defaultValue;
+}
+
+void WriteValue(const QString& key, const QVariant& value) {
+  QDir().mkpath(TConf::GetAppData());
+  QSettings settings(AiSettingsFileName(), QSettings::IniFormat);
+  settings.setValue(key, value);
+  settings.sync();
+}
+} // namespace
+
+QString GetUserLocaleName() {
+  const QLocale locale;
+  if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
+    return QStringLiteral("en-US");
+  }
+  return locale.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+QString AiSettingsFileName() { return QDir(TConf::GetAppData()).filePath(QStringLiteral("config.ini")); }
+
+bool AiEnabled() { return ReadBool(QStringLiteral("AI/Enabled"), true); }
+
+QString AiLanguage() { return ReadValue(QStringLiteral("AI/Language"), GetUserLocaleName()).toString(); }
+
+void SetAiLanguage(const QString& language) { WriteValue(QStringLiteral("AI/Language"), language); }
+
+bool AiOpenOnStart() { return ReadBool(QStringLiteral("AI/OpenOnStart"), true); }
+
+void SetAiOpenOnStart(bool open) {
+  WriteValue(QStringLiteral("AI/OpenOnStart"), open ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).toString(); }
+
+QString AiHost() { return ReadValue(QStringLiteral("AI/Host"), QString()).toString(); }
+
+QString TransferHost() { return ReadValue(QStringLiteral("Transfer/Host"), QString()).toString(); }

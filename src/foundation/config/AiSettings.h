@@ -1,0 +1,25 @@
+#pragma once
+// The AI settings file: a plain INI file ("config.ini" in the application-data folder)
+// read and written one value at a time. Booleans are written as "1"/"0" and read as true
+// for any non-zero whole number; a missing file or key gives the default.
+#include <QString>
+
+// The user's locale name in the form "en-US"; "en-US" when the locale is "C" or unknown.
+QString GetUserLocaleName();
+
+QString AiSettingsFileName();
+
+// "AI"/"Enabled", default true. The program never writes it.
+bool AiEnabled();
+// "AI"/"Language", default the user's locale name.
+QString AiLanguage();
+void SetAiLanguage(const QString& language);
+// "AI"/"OpenOnStart", default true.
+bool AiOpenOnStart();
+void SetAiOpenOnStart(bool open);
+// "AI"/"Token": the AI service's token.
+QString AiToken();
+// "AI"/"Host" and "Transfer"/"Host": the hosts of the AI and relay services (empty when
+// the deployment has set none).
+QString AiHost();
+QString TransferHost();

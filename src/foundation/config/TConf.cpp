@@ -1,0 +1,5 @@
+#include "foundation/config/TConf.h"
+
+#include "foundation/files/Files.h"
+
+QString TConf::GetAppData() { return AppDataPath(); }

@@ -1,0 +1,78 @@
+#include "foundation/config/AiSettings.h"
+
+#include "foundation/files/Files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+namespace {
+void WriteSettings(const QByteArray& bytes) {
+  QFile file(AiSettingsFileName());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+TEST(AiSettingsTest, FileIsConfigIniInTheApplicationDataFolder) {
+  EXPECT_EQ(AiSettingsFileName(), QDir(AppDataPath()).filePath(QStringLiteral("config.ini")));
+}
+
+TEST(AiSettingsTest, MissingFileGivesDefaults) {
+  EXPECT_TRUE(AiEnabled());
+  EXPECT_EQ(AiLanguage(), QStringLiteral("en-US"));
+  EXPECT_TRUE(AiOpenOnStart());
+  EXPECT_EQ(AiToken(), QStringLiteral("Kzlorb582_nexq"));
+  EXPECT_EQ(AiHost(), QString());
+  EXPECT_EQ(TransferHost(), QString());
+  EXPECT_FALSE(QFile::exists(AiSettingsFileName()));  // reading creates nothing
+}
+
+TEST(AiSettingsTest, StoredValuesAreRead) {
+  WriteSettings("[AI]\r\nEnabled=0\r\nLanguage=sk-SK - Slovak\r\nOpenOnStart=0\r\n"
+                "Token=abc\r\nHost=ai.example.org\r\n\r\n[Transfer]\r\nHost=relay.example.org\r\n");
+  EXPECT_FALSE(AiEnabled());
+  EXPECT_EQ(AiLanguage(), QStringLiteral("sk-SK - Slovak"));
+  EXPECT_FALSE(AiOpenOnStart());
+  EXPECT_EQ(AiToken(), QStringLiteral("abc"));
+  EXPECT_EQ(AiHost(), QStringLiteral("ai.example.org"));
+  EXPECT_EQ(TransferHost(), QStringLiteral("relay.example.org"));
+}
+
+TEST(AiSettingsTest, BooleansAreNonZeroIntegers) {
+  struct TCase { QByteArray text; bool expected; } cases[] = {
+      {"5", true}, {"-1", true}, {"1", true}, {"0", false}, {"yes", true}, {"", true}};
+  // A text that is no whole number gives the default (true for both keys).
+  // Every file differs in size from the one before, so no cached copy of it is read.
+  QByteArray padding;
+  for (const auto& c : cases) {
+    padding += ';';
+    WriteSettings(padding + "\n[AI]\nEnabled=" + c.text + "\nOpenOnStart=" + c.text + "\n");
+    EXPECT_EQ(AiEnabled(), c.expected) << c.text.constData();
+    EXPECT_EQ(AiOpenOnStart(), c.expected) << c.text.constData();
+  }
+}
+
+TEST(AiSettingsTest, WritesCreateTheFolderAndUseOneAndZero) {
+  const QString home = AppDataPath() + QStringLiteral("/nested");
+  qputenv("KESTREL_HOME", home.toUtf8());
+  SetAiOpenOnStart(false);
+  SetAiLanguage(QStringLiteral("de-DE"));
+  QFile file(AiSettingsFileName());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray text = file.readAll();
+  EXPECT_TRUE(text.contains("OpenOnStart=0")) << text.constData();
+  EXPECT_FALSE(AiOpenOnStart());
+  EXPECT_EQ(AiLanguage(), QStringLiteral("de-DE"));
+  SetAiOpenOnStart(true);
+  EXPECT_TRUE(AiOpenOnStart());
+}
+
+TEST(AiSettingsTest, LocaleNameUsesADash) {
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  EXPECT_EQ(GetUserLocaleName(), QStringLiteral("de-DE"));
+  QLocale::setDefault(QLocale::c());
+  EXPECT_EQ(GetUserLocaleName(), QStringLiteral("en-US"));
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+} // namespace
