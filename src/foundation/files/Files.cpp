@@ -57,8 +57,11 @@ qint64 VelkostSuboru(const QString& Subor) {
 }
 
 namespace {
-constexpr QFileDevice::Permissions kWriteBits =
-    QFileDevice::WriteOwner | QFileDevice::WriteUser;
+constexpr QFileDevice::Permissions kWriteBits = QFileDevice::WriteOwner;
+// The "User" flags say what the current user may do (everything, for root); only the mode
+// bits of owner, group and others are written back.
+constexpr QFileDevice::Permissions kUserFlags =
+    QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
 
 bool setModificationTime(QFileDevice& file, const QDateTime& time) {
   return file.setFileTime(time, QFileDevice::FileModificationTime);
@@ -71,7 +74,7 @@ bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru) {
   const QDateTime time = source.lastModified();
   QFile target(DoSuboru);
   if (!target.exists()) return false;
-  const QFileDevice::Permissions before = target.permissions();
+  const QFileDevice::Permissions before = target.permissions() & ~kUserFlags;
   const bool readOnly = !(before & QFileDevice::WriteOwner);
   if (readOnly) target.setPermissions(before | kWriteBits);
   bool ok = target.open(QIODevice::ReadOnly) && setModificationTime(target, time);
@@ -83,7 +86,7 @@ bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru) {
 bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess) {
   QFile source(ZoSuboru);
   const QFileInfo sourceInfo(ZoSuboru);
-  if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly)) return false;
+  if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
   const qint64 expected = sourceInfo.size();
   const QDateTime sourceTime = sourceInfo.lastModified();
 
@@ -91,7 +94,7 @@ bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessM
   if (!QDir().mkpath(folder)) return false;
   QFile existing(DoSuboru);
   if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
-    existing.setPermissions(existing.permissions() | kWriteBits);
+    existing.setPermissions((existing.permissions() & ~kUserFlags) | kWriteBits);
 
   // QSaveFile writes into a temporary file beside the target and renames it over the target
   // only on commit; cancelWriting/destruction removes the temporary file.
@@ -149,8 +152,10 @@ QString CestaSuboru(const QString& Cesta) {
 }
 
 QString BezPripony(const QString& Cesta) {
+  // Only a "." of the file name counts: folders such as "~/.config" keep their dots.
   const qsizetype dot = Cesta.lastIndexOf(u'.');
-  return dot < 0 ? Cesta : Cesta.left(dot);
+  if (dot < 0 || dot < Cesta.lastIndexOf(u'/')) return Cesta;
+  return Cesta.left(dot);
 }
 
 QString Pripona(const QString& Cesta) {

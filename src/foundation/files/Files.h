@@ -38,7 +38,7 @@ QString SkratCestu(const QString& Cesta, int Dlzka);
 QString OddelSubor(const QString& Cesta);
 // The folder: the path without its last "/" and what follows; empty when there is no "/".
 QString CestaSuboru(const QString& Cesta);
-// Without extension: everything from the last "." on removed.
+// Without extension: everything from the last "." of the file name on removed.
 QString BezPripony(const QString& Cesta);
 // The extension of the file name without its dot; empty when there is none.
 QString Pripona(const QString& Cesta);
