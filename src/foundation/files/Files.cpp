@@ -83,6 +83,27 @@ bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru) {
   return ok;
 }
 
+namespace {
+// Copies the open source into the open target block by block; false on any failure,
+// including a source that changed size while it was read.
+bool copyBlocks(QFile& source, qint64 expected, QSaveFile& target, bool BezProcessMessagess) {
+  char block[4096];
+  qint64 copied = 0;
+  while (true) {
+    const qint64 n = source.read(block, sizeof block);
+    if (n < 0) return false;
+    if (n == 0) break;
+    if (target.write(block, n) != n) return false;
+    copied += n;
+    if (!BezProcessMessagess) {
+      QCoreApplication::processEvents();
+      QThread::msleep(1);
+    }
+  }
+  return copied == expected && source.size() == expected;
+}
+} // namespace
+
 bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess) {
   QFile source(ZoSuboru);
   const QFileInfo sourceInfo(ZoSuboru);
@@ -93,44 +114,24 @@ bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessM
   const QString folder = QFileInfo(DoSuboru).absolutePath();
   if (!QDir().mkpath(folder)) return false;
   QFile existing(DoSuboru);
-  if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner))
-    existing.setPermissions((existing.permissions() & ~kUserFlags) | kWriteBits);
+  const QFileDevice::Permissions existingPermissions = existing.permissions() & ~kUserFlags;
+  const bool clearedReadOnly = existing.exists() && !(existingPermissions & QFileDevice::WriteOwner);
+  if (clearedReadOnly) existing.setPermissions(existingPermissions | kWriteBits);
 
   // QSaveFile writes into a temporary file beside the target and renames it over the target
-  // only on commit; cancelWriting/destruction removes the temporary file.
+  // only on commit; cancelWriting (or destruction) removes the temporary file.
   QSaveFile target(DoSuboru);
   target.setDirectWriteFallback(false);
-  if (!target.open(QIODevice::WriteOnly)) return false;
-
-  char block[4096];
-  qint64 copied = 0;
-  while (true) {
-    const qint64 n = source.read(block, sizeof block);
-    if (n < 0) {
-      target.cancelWriting();
-      return false;
-    }
-    if (n == 0) break;
-    if (target.write(block, n) != n) {
-      target.cancelWriting();
-      return false;
-    }
-    copied += n;
-    if (!BezProcessMessagess) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
-  }
-  // A source that changed size while it was read is not a faithful copy.
-  if (copied != expected || source.size() != expected) {
+  bool ok = target.open(QIODevice::WriteOnly) && copyBlocks(source, expected, target, BezProcessMessagess) &&
+            target.flush() && setModificationTime(target, sourceTime);
+  if (ok) {
+    ok = target.commit();
+  } else if (target.isOpen()) {
     target.cancelWriting();
-    return false;
+    target.commit();  // closes the device and removes the temporary file
   }
-  if (!target.flush() || !setModificationTime(target, sourceTime)) {
-    target.cancelWriting();
-    return false;
-  }
-  return target.commit();
+  if (!ok && clearedReadOnly) existing.setPermissions(existingPermissions);  // the old target as it was
+  return ok;
 }
 
 QString SkratCestu(const QString& Cesta, int Dlzka) {

@@ -194,6 +194,7 @@ TEST(Files, FileCopyThatFailsPartWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
   writeFile(from, sampleContent(64 * 4096));
   const QString to = targetDir.filePath("copy.bin");
   writeFile(to, "previous copy");
+  ASSERT_TRUE(QFile::setPermissions(to, QFileDevice::ReadOwner));
 
   // While the copy lets events run between blocks, the source shrinks under it.
   bool shrunk = false;
@@ -201,6 +202,7 @@ TEST(Files, FileCopyThatFailsPartWayKeepsTheOldTargetAndLeavesNoTemporaryFile) {
   EXPECT_FALSE(FileCopy(from, to, false));
   EXPECT_TRUE(shrunk);
   EXPECT_EQ(readFile(to), "previous copy");
+  EXPECT_FALSE(QFile::permissions(to) & QFileDevice::WriteOwner);  // still read-only
   EXPECT_EQ(QDir(targetDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList{"copy.bin"});
 }
