@@ -17,7 +17,7 @@ class TSqlResult;
 class TSqlField {
 public:
   TSqlField() = default;
-  TSqlField(const TSqlResult* result, int row, int index) : result_(result), row_(row), index_(index) {}
+  TSqlField(const TSqlResult* result, qint64 row, int index) : result_(result), row_(row), index_(index) {}
 
   bool Valid() const { return result_ != nullptr; }
   int Index() const { return index_; }
@@ -38,6 +38,6 @@ public:
 
 private:
   const TSqlResult* result_ = nullptr;
-  int row_ = -1;
+  qint64 row_ = -1;
   int index_ = -1;
 };

@@ -1,0 +1,96 @@
+#include "foundation/sql/QtSqlBatch.h"
+
+#include "foundation/sql/SqlCellText.h"
+#include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqlParamScan.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+bool IsMySql(const QString& engine) { return engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0; }
+
+// MySQL's column types for binary large objects (TINY/MEDIUM/LONG/BLOB).
+bool IsMySqlBlobType(int typeId) { return typeId >= 249 && typeId <= 252; }
+
+QString ErrorText(const QSqlError& error) {
+  const QString db = error.databaseText().trimmed();
+  return db.isEmpty() ? error.driverText().trimmed() : db;
+}
+
+[[noreturn]] void Fail(const QString& engine, const QSqlError& error) {
+  QString text = ErrorText(error);
+  if (text.isEmpty()) text = QStringLiteral("Unknown database error.");
+  throw ESqlError(SqlDriverMessage(engine, text));
+}
+} // namespace
+
+void FetchQtSqlResult(QSqlQuery& query, TSqlResult& result) {
+  const QSqlRecord record = query.record();
+  const int cols = record.count();
+  QVector<TSqlColumn> columns;
+  QVector<bool> blobColumns;
+  columns.reserve(cols);
+  for (int c = 0; c < cols; ++c) {
+    const QSqlField f = record.field(c);
+    const int typeId = f.metaType().id();
+    const bool blob = typeId == QMetaType::QByteArray && IsMySqlBlobType(f.typeID());
+    blobColumns.push_back(blob);
+    columns.push_back({f.name(), blob ? TFieldType::Blob : FieldTypeOfMetaType(typeId)});
+  }
+  result.Clear();
+  result.SetColumns(std::move(columns));
+  while (query.next()) {
+    result.BeginRow();
+    for (int c = 0; c < cols; ++c) {
+      const QVariant v = query.value(c);
+      if (v.isNull()) {
+        result.AddNull();
+        continue;
+      }
+      AppendValueText(result.RowBuffer(), v);
+      result.CommitCell(blobColumns[c] ? TSqlResult::Blob : TSqlResult::None);
+    }
+    result.EndRow();
+  }
+}
+
+TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, const QString& engine, const QString& text,
+                            const TSqlParams& params, TSqlResult& result) {
+  if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
+  QSqlQuery query(db);
+  query.setForwardOnly(true);
+  query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  bool ok;
+  if (IsMySql(engine) || params.Empty()) {
+    ok = query.exec(IsMySql(engine) ? WriteSqlParams(text, params, engine) : text);
+  } else {
+    ok = query.prepare(text);
+    if (ok) {
+      for (int i = 0; i < params.Count(); ++i)
+        query.bindValue(QLatin1Char(':') + params[i].Name(), params[i].Value());
+      ok = query.exec();
+    }
+  }
+  if (!ok) Fail(engine, query.lastError());
+
+  TBatchOutcome outcome;
+  for (;;) {
+    if (query.isSelect()) {
+      TSqlResult fetched;
+      FetchQtSqlResult(query, fetched);
+      if (query.lastError().isValid()) Fail(engine, query.lastError());
+      result = std::move(fetched);
+      outcome.hasResultSet = true;
+    } else {
+      outcome.rowsAffected = qMax(0, query.numRowsAffected());
+    }
+    if (!query.nextResult()) {
+      if (query.lastError().isValid()) Fail(engine, query.lastError());
+      break;
+    }
+  }
+  return outcome;
+}

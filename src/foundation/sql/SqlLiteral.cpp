@@ -1,0 +1,49 @@
+#include "foundation/sql/SqlLiteral.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
+namespace {
+bool IsMySql(const QString& engine) { return engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0; }
+bool IsMsSql(const QString& engine) { return engine.startsWith(QLatin1String("MSSQL"), Qt::CaseInsensitive); }
+
+QString DateTimeText(const QDateTime& dt) {
+  const QTime t = dt.time();
+  return dt.toString(t.msec() != 0 ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz") : QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+} // namespace
+
+QString SqlQuoteValue(const QString& value, const QString& engine) {
+  QString body = value;
+  body.replace(QLatin1Char('\''), QLatin1String("''"));
+  if (IsMySql(engine)) body.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  return (IsMsSql(engine) ? QLatin1String("N'") : QLatin1String("'")) + body + QLatin1Char('\'');
+}
+
+QString SqlLiteral(const QVariant& value, const QString& engine) {
+  if (value.isNull()) return QStringLiteral("NULL");
+  switch (value.typeId()) {
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar: return QString::number(value.toLongLong());
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar: return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QDate: return SqlQuoteValue(value.toDate().toString(QStringLiteral("yyyy-MM-dd")), engine);
+    case QMetaType::QTime: return SqlQuoteValue(value.toTime().toString(QStringLiteral("HH:mm:ss")), engine);
+    case QMetaType::QDateTime: return SqlQuoteValue(DateTimeText(value.toDateTime()), engine);
+    case QMetaType::QByteArray: {
+      const QString hex = QString::fromLatin1(value.toByteArray().toHex());
+      return IsMsSql(engine) ? QLatin1String("0x") + hex : QLatin1String("X'") + hex + QLatin1Char('\'');
+    }
+    default: break;
+  }
+  return SqlQuoteValue(value.toString(), engine);
+}

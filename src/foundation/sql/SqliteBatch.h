@@ -1,0 +1,16 @@
+#pragma once
+// Running a batch on SQLite through the engine's own interface: the batch is split with
+// SQLite's own statement parser, every statement runs in order, and the batch's result is
+// that of its last statement.
+#include "foundation/sql/ISqlRunner.h"
+
+#include <QSqlDatabase>
+
+struct sqlite3;
+
+// The engine handle behind a Qt SQLite connection; nullptr when there is none.
+sqlite3* SqliteHandle(const QSqlDatabase& db);
+
+// Throws ESqlError with SQLite's message when a statement fails; the statements before it
+// stay executed.
+TBatchOutcome RunSqliteBatch(sqlite3* db, const QString& text, const TSqlParams& params, TSqlResult& result);

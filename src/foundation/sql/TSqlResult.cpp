@@ -1,0 +1,117 @@
+#include "foundation/sql/TSqlResult.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <cstring>
+
+namespace {
+constexpr std::uint32_t kFlagMask = TSqlResult::Null | TSqlResult::Blob;
+constexpr std::uint32_t kEndMask = ~kFlagMask;
+} // namespace
+
+void TSqlResult::Clear() {
+  columns_.clear();
+  rows_.clear();
+  rows_.shrink_to_fit();
+  blocks_.clear();
+  blockSizes_.clear();
+  blockUsed_ = blockCap_ = 0;
+  textBytes_ = 0;
+  rowBytes_.clear();
+  rowEnds_.clear();
+}
+
+void TSqlResult::SetColumns(QVector<TSqlColumn> columns) { columns_ = std::move(columns); }
+
+int TSqlResult::ColumnIndex(const QString& name) const {
+  for (int i = 0; i < columns_.size(); ++i)
+    if (columns_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+void TSqlResult::BeginRow() {
+  rowBytes_.clear();
+  rowEnds_.clear();
+}
+
+void TSqlResult::CommitCell(std::uint32_t flags) {
+  // A row holds at most 1 GiB of text; the two top bits of an end offset are the flags.
+  const size_t end = std::min<size_t>(rowBytes_.size(), kEndMask);
+  if (rowBytes_.size() > end) rowBytes_.resize(end);
+  rowEnds_.push_back(static_cast<std::uint32_t>(end) | (flags & kFlagMask));
+}
+
+void TSqlResult::AddCell(std::string_view utf8, std::uint32_t flags) {
+  rowBytes_.append(utf8.data(), utf8.size());
+  CommitCell(flags);
+}
+
+void TSqlResult::EndRow() {
+  while (rowEnds_.size() < static_cast<size_t>(columns_.size())) CommitCell(Null);
+  const size_t cols = static_cast<size_t>(columns_.size());
+  const size_t headBytes = cols * sizeof(std::uint32_t);
+  char* p = Allocate(headBytes + rowBytes_.size());
+  if (cols) std::memcpy(p, rowEnds_.data(), headBytes);
+  if (!rowBytes_.empty()) std::memcpy(p + headBytes, rowBytes_.data(), rowBytes_.size());
+  textBytes_ += rowBytes_.size();
+  rows_.push_back(p);
+}
+
+void TSqlResult::AddRow(const QStringList& cells, const QVector<bool>& nulls) {
+  BeginRow();
+  for (int i = 0; i < columns_.size(); ++i) {
+    const bool isNull = i < nulls.size() && nulls[i];
+    if (isNull || i >= cells.size()) {
+      AddNull();
+    } else {
+      const QByteArray utf8 = cells[i].toUtf8();
+      AddCell(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+    }
+  }
+  EndRow();
+}
+
+char* TSqlResult::Allocate(size_t bytes) {
+  // Rows start on 4-byte boundaries so their offsets can be read in place.
+  const size_t aligned = (bytes + 3) & ~size_t(3);
+  if (blocks_.empty() || blockUsed_ + aligned > blockCap_) {
+    const size_t size = std::max(kBlockSize, aligned);
+    blocks_.push_back(std::make_unique<char[]>(size));
+    blockSizes_.push_back(size);
+    blockCap_ = size;
+    blockUsed_ = 0;
+  }
+  char* p = blocks_.back().get() + blockUsed_;
+  blockUsed_ += aligned;
+  return p;
+}
+
+std::string_view TSqlResult::CellUtf8(qint64 row, int col) const {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= columns_.size()) return {};
+  const char* p = RowPtr(row);
+  const char* text = p + static_cast<size_t>(columns_.size()) * sizeof(std::uint32_t);
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+  if (col > 0) std::memcpy(&begin, p + (col - 1) * sizeof(std::uint32_t), sizeof begin);
+  std::memcpy(&end, p + col * sizeof(std::uint32_t), sizeof end);
+  begin &= kEndMask;
+  end &= kEndMask;
+  return {text + begin, static_cast<size_t>(end - begin)};
+}
+
+std::uint32_t TSqlResult::CellFlags(qint64 row, int col) const {
+  if (row < 0 || row >= RowCount() || col < 0 || col >= columns_.size()) return Null;
+  std::uint32_t end = 0;
+  std::memcpy(&end, RowPtr(row) + col * sizeof(std::uint32_t), sizeof end);
+  return end & kFlagMask;
+}
+
+size_t TSqlResult::MemoryBytes() const {
+  size_t bytes = sizeof(*this);
+  for (size_t s : blockSizes_) bytes += s;
+  bytes += rows_.capacity() * sizeof(const char*);
+  bytes += blocks_.capacity() * sizeof(blocks_[0]) + blockSizes_.capacity() * sizeof(size_t);
+  bytes += rowBytes_.capacity() + rowEnds_.capacity() * sizeof(std::uint32_t);
+  for (const TSqlColumn& c : columns_) bytes += sizeof(TSqlColumn) + static_cast<size_t>(c.name.size()) * 2;
+  return bytes;
+}

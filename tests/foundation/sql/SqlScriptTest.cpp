@@ -1,0 +1,48 @@
+#include "foundation/sql/SqlScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+struct SplitCase {
+  const char* name;
+  QString script;
+  QStringList batches;
+};
+
+TEST(SqlScriptTest, SplitsScriptsIntoBatches) {
+  const QList<SplitCase> cases = {
+      {"one batch of two statements", QStringLiteral("SELECT 1;\r\nSELECT 2;"),
+       {QStringLiteral("SELECT 1;\r\nSELECT 2;")}},
+      {"GO lines separate", QStringLiteral("SELECT 1\r\nGO\r\nSELECT 2\r\n  go  \r\nSELECT 3"),
+       {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2"), QStringLiteral("SELECT 3")}},
+      {"LF alone ends lines", QStringLiteral("SELECT 1\nGO\nSELECT 2\n"), {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
+      {"GO inside a line is text", QStringLiteral("SELECT 'GO'\r\nGOTO x"), {QStringLiteral("SELECT 'GO'\r\nGOTO x")}},
+      {"custom delimiter $$",
+       QStringLiteral("DELIMITER $$\r\nCREATE PROCEDURE p()\r\nBEGIN\r\n  SELECT 1;\r\nEND $$  \r\nDELIMITER ;\r\nCALL p();"),
+       {QStringLiteral("CREATE PROCEDURE p()\r\nBEGIN\r\n  SELECT 1;\r\nEND"), QStringLiteral("CALL p();")}},
+      {"lower-case delimiter //", QStringLiteral("delimiter //\r\nSELECT 1; SELECT 2//\r\nSELECT 3 //\r\ndelimiter ;"),
+       {QStringLiteral("SELECT 1; SELECT 2"), QStringLiteral("SELECT 3")}},
+      {"DELIMITERS is an ordinary line", QStringLiteral("DELIMITERS x\r\nSELECT 1"), {QStringLiteral("DELIMITERS x\r\nSELECT 1")}},
+      {"delimiter with a tab", QStringLiteral("DELIMITER\t##\r\nSELECT 1##"), {QStringLiteral("SELECT 1")}},
+      {"bare DELIMITER resets to ;", QStringLiteral("DELIMITER $$\r\nSELECT 1$$\r\nDELIMITER\r\nSELECT 2;\r\nSELECT 3;"),
+       {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2;\r\nSELECT 3;")}},
+      {"DELIMITER line ends the pending batch", QStringLiteral("SELECT 1;\r\nDELIMITER $$\r\nSELECT 2$$"),
+       {QStringLiteral("SELECT 1;"), QStringLiteral("SELECT 2")}},
+      {"blank script", QStringLiteral("\r\n   \r\n\t\r\n"), {}},
+      {"empty script", QString(), {}},
+      {"only GO lines", QStringLiteral("GO\r\nGO\r\n"), {}},
+      {"lines stay untrimmed", QStringLiteral("  SELECT 1\r\n    FROM t  "), {QStringLiteral("  SELECT 1\r\n    FROM t  ")}},
+      {"delimiter in mid line does not split", QStringLiteral("DELIMITER $$\r\nSELECT '$$' AS a\r\nFROM t$$"),
+       {QStringLiteral("SELECT '$$' AS a\r\nFROM t")}},
+      {"text after last custom delimiter is a batch too", QStringLiteral("DELIMITER $$\r\nSELECT 1$$\r\nSELECT 2"),
+       {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
+  };
+  for (const SplitCase& c : cases) EXPECT_EQ(SplitSqlScript(c.script), c.batches) << c.name;
+}
+
+TEST(SqlScriptTest, LinesAcceptEveryLineBreak) {
+  EXPECT_EQ(SqlScriptLines(QStringLiteral("a\r\nb\nc\rd")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+  EXPECT_EQ(SqlScriptLines(QStringLiteral("a\r\n\r\n")), (QStringList{QStringLiteral("a"), QString()}));
+}
+} // namespace

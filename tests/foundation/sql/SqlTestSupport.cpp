@@ -1,0 +1,101 @@
+#include "SqlTestSupport.h"
+
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedClock.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+QStringList LogLines() {
+  QStringList lines;
+  if (!Log().Visible()) return lines;
+  for (int r = 0; r < Log().RowCount(); ++r) lines << Log().Cell(1, r);
+  return lines;
+}
+
+QString SelectedNote(qint64 rows) {
+  return QStringLiteral("/* Selected rows: %1%2(0.000 s.) */").arg(rows).arg(QString(36, QLatin1Char(' ')));
+}
+
+QString AffectedNote(qint64 rows) {
+  return QStringLiteral("/* Rows affected: %1%2(0.000 s.) */").arg(rows).arg(QString(36, QLatin1Char(' ')));
+}
+
+void TSqlTestBase::SetUp() {
+  auto boxes = std::make_unique<TScriptedMessageBoxes>();
+  boxes_ = boxes.get();
+  Platform().setMessageBoxes(std::move(boxes));
+  Platform().setClock(std::make_unique<TScriptedClock>());
+  Log().Reset();
+}
+
+void TSqlTestBase::TearDown() {
+  connection_.Close();
+  Log().Reset();
+}
+
+void TSqlTestBase::Exec(const QString& statement) {
+  QSqlQuery q(connection_.Database());
+  ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString() << " in " << statement.toStdString();
+}
+
+QString TSqlTestBase::Scalar(const QString& statement) {
+  QSqlQuery q(connection_.Database());
+  if (!q.exec(statement) || !q.next()) {
+    ADD_FAILURE() << q.lastError().text().toStdString() << " in " << statement.toStdString();
+    return {};
+  }
+  return q.value(0).toString();
+}
+
+void TSqliteTest::SetUp() {
+  TSqlTestBase::SetUp();
+  ASSERT_TRUE(dir_.isValid());
+  TConnectionSettings s;
+  s.qtDriver = QStringLiteral("QSQLITE");
+  s.databaseName = dir_.filePath(QStringLiteral("test.db"));
+  QString error;
+  ASSERT_TRUE(connection_.Open(s, &error)) << error.toStdString();
+  ASSERT_EQ(connection_.Engine(), QStringLiteral("SQLITE"));
+}
+
+bool TMariaDbTest::ConnectFresh() {
+  if (!TMariaDbTestServer::Find(server_)) {
+    if (TMariaDbTestServer::Required()) ADD_FAILURE() << "the MariaDB test server is not running";
+    return false;
+  }
+  TConnectionSettings s;
+  s.qtDriver = QStringLiteral("QMARIADB");
+  s.hostName = server_.host;
+  s.port = server_.port;
+  s.userName = server_.user;
+  s.password = server_.password;
+  QString error;
+  if (!connection_.Open(s, &error)) {
+    ADD_FAILURE() << error.toStdString();
+    return false;
+  }
+  database_ = QStringLiteral("kestrel_sql_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+  {
+    QSqlQuery q(connection_.Database());
+    if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database_))) {
+      ADD_FAILURE() << q.lastError().text().toStdString();
+      return false;
+    }
+  }
+  s.databaseName = database_;
+  if (!connection_.Open(s, &error)) {
+    ADD_FAILURE() << error.toStdString();
+    return false;
+  }
+  return connection_.Engine() == QLatin1String("MYSQL");
+}
+
+void TMariaDbTest::TearDown() {
+  if (!database_.isEmpty() && connection_.Connected()) {
+    QSqlQuery q(connection_.Database());
+    q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database_));
+  }
+  TSqlTestBase::TearDown();
+}
