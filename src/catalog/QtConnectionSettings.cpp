@@ -1,0 +1,85 @@
+#include "catalog/QtConnectionSettings.h"
+
+#include <QMap>
+
+namespace {
+QMap<QString, QString> ParamMap(const QStringList& params) {
+  QMap<QString, QString> map;
+  for (const QString& line : params) {
+    const qsizetype eq = line.indexOf(QLatin1Char('='));
+    if (eq > 0) map.insert(line.left(eq).toUpper(), line.mid(eq + 1));
+  }
+  return map;
+}
+
+bool ReadPort(const QString& text, int& port, QString& error) {
+  port = 0;
+  if (text.isEmpty()) return true;  // the driver's default port
+  bool ok = false;
+  const int value = text.toInt(&ok);
+  if (!ok || value <= 0 || value > 65535) {
+    error = QStringLiteral("Invalid port: ") + text;
+    return false;
+  }
+  port = value;
+  return true;
+}
+} // namespace
+
+QString OdbcBraced(const QString& value) {
+  return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
+}
+
+bool QtConnectionSettings(const QStringList& params, TConnectionSettings& settings, QString& error) {
+  const QMap<QString, QString> p = ParamMap(params);
+  const QString driver = p.value(QStringLiteral("DRIVERID")).toUpper();
+  settings = TConnectionSettings();
+  if (driver == QLatin1String("MYSQL")) {
+    settings.qtDriver = QStringLiteral("QMARIADB");
+    settings.engine = QStringLiteral("MYSQL");
+    settings.hostName = p.value(QStringLiteral("SERVER"));
+    if (!ReadPort(p.value(QStringLiteral("PORT")), settings.port, error)) return false;
+    settings.databaseName = p.value(QStringLiteral("DATABASE"));
+    settings.userName = p.value(QStringLiteral("USER_NAME"));
+    settings.password = p.value(QStringLiteral("PASSWORD"));
+    return true;
+  }
+  if (driver == QLatin1String("MSSQL")) {
+    int port = 0;
+    if (!ReadPort(p.value(QStringLiteral("PORT")), port, error)) return false;
+    QStringList odbc{QStringLiteral("DRIVER={FreeTDS}"),
+                     QStringLiteral("SERVER=") + OdbcBraced(p.value(QStringLiteral("SERVER")))};
+    if (port > 0) odbc << QStringLiteral("PORT=") + OdbcBraced(QString::number(port));
+    odbc << QStringLiteral("DATABASE=") + OdbcBraced(p.value(QStringLiteral("DATABASE")));
+    if (p.value(QStringLiteral("OSAUTHENT")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
+      odbc << QStringLiteral("Trusted_Connection=Yes");
+    } else {
+      odbc << QStringLiteral("UID=") + OdbcBraced(p.value(QStringLiteral("USER_NAME")))
+           << QStringLiteral("PWD=") + OdbcBraced(p.value(QStringLiteral("PASSWORD")));
+    }
+    if (p.value(QStringLiteral("CHARACTERSET")).compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0) {
+      odbc << QStringLiteral("ClientCharset=UTF-8");
+    }
+    settings.qtDriver = QStringLiteral("QODBC");
+    settings.engine = QStringLiteral("MSSQL");
+    settings.databaseName = odbc.join(QLatin1Char(';'));
+    return true;
+  }
+  if (driver == QLatin1String("SQLITE")) {
+    settings.qtDriver = QStringLiteral("QSQLITE");
+    settings.engine = QStringLiteral("SQLITE");
+    settings.databaseName = p.value(QStringLiteral("DATABASE"));
+    return true;
+  }
+  if (driver == QLatin1String("IB")) {
+    settings.qtDriver = QStringLiteral("QIBASE");
+    settings.engine = QStringLiteral("IB");
+    settings.hostName = p.value(QStringLiteral("SERVER"));
+    settings.databaseName = p.value(QStringLiteral("DATABASE"));
+    settings.userName = p.value(QStringLiteral("USER_NAME"));
+    settings.password = p.value(QStringLiteral("PASSWORD"));
+    return true;
+  }
+  error = QStringLiteral("Unknown driver id: ") + p.value(QStringLiteral("DRIVERID"));
+  return false;
+}

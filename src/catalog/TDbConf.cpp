@@ -1,0 +1,62 @@
+// The record in the main configuration store, group "DB_CELL", keys suffixed by its row.
+#include "catalog/DbPasswords.h"
+#include "catalog/TDb.h"
+
+#include "foundation/config/ConfStores.h"
+#include "foundation/files/Files.h"
+
+namespace {
+const QString kGroup = QStringLiteral("DB_CELL");
+const QString kDefaultDepMask = QStringLiteral("*.xml;*.sql");
+} // namespace
+
+void TDb::loadFromConf(int RowNumber) { loadFromConf(conf(), RowNumber); }
+
+void TDb::loadFromConf(TMConf& store, int RowNumber) {
+  const QString n = QString::number(RowNumber);
+  const auto text = [&](const QString& key) { return store.GetString(kGroup, key + n, QString()); };
+  row = RowNumber;
+  active = static_cast<int>(store.GetInteger(kGroup, QStringLiteral("active_") + n, 1));
+  name = text(QStringLiteral("name_"));
+  hostIp = text(QStringLiteral("host_"));
+  user = text(QStringLiteral("user_"));
+  const QString passwordInFile = text(QStringLiteral("pass_"));
+  database = text(QStringLiteral("db_"));
+  driverId = text(QStringLiteral("drid_"));
+  fileSourceDir = text(QStringLiteral("sourcedir_"));
+  fileSourceMask = text(QStringLiteral("sourcemask_"));
+  depMask = store.GetString(kGroup, QStringLiteral("depMask_") + n, kDefaultDepMask);
+  depDirectory = store.GetString(kGroup, QStringLiteral("depDirectory_") + n, GetPersonalFolder());
+  if (depDirectory.endsWith(QLatin1Char('/')) || depDirectory.endsWith(QLatin1Char('\\'))) depDirectory.chop(1);
+  id = text(QStringLiteral("id_"));
+  // A password in the file (from before the secret store, or kept there because the store
+  // was unavailable) wins; otherwise the secret store holds it.
+  password = passwordInFile.isEmpty() ? ReadDbPassword(id) : passwordInFile;
+}
+
+void TDb::saveToConf() { saveToConf(conf()); }
+
+void TDb::saveToConf(TMConf& store) {
+  if (id.isEmpty()) GenerateUniqueId();
+  QString passwordInFile;
+  if (password.isEmpty()) {
+    RemoveDbPassword(id);
+  } else if (!StoreDbPassword(id, password)) {
+    passwordInFile = password;
+  }
+  const QString n = QString::number(row);
+  const auto set = [&](const QString& key, const QString& value) { store.SetString(kGroup, key + n, value); };
+  store.SetInteger(kGroup, QStringLiteral("active_") + n, active);
+  set(QStringLiteral("name_"), name);
+  set(QStringLiteral("host_"), hostIp);
+  set(QStringLiteral("user_"), user);
+  set(QStringLiteral("pass_"), passwordInFile);
+  set(QStringLiteral("db_"), database);
+  set(QStringLiteral("drid_"), driverId);
+  set(QStringLiteral("depMask_"), depMask);
+  set(QStringLiteral("depDirectory_"), depDirectory);
+  set(QStringLiteral("sourcedir_"), fileSourceDir);
+  set(QStringLiteral("sourcemask_"), fileSourceMask);
+  set(QStringLiteral("id_"), id);
+  store.Save();
+}

@@ -1,0 +1,86 @@
+// Pointing the one live connection at a record's database.
+#include "catalog/MsSqlGetDdl.h"
+#include "catalog/QtConnectionSettings.h"
+#include "catalog/TDb.h"
+
+#include "foundation/log/TLog.h"
+#include "foundation/sql/TSql.h"
+
+namespace {
+// The parameter text the live connection was opened with, and the Qt settings it became:
+// when dbConnection was reopened elsewhere, the settings differ and dbConnect reconnects.
+QString connectedParams;
+TConnectionSettings connectedSettings;
+
+bool SameSettings(const TConnectionSettings& a, const TConnectionSettings& b) {
+  return a.qtDriver == b.qtDriver && a.hostName == b.hostName && a.port == b.port &&
+         a.userName == b.userName && a.password == b.password && a.databaseName == b.databaseName &&
+         a.connectOptions == b.connectOptions && a.engine.toUpper() == b.engine.toUpper();
+}
+
+// A driver's message never shows the password, even when the driver echoes it.
+QString WithoutSecret(QString text, const QString& secret) {
+  if (secret.size() >= 3) text.replace(secret, QStringLiteral("*****"));
+  return text;
+}
+} // namespace
+
+void ForgetConnectedParams() {
+  connectedParams.clear();
+  connectedSettings = TConnectionSettings();
+}
+
+QStringList TDb::ConnectionParams(bool asMaster) const {
+  QStringList params{QStringLiteral("DriverID=") + DriverCode()};
+  if (isSqLite()) {
+    params << QStringLiteral("Database=") + database;
+  } else if (isIB()) {
+    params << QStringLiteral("Server=") + GetHostName() << QStringLiteral("Database=") + database
+           << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
+  } else if (isMySql() || isMsSql()) {
+    params << QStringLiteral("Encrypt=No") << QStringLiteral("Server=") + GetHostName()
+           << QStringLiteral("Port=") + GetHostPort()
+           << (asMaster ? QStringLiteral("Database=master") : QStringLiteral("Database=") + database);
+    if (isMsSqlWithOsAuth()) {
+      params << QStringLiteral("OSAuthent=Yes");
+    } else {
+      params << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
+    }
+    params << QStringLiteral("CharacterSet=UTF8");
+  }
+  return params;
+}
+
+bool TDb::dbConnect(bool asMaster) {
+  if (!Prepared()) return false;
+  const QStringList params = ConnectionParams(asMaster);
+  const QString text = params.join(QStringLiteral("\r\n"));
+  if (dbConnection.Connected() && text == connectedParams && SameSettings(dbConnection.Settings(), connectedSettings)) {
+    return true;
+  }
+
+  Log().AddNote(QStringLiteral("Log to ") + GetHostName() + QStringLiteral(" / ") + database);
+  ForgetConnectedParams();
+  dbConnection.Close();
+  TConnectionSettings settings;
+  QString error;
+  if (!QtConnectionSettings(params, settings, error)) throw ESqlError(SqlLayerMessage(error));
+  if (!dbConnection.Open(settings, &error)) {
+    dbConnection.Close();
+    throw ESqlError(SqlDriverMessage(settings.engine, WithoutSecret(error, password)));
+  }
+  Init();
+  connectedParams = text;
+  connectedSettings = dbConnection.Settings();
+  return true;
+}
+
+void TDb::Init() { Init(sql); }
+
+void TDb::Init(ISqlRunner& runner) {
+  if (!isMsSql() || database == QLatin1String("master")) return;
+  runner.SetText(QStringLiteral("IF OBJECT_ID('[sp_GetDDL]') IS NOT NULL DROP  PROCEDURE [sp_GetDDL];"));
+  runner.Execute();
+  runner.SetText(SpGetDdlProcedure());
+  runner.Execute();
+}

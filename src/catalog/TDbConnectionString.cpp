@@ -1,0 +1,58 @@
+// Connection strings: the "key=value" lines exchanged through the clipboard.
+#include "catalog/TDb.h"
+
+#include "foundation/text/Numbers.h"
+
+namespace {
+constexpr qsizetype kMaxValueLength = 1000;
+
+bool IsLineBreak(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+} // namespace
+
+QString TDb::ParseConnectionString(const QString& connString, const QString& Key) {
+  const QString needle = Key + QLatin1Char('=');
+  qsizetype from = 0;
+  while (true) {
+    const qsizetype at = connString.indexOf(needle, from);
+    if (at < 0) return {};
+    if (at == 0 || IsLineBreak(connString.at(at - 1))) {
+      QString value = connString.mid(at + needle.size(), kMaxValueLength);
+      for (qsizetype i = 0; i < value.size(); ++i) {
+        if (IsLineBreak(value.at(i))) {
+          value.truncate(i);
+          break;
+        }
+      }
+      return value;
+    }
+    from = at + 1;
+  }
+}
+
+void TDb::Assigne(const QString& connString) {
+  const auto value = [&](const char* key) { return ParseConnectionString(connString, QLatin1String(key)); };
+  depMask = value("depMask");
+  depDirectory = value("depDirectory");
+  name = value("name");
+  driverId = value("driverId");
+  user = value("user");
+  password = value("password");
+  database = value("database");
+  active = static_cast<int>(Vll(value("active")));
+  hostIp = value("hostName") + QLatin1Char(':') + value("hostPort");
+}
+
+QString TDb::ConnectionString() const {
+  const QStringList lines{
+      QStringLiteral("name=") + name,
+      QStringLiteral("id=") + id,
+      QStringLiteral("hostName=") + GetHostName(),
+      QStringLiteral("hostPort=") + GetHostPort(),
+      QStringLiteral("driverId=") + driverId,
+      QStringLiteral("user=") + user,
+      QStringLiteral("password=") + password,
+      QStringLiteral("database=") + database,
+      QStringLiteral("active=") + QString::number(active),
+  };
+  return lines.join(QStringLiteral("\r\n"));
+}

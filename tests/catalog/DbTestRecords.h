@@ -1,0 +1,41 @@
+#pragma once
+// Connection records for tests: the MariaDB test server, a fresh database on it that is
+// dropped again, and SQLite files.
+#include "catalog/TDb.h"
+#include "support/MariaDbTestServer.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <memory>
+
+std::unique_ptr<TDb> MariaDbRecord(const TMariaDbTestServer& server, const QString& database);
+std::unique_ptr<TDb> SqliteRecord(const QString& file);
+
+// The number of "Log to " notes in the activity log.
+int LogToNotes();
+// Every entry of the activity log, one a line.
+QString ActivityLogText();
+
+// A database with a unique name on the MariaDB test server, created at construction and
+// dropped at destruction. `record` points at it.
+class TFreshMariaDb {
+public:
+  explicit TFreshMariaDb(const TMariaDbTestServer& server);
+  ~TFreshMariaDb();
+  TFreshMariaDb(const TFreshMariaDb&) = delete;
+  TFreshMariaDb& operator=(const TFreshMariaDb&) = delete;
+
+  QString name;
+  std::unique_ptr<TDb> record;
+
+private:
+  std::unique_ptr<TDb> server_;
+};
+
+// A test that uses the live connection: it starts disconnected with an empty activity log
+// and leaves the connection closed.
+class TLiveConnectionTest : public ::testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+};

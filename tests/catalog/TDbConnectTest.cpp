@@ -1,0 +1,117 @@
+#include "DbTestRecords.h"
+
+#include "catalog/TDb.h"
+#include "foundation/log/TLog.h"
+#include "foundation/sql/TRecordingSqlRunner.h"
+#include "foundation/sql/TSql.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class TDbConnectTest : public TLiveConnectionTest {
+protected:
+  static QString ConnectionId() {
+    sql.SetText(QStringLiteral("SELECT CONNECTION_ID()"));
+    sql.OpenWithoutLog();
+    return sql.Fields(0).AsString();
+  }
+};
+
+TEST_F(TDbConnectTest, OneRecordConnectsOnceAndASwitchReconnects) {
+  KESTREL_REQUIRE_MARIADB(server);
+  QTemporaryDir dir;
+  auto maria = MariaDbRecord(server, QStringLiteral("mysql"));
+  auto lite = SqliteRecord(dir.filePath(QStringLiteral("switch.db")));
+
+  ASSERT_TRUE(maria->dbConnect());
+  const QString first = ConnectionId();
+  ASSERT_TRUE(maria->dbConnect());
+  EXPECT_EQ(ConnectionId(), first);
+  EXPECT_EQ(LogToNotes(), 1);
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("/* Log to 127.0.0.1 / mysql */")) ||
+              ActivityLogText().contains(QStringLiteral("/* Log to ") + server.host + QStringLiteral(" / mysql */")));
+
+  ASSERT_TRUE(lite->dbConnect());
+  EXPECT_EQ(dbConnection.Engine(), QStringLiteral("SQLITE"));
+  EXPECT_EQ(LogToNotes(), 2);
+  sql.SetText(QStringLiteral("SELECT sqlite_version()"));
+  EXPECT_NO_THROW(sql.OpenWithoutLog());
+
+  ASSERT_TRUE(maria->dbConnect());
+  EXPECT_EQ(dbConnection.Engine(), QStringLiteral("MYSQL"));
+  EXPECT_EQ(LogToNotes(), 3);
+  EXPECT_NE(ConnectionId(), first);
+}
+
+TEST_F(TDbConnectTest, ARecordThatIsNotPreparedDoesNothing) {
+  KESTREL_REQUIRE_MARIADB(server);
+  auto maria = MariaDbRecord(server, QStringLiteral("mysql"));
+  ASSERT_TRUE(maria->dbConnect());
+  const QString before = ConnectionId();
+  auto inactive = MariaDbRecord(server, QStringLiteral("information_schema"));
+  inactive->active = 0;
+  EXPECT_FALSE(inactive->dbConnect());
+  auto noPassword = MariaDbRecord(server, QStringLiteral("information_schema"));
+  noPassword->password.clear();
+  EXPECT_FALSE(noPassword->dbConnect());
+  EXPECT_EQ(LogToNotes(), 1);
+  EXPECT_TRUE(dbConnection.Connected());
+  EXPECT_EQ(ConnectionId(), before);
+}
+
+TEST_F(TDbConnectTest, AFailedConnectionNamesNoPassword) {
+  KESTREL_REQUIRE_MARIADB(server);
+  auto wrong = MariaDbRecord(server, QStringLiteral("mysql"));
+  wrong->password = QStringLiteral("Wr0ng-Secret-Pass");
+  try {
+    wrong->dbConnect();
+    FAIL() << "connecting with a wrong password succeeded";
+  } catch (const ESqlError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("Access denied"))) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains(wrong->password));
+  }
+  EXPECT_FALSE(dbConnection.Connected());
+  EXPECT_FALSE(ActivityLogText().contains(wrong->password));
+  // The right password then connects (nothing of the failed attempt is taken as connected).
+  auto right = MariaDbRecord(server, QStringLiteral("mysql"));
+  EXPECT_TRUE(right->dbConnect());
+}
+
+TEST_F(TDbConnectTest, AnUnknownDriverOrBadPortIsAClearError) {
+  QTemporaryDir dir;
+  auto bad = SqliteRecord(dir.filePath(QStringLiteral("x.db")));
+  bad->driverId = QStringLiteral("Oracle");
+  EXPECT_THROW(bad->dbConnect(), ESqlError);
+  auto port = SqliteRecord(dir.filePath(QStringLiteral("x.db")));
+  port->driverId = QStringLiteral("mysql");
+  port->hostIp = QStringLiteral("127.0.0.1:1:2");
+  try {
+    port->dbConnect();
+    FAIL() << "a port of 1:2 was accepted";
+  } catch (const ESqlError& e) {
+    EXPECT_TRUE(e.Message().endsWith(QStringLiteral("Invalid port: 1:2"))) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(dbConnection.Connected());
+}
+
+TEST_F(TDbConnectTest, InitInstallsTheProcedureOnMsSqlOnly) {
+  struct TCase { QString driverId; QString database; int statements; } cases[] = {
+      {"MsSql", "erp", 2}, {"MsSql os-auth", "erp", 2}, {"MsSql", "master", 0},
+      {"MsSql", "Master", 2}, {"mysql", "erp", 0}, {"SQLite", "erp", 0}};
+  for (const auto& c : cases) {
+    TRecordingSqlRunner runner;
+    TDb db;
+    db.driverId = c.driverId;
+    db.database = c.database;
+    db.Init(runner);
+    ASSERT_EQ(runner.statements.size(), c.statements) << c.driverId.toStdString() << " " << c.database.toStdString();
+    if (c.statements == 0) continue;
+    EXPECT_EQ(runner.statements[0],
+              QStringLiteral("IF OBJECT_ID('[sp_GetDDL]') IS NOT NULL DROP  PROCEDURE [sp_GetDDL];"));
+    EXPECT_TRUE(runner.statements[1].startsWith(
+        QStringLiteral("CREATE PROCEDURE [sp_GetDDL]\n  @TBL                VARCHAR(255)\n")));
+    EXPECT_FALSE(runner.statements[1].contains(QStringLiteral("\nGO\n")));
+  }
+}
+} // namespace
