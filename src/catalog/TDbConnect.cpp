@@ -4,6 +4,7 @@
 #include "catalog/TDb.h"
 
 #include "foundation/log/TLog.h"
+#include "foundation/sql/SqlCursor.h"
 #include "foundation/sql/TSql.h"
 
 namespace {
@@ -59,6 +60,12 @@ bool TDb::dbConnect(bool asMaster) {
     return true;
   }
 
+  // The wait cursor shows while connecting; the one before comes back whatever happens.
+  struct TWaitCursor {
+    TSqlCursor before = CurrentSqlCursor();
+    TWaitCursor() { SetSqlCursor(TSqlCursor::SqlWait); }
+    ~TWaitCursor() { SetSqlCursor(before); }
+  } waitCursor;
   Log().AddNote(QStringLiteral("Log to ") + GetHostName() + QStringLiteral(" / ") + database);
   ForgetConnectedParams();
   dbConnection.Close();

@@ -1,12 +1,36 @@
 #include "ui/main/Startup.h"
 
+#include "catalog/ExecCommand.h"
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/DesktopSeams.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMainWindow>
 
+namespace {
+QStringList Arguments(int argc, char* argv[]) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+// "--exec": no window and no display; message boxes never open.
+int RunWithoutWindow(int argc, char* argv[]) {
+  QCoreApplication app(argc, argv);
+  QCoreApplication::setApplicationName(QStringLiteral("kestrel"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
+  InstallSystemSeams();
+  Platform().setMessageBoxes(std::make_unique<TScriptedMessageBoxes>());
+  return RunExecCommandLine(QCoreApplication::arguments());
+}
+} // namespace
+
 int RunKestrel(int argc, char* argv[]) {
+  if (IsExecCommandLine(Arguments(argc, argv))) return RunWithoutWindow(argc, argv);
+
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kestrel"));
   QApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
