@@ -1,0 +1,29 @@
+#pragma once
+// The SQL colouring every SQL editor uses: the SQL keywords, plus the open connection's
+// table and routine names, which the main window sets for all editors at once.
+#include <Qsci/qscilexersql.h>
+
+#include <QByteArray>
+#include <QStringList>
+
+class TSqlHighlighter : public QsciLexerSQL {
+  Q_OBJECT
+public:
+  explicit TSqlHighlighter(QObject* parent = nullptr);
+  ~TSqlHighlighter() override;
+
+  const char* keywords(int set) const override;
+
+  // The names marked in every editor; editors already showing text are recoloured.
+  static void SetTableNames(const QStringList& names);
+  static void SetRoutineNames(const QStringList& names);
+  static QStringList TableNames();
+  static QStringList RoutineNames();
+
+  // Keyword sets of the names (as the colouring numbers them from 1).
+  static constexpr int kTableSet = 5;
+  static constexpr int kRoutineSet = 6;
+
+private:
+  static void Refresh(int set);
+};
