@@ -115,3 +115,43 @@ TEST_F(TDbConnectTest, InitInstallsTheProcedureOnMsSqlOnly) {
   }
 }
 } // namespace
+
+namespace {
+TEST_F(TDbConnectTest, AnOdbcFailureNamesNoPassword) {
+  auto mssql = SqliteRecord(QStringLiteral("unused.db"));
+  mssql->driverId = QStringLiteral("MsSql");
+  mssql->hostIp = QStringLiteral("127.0.0.1:1");  // nothing listens there
+  mssql->database = QStringLiteral("erp");
+  mssql->user = QStringLiteral("sa");
+  mssql->password = QStringLiteral("Sekr3t-Odbc-Pw");
+  try {
+    mssql->dbConnect();
+    FAIL() << "connecting to a closed port succeeded";
+  } catch (const ESqlError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("[MSSQL]"))) << e.Message().toStdString();
+    EXPECT_FALSE(e.Message().contains(mssql->password)) << e.Message().toStdString();
+  }
+  EXPECT_FALSE(ActivityLogText().contains(mssql->password));
+  EXPECT_FALSE(dbConnection.Connected());
+}
+
+TEST_F(TDbConnectTest, LastInsertIdPerEngine) {
+  QTemporaryDir dir;
+  auto lite = SqliteRecord(dir.filePath(QStringLiteral("ids.db")));
+  ASSERT_TRUE(lite->dbConnect());
+  sql.SetText(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, v TEXT)"));
+  sql.ExecSQL();
+  sql.SetText(QStringLiteral("INSERT INTO t (v) VALUES ('a'), ('b')"));
+  sql.ExecSQL();
+  EXPECT_EQ(lite->getLastInsertId(), QStringLiteral("2"));
+
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  ASSERT_TRUE(fresh.record->dbConnect());
+  sql.SetText(QStringLiteral("CREATE TABLE t (id INT AUTO_INCREMENT PRIMARY KEY, v TEXT) AUTO_INCREMENT = 40"));
+  sql.ExecSQL();
+  sql.SetText(QStringLiteral("INSERT INTO t (v) VALUES ('a')"));
+  sql.ExecSQL();
+  EXPECT_EQ(fresh.record->getLastInsertId(), QStringLiteral("40"));
+}
+} // namespace

@@ -1,6 +1,7 @@
 #include "ui/main/Startup.h"
 
 #include "catalog/ExecCommand.h"
+#include "foundation/config/ConfStores.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/DesktopSeams.h"
@@ -35,6 +36,7 @@ int RunKestrel(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("kestrel"));
   QApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
   InstallDesktopSeams();
+  OpenConfStores();  // a file that cannot be created or read shows its error box here
 
   QMainWindow window;
   window.setObjectName(QStringLiteral("Main"));
