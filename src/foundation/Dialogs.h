@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2, message boxes: MsgDlg and the four standard boxes, with button captions and
+// Message boxes: MsgDlg and the four standard boxes, with button captions and
 // titles in the language of SkrJazyk. Every box goes through Platform().messageBoxes().
 #include "platform/MessageBoxSeam.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2, files and folders, on Linux (platform.md): folders come from XDG and Qt, paths
+// Files and folders on Linux: folders come from XDG and Qt, paths
 // are split at "/".
 #include <QString>
 #include <QtGlobal>

@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2, numbers: reading and writing numbers with a decimal comma and blank digit groups,
+// Numbers: reading and writing numbers with a decimal comma and blank digit groups,
 // file sizes, and the shared rounding helpers.
 #include <QString>
 #include <QtGlobal>

@@ -124,7 +124,7 @@ struct TLetter {
   char16_t plainLower;
 };
 
-// The letters of Part 1.2's table.
+// The accented letters the helpers know, upper and lower case.
 constexpr TLetter kLetters[] = {
     {u'Á', u'á', u'A', u'a'}, {u'Ä', u'ä', u'A', u'a'}, {u'Č', u'č', u'C', u'c'},
     {u'Ď', u'ď', u'D', u'd'}, {u'É', u'é', u'E', u'e'}, {u'Ě', u'ě', u'E', u'e'},

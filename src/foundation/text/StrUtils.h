@@ -1,5 +1,5 @@
 #pragma once
-// Part 1.2, text: the system's own text helpers with their Slovak names. Positions are 1-based
+// Text: the system's own text helpers with their Slovak names. Positions are 1-based
 // UTF-16 character positions, as everywhere in the system; "not found" is 0.
 #include <QString>
 #include <QtGlobal>
@@ -27,10 +27,10 @@ bool PosWord(const QString& R, const QString& retazec);
 // Whole-word search in which "_" belongs to the word: 1 found, 0 not.
 int PosExactWord(const QString& needle, const QString& haystack, bool CaseSensitive = false);
 
-// Case mapping limited to A-Z and the Slovak/Czech letters of Part 1.2.
+// Case mapping limited to A-Z and the Slovak and Czech accented letters.
 QString Lcase(const QString& text);
 QString Ucase(const QString& text);
-// Accented letters of Part 1.2 replaced by plain Latin letters (capital Ů stays).
+// Slovak and Czech accented letters replaced by plain Latin letters (capital Ů stays).
 QString StrBezKonvertcie(const QString& text);
 // An identifier made from any text: lower case, plain letters, digits and single "_".
 QString toAscii(const QString& text);
