@@ -199,6 +199,14 @@ void TStringGrid::SetCurrent(int col, int row) {
   if (!updateDepth_) emit currentChanged(col_, row_);
 }
 
+void TStringGrid::SetCurrent(int col, int row, const TGridRect& selection) {
+  col_ = std::clamp(col, 0, std::max(0, colCount_ - 1));
+  row_ = std::clamp(row, 0, std::max(0, rowCount_ - 1));
+  selection_ = {std::min(selection.Left, selection.Right), std::min(selection.Top, selection.Bottom),
+                std::max(selection.Left, selection.Right), std::max(selection.Top, selection.Bottom)};
+  if (!updateDepth_) emit currentChanged(col_, row_);
+}
+
 void TStringGrid::SetSelection(const TGridRect& rect) {
   selection_ = {std::min(rect.Left, rect.Right), std::min(rect.Top, rect.Bottom),
                 std::max(rect.Left, rect.Right), std::max(rect.Top, rect.Bottom)};

@@ -65,6 +65,8 @@ public:
   int RowHeight(int row) const;
   void SetColWidth(int col, int width);
   void SetRowHeight(int row, int height);
+  // Every row's height, by row index (for scanning many rows quickly).
+  const std::vector<int>& RowHeights() const { return rowHeights_; }
   bool ColVisible(int col) const { return ColWidth(col) > 0; }
   bool RowVisible(int row) const { return RowHeight(row) >= 0; }
   int GridLineWidth() const { return gridLineWidth_; }
@@ -80,6 +82,8 @@ public:
   int Col() const { return col_; }
   int CurrentRow() const { return row_; }
   void SetCurrent(int col, int row);  // also makes the selection that one cell
+  // The current cell and the selection rectangle together, announced once.
+  void SetCurrent(int col, int row, const TGridRect& selection);
   TGridRect Selection() const { return selection_; }
   void SetSelection(const TGridRect& rect);
 

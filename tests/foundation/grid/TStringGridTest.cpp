@@ -83,3 +83,15 @@ TEST(TStringGrid, SelectionIsNormalisedAndCurrentCellClamped) {
   EXPECT_EQ(grid.CurrentRow(), 4);
   EXPECT_EQ(grid.Selection(), (TGridRect{3, 4, 3, 4}));
 }
+
+TEST(TStringGrid, CurrentCellAndSelectionSetTogetherAnnounceOnce) {
+  TStringGrid grid(4, 5);
+  QSignalSpy current(&grid, &TStringGrid::currentChanged);
+  grid.SetCurrent(2, 3, {3, 4, 1, 1});
+  EXPECT_EQ(current.count(), 1);
+  EXPECT_EQ(grid.Col(), 2);
+  EXPECT_EQ(grid.CurrentRow(), 3);
+  EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, 3, 4}));
+  grid.SetRowHeight(2, -1);
+  EXPECT_EQ(grid.RowHeights(), (std::vector<int>{20, 20, -1, 20, 20}));
+}
