@@ -56,17 +56,19 @@ void AppendTime(std::string& out, const QTime& t, bool withMs) {
 void AppendUtf8(std::string& out, QStringView text) {
   const qsizetype n = text.size();
   const char16_t* p = text.utf16();
-  qsizetype i = 0;
-  while (i < n && p[i] < 0x80) ++i;
-  if (i == n) {
-    // Plain ASCII: one byte per character.
-    const size_t at = out.size();
-    out.resize(at + static_cast<size_t>(n));
-    for (qsizetype k = 0; k < n; ++k) out[at + static_cast<size_t>(k)] = static_cast<char>(p[k]);
-    return;
+  // Plain ASCII is copied one byte per character in one pass; anything else is encoded.
+  const size_t at = out.size();
+  out.resize(at + static_cast<size_t>(n));
+  char* dst = out.data() + at;
+  for (qsizetype k = 0; k < n; ++k) {
+    if (p[k] >= 0x80) {
+      out.resize(at);
+      const QByteArray utf8 = text.toUtf8();
+      out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
+      return;
+    }
+    dst[k] = static_cast<char>(p[k]);
   }
-  const QByteArray utf8 = text.toUtf8();
-  out.append(utf8.constData(), static_cast<size_t>(utf8.size()));
 }
 
 void AppendValueText(std::string& out, const QVariant& value) {
@@ -76,13 +78,13 @@ void AppendValueText(std::string& out, const QVariant& value) {
       AppendUtf8(out, *s);
       return;
     }
-    case QMetaType::Int:
-    case QMetaType::LongLong:
+    case QMetaType::Int: AppendInt(out, *static_cast<const int*>(value.constData())); return;
+    case QMetaType::LongLong: AppendInt(out, *static_cast<const qlonglong*>(value.constData())); return;
+    case QMetaType::UInt: AppendUInt(out, *static_cast<const uint*>(value.constData())); return;
+    case QMetaType::ULongLong: AppendUInt(out, *static_cast<const qulonglong*>(value.constData())); return;
     case QMetaType::Short:
     case QMetaType::SChar:
     case QMetaType::Char: AppendInt(out, value.toLongLong()); return;
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
     case QMetaType::UShort:
     case QMetaType::UChar: AppendUInt(out, value.toULongLong()); return;
     case QMetaType::Double:
