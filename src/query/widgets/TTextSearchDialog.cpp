@@ -27,14 +27,23 @@ T* Named(T* widget, const QString& name) {
 TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QFrame(parent) {
   Named(this, QStringLiteral("searchPanel"));
   setFrameShape(QFrame::StyledPanel);
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(4, 2, 4, 2);
+  auto* rows = new QVBoxLayout(this);
+  rows->setContentsMargins(4, 2, 4, 2);
+  rows->setSpacing(2);
+  firstRow = new QHBoxLayout;
+  secondRow = new QHBoxLayout;
+  rows->addLayout(firstRow);
+  rows->addLayout(secondRow);
+  options = new QWidget(this);
+  auto* optionsRow = new QHBoxLayout(options);
+  optionsRow->setContentsMargins(0, 0, 0, 0);
 
   auto* label = Named(new QLabel(QStringLiteral("&Search for:"), this), QStringLiteral("lblSearchText"));
   cbSearchText = Named(new QComboBox(this), QStringLiteral("cbSearchText"));
   cbSearchText->setEditable(true);
   cbSearchText->setInsertPolicy(QComboBox::NoInsert);
-  cbSearchText->setMinimumContentsLength(20);
+  cbSearchText->setMinimumContentsLength(12);
+  cbSearchText->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   label->setBuddy(cbSearchText);
   btnClearSearch = Named(new QToolButton(this), QStringLiteral("btnClearSearch"));
   btnClearSearch->setText(QStringLiteral("\u00d7"));
@@ -42,11 +51,12 @@ TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QFrame(parent) {
   btnFindNext = Named(new QPushButton(QStringLiteral("Find next (F3)"), this), QStringLiteral("btnFindNext"));
   btnFindPrevious = Named(new QPushButton(QStringLiteral("Find previous (SHIFT + F3)"), this),
                           QStringLiteral("btnFindPrevious"));
-  cbSearchWholeWords = Named(new QCheckBox(QStringLiteral("&Whole words only"), this),
+  cbSearchWholeWords = Named(new QCheckBox(QStringLiteral("&Whole words only"), options),
                              QStringLiteral("cbSearchWholeWords"));
-  cbSearchCaseSensitive = Named(new QCheckBox(QStringLiteral("C&ase sensitivity"), this),
+  cbSearchCaseSensitive = Named(new QCheckBox(QStringLiteral("C&ase sensitivity"), options),
                                 QStringLiteral("cbSearchCaseSensitive"));
-  cbSearchWrapAround = Named(new QCheckBox(QStringLiteral("Wrap around"), this), QStringLiteral("cbSearchWrapAround"));
+  cbSearchWrapAround = Named(new QCheckBox(QStringLiteral("Wrap around"), options),
+                             QStringLiteral("cbSearchWrapAround"));
   cbSearchWrapAround->setChecked(true);
   btnCloseSearch = Named(new QToolButton(this), QStringLiteral("btnCloseSearch"));
   btnCloseSearch->setText(QStringLiteral("x"));
@@ -70,16 +80,18 @@ TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QFrame(parent) {
   cbSearchSelectedOnly->hide();
   cbRegularExpression->hide();
 
-  row->addWidget(label);
-  row->addWidget(cbSearchText, 1);
-  row->addWidget(btnClearSearch);
-  row->addWidget(btnFindNext);
-  row->addWidget(btnFindPrevious);
-  row->addWidget(cbSearchWholeWords);
-  row->addWidget(cbSearchCaseSensitive);
-  row->addWidget(cbSearchWrapAround);
-  row->addStretch();
-  row->addWidget(btnCloseSearch);
+  optionsRow->addWidget(cbSearchWholeWords);
+  optionsRow->addWidget(cbSearchCaseSensitive);
+  optionsRow->addWidget(cbSearchWrapAround);
+  optionsRow->addStretch();
+  firstRow->addWidget(label);
+  firstRow->addWidget(cbSearchText, 1);
+  firstRow->addWidget(btnClearSearch);
+  firstRow->addWidget(btnFindNext);
+  firstRow->addWidget(btnFindPrevious);
+  firstRow->addWidget(options);
+  firstRow->addStretch();
+  firstRow->addWidget(btnCloseSearch);
 
   cbSearchText->lineEdit()->installEventFilter(this);
   connect(cbSearchText, &QComboBox::editTextChanged, this, [this] {
@@ -170,6 +182,23 @@ void TTextSearchDialog::Close() {
   RememberSearchText();
   hide();
   emit closed();
+}
+
+void TTextSearchDialog::FitWidth(int width) {
+  const bool inFirstRow = firstRow->indexOf(options) >= 0;
+  int oneRow = firstRow->sizeHint().width();
+  if (!inFirstRow) oneRow += options->sizeHint().width() + firstRow->spacing();
+  const QMargins margins = layout()->contentsMargins();
+  const bool fits = oneRow + margins.left() + margins.right() + 2 * frameWidth() <= width;
+  if (fits == inFirstRow) return;
+  if (fits) {
+    secondRow->removeWidget(options);
+    firstRow->insertWidget(firstRow->indexOf(btnFindPrevious) + 1, options);
+  } else {
+    firstRow->removeWidget(options);
+    secondRow->addWidget(options);
+  }
+  layout()->invalidate();
 }
 
 void TTextSearchDialog::UpdateClearButton() { btnClearSearch->setVisible(!GetSearchText().isEmpty()); }

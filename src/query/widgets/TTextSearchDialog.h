@@ -43,6 +43,9 @@ public:
 
   // Puts the keyboard focus into the search text and selects it.
   void FocusSearchText();
+  // Arranges the bar for a width: one row when everything fits, else the check boxes go to
+  // a second row. The owner reads sizeHint() afterwards.
+  void FitWidth(int width);
 
 signals:
   void findNext();
@@ -59,6 +62,9 @@ private:
   void Close();
   void UpdateClearButton();
 
+  QWidget* options;  // the visible check boxes
+  class QHBoxLayout* firstRow;
+  class QHBoxLayout* secondRow;
   QComboBox* cbSearchText;
   QToolButton* btnClearSearch;
   QPushButton* btnFindNext;

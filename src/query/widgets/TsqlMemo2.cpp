@@ -280,8 +280,9 @@ void TsqlMemo2::LayoutSearchPanel() {
     setViewportMargins(0, 0, 0, 0);
     return;
   }
-  const int height = searchPanel_->sizeHint().height();
   const int frame = frameWidth();
+  searchPanel_->FitWidth(width() - 2 * frame);
+  const int height = searchPanel_->sizeHint().height();
   setViewportMargins(0, height, 0, 0);
   searchPanel_->setGeometry(frame, frame, width() - 2 * frame, height);
   searchPanel_->raise();

@@ -9,6 +9,7 @@
 #include "query/widgets/TTextSearchDialog.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +243,28 @@ TEST_F(TsqlMemo2Test, FindBarKeysAndHistory) {
   bar->RememberSearchText();
   EXPECT_EQ(bar->GetSearchTextHistory(), "a\r\nb\r\nc");
   EXPECT_EQ(bar->GetSearchText(), "a");
+}
+
+TEST_F(TsqlMemo2Test, FindBarSitsAboveTheTextAndWrapsItsOptionsWhenNarrow) {
+  TTextSearchDialog* bar = editor.searchPanel();
+  auto* findNext = bar->findChild<QPushButton*>("btnFindNext");
+  auto* wholeWords = bar->findChild<QCheckBox*>("cbSearchWholeWords");
+  ASSERT_NE(findNext, nullptr);
+  ASSERT_NE(wholeWords, nullptr);
+  const int textTop = editor.viewport()->geometry().top();
+  editor.searchPanelSwitchOn();
+  for (const int width : {2000, 500, 2000}) {
+    editor.resize(width, 300);
+    QApplication::processEvents();
+    const QRect barRect = bar->geometry();
+    EXPECT_GE(editor.viewport()->geometry().top(), barRect.bottom()) << width;
+    EXPECT_GE(barRect.height(), bar->sizeHint().height()) << width;
+    const int wholeWordsTop = wholeWords->mapTo(bar, QPoint(0, 0)).y();
+    const int findNextBottom = findNext->mapTo(bar, QPoint(0, findNext->height())).y();
+    EXPECT_EQ(wholeWordsTop >= findNextBottom, width == 500) << width;
+  }
+  QTest::keyClick(bar->findChild<QComboBox*>("cbSearchText")->lineEdit(), Qt::Key_Escape);
+  EXPECT_EQ(editor.viewport()->geometry().top(), textTop);
 }
 
 TEST_F(TsqlMemo2Test, NewEditorsTakeTheSharedSearchHistory) {
