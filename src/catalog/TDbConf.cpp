@@ -1,5 +1,6 @@
 // The record in the main configuration store, group "DB_CELL", keys suffixed by its row.
 #include "catalog/DbPasswords.h"
+#include "catalog/PasswordPlaceholders.h"
 #include "catalog/TDb.h"
 
 #include "foundation/config/ConfStores.h"
@@ -32,6 +33,8 @@ void TDb::loadFromConf(TMConf& store, int RowNumber) {
   // A password in the file (from before the secret store, or kept there because the store
   // was unavailable) wins; otherwise the secret store holds it.
   password = passwordInFile.isEmpty() ? ReadDbPassword(id) : passwordInFile;
+  // Engines without a password get their in-memory placeholder back.
+  FillPasswordPlaceholder(*this);
 }
 
 void TDb::saveToConf() { saveToConf(conf()); }
@@ -39,7 +42,8 @@ void TDb::saveToConf() { saveToConf(conf()); }
 void TDb::saveToConf(TMConf& store) {
   if (id.isEmpty()) GenerateUniqueId();
   QString passwordInFile;
-  if (password.isEmpty()) {
+  // A record whose engine takes no password stores none: its placeholder stays in memory.
+  if (password.isEmpty() || TakesNoPassword(*this)) {
     RemoveDbPassword(id);
   } else if (!StoreDbPassword(id, password)) {
     passwordInFile = password;
