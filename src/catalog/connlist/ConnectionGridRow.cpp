@@ -11,9 +11,13 @@ QStringList ConnectionGridHeader() {
           QString(),                  QString()};
 }
 
+QString MaskedPassword(const QString& password) {
+  return password.isEmpty() ? QString() : QStringLiteral("*******");
+}
+
 void assignToStringGrid(const TDb& db, TStringGrid& grid, int row) {
   grid.SetRowCells(row, {QString::number(db.active), db.name, QString(), db.hostIp, db.user, db.database,
-                         db.password, db.driverId, db.id, db.depDirectory, db.depMask});
+                         MaskedPassword(db.password), db.driverId, db.id, db.depDirectory, db.depMask});
 }
 
 void WriteCellToDb(TDb& db, int col, const QString& text) {
@@ -23,9 +27,8 @@ void WriteCellToDb(TDb& db, int col, const QString& text) {
   case kColHost: db.hostIp = text; break;
   case kColUser: db.user = text; break;
   case kColDatabase: db.database = text; break;
-  case kColPassword: db.password = text; break;
   case kColDriverId: db.driverId = text; break;
   case kColId: db.id = text; break;
-  default: break;  // the size and the dependency settings are not edited in the grid
+  default: break;  // the size, the password's mask and the dependency settings stay
   }
 }

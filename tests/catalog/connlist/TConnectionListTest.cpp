@@ -41,9 +41,8 @@ TEST_F(TConnectionListTest, RowsCarryTheRecordAndLookupsGoById) {
   Load({{QStringLiteral("One"), kA, 1}, {QStringLiteral("Two"), kB, 0, QStringLiteral("h:1"), QStringLiteral("SQLite")}});
   EXPECT_EQ(list->Grid().Row(2), QStringList({QStringLiteral("0"), QStringLiteral("Two"), QString(),
                                                QStringLiteral("h:1"), QStringLiteral("u"), QStringLiteral("d"),
-                                               QStringLiteral("*"), QStringLiteral("SQLite"), kB,
+                                               QStringLiteral("*******"), QStringLiteral("SQLite"), kB,
                                                QStringLiteral("/home/deps"), QStringLiteral("*.xml;*.sql")}));
-  EXPECT_EQ(list->Grid().Cell(kColPassword, 1), QStringLiteral("secret"));
   EXPECT_TRUE(list->HasMySql());
   TDb* two = list->GetDbByRow(2);
   ASSERT_NE(two, nullptr);
@@ -149,8 +148,16 @@ TEST_F(TConnectionListTest, SearchSkipsThePasswordColumnAndGoesColumnByColumn) {
   EXPECT_EQ(list->Grid().Col(), kColName);
 }
 
-TEST_F(TConnectionListTest, CopyingTheCurrentCellNeverCopiesThePassword) {
-  Load({{QStringLiteral("One"), kA}});
+TEST_F(TConnectionListTest, ThePasswordStaysOutOfTheGrid) {
+  Load({{QStringLiteral("One"), kA}, {QStringLiteral("Two"), kB, 1, QStringLiteral("h"), QStringLiteral("mysql"), QString()}});
+  EXPECT_EQ(list->Grid().Cell(kColPassword, 1), QStringLiteral("*******"));
+  EXPECT_EQ(list->Grid().Cell(kColPassword, 2), QString());
+  list->SetEditText(kColPassword, 1, QStringLiteral("typed"));
+  list->SaveDatabaseGridToConf();  // writes every cell back: the mask is no password
+  EXPECT_EQ(registry.Find(kA)->password, QStringLiteral("secret"));
+  EXPECT_EQ(secrets->secrets.value(DbPasswordKey(kA)), QStringLiteral("secret"));
+  EXPECT_EQ(Saved(QStringLiteral("DB_CELL"), QStringLiteral("pass_1")), QString());
+
   list->Grid().SetCurrent(kColName, 1);
   EXPECT_EQ(list->CurrentCellCopyText(), std::optional<QString>(QStringLiteral("One")));
   list->Grid().SetCurrent(kColPassword, 1);
