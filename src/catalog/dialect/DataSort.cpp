@@ -1,0 +1,9 @@
+#include "catalog/dialect/DataSort.h"
+
+namespace {
+TDataSort current = TDataSort::PrimaryKeyDescending;
+}
+
+TDataSort DataSort() { return current; }
+
+void SetDataSort(TDataSort sort) { current = sort; }
