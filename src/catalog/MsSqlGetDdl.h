@@ -9,4 +9,5 @@
 //   drop-if-exists statement, "GO" and the object's definition.
 #include <QString>
 
+// The text of "CREATE PROCEDURE [sp_GetDDL]", one batch, from the resource sql/sp_GetDDL.sql.
 QString SpGetDdlProcedure();

@@ -3,11 +3,22 @@
 // the main configuration file (group "DB_CELL"), the quoting of names and values for its
 // engine, and the cache of its catalog. `dbConnect` points the one live connection
 // (dbConnection, used by the shared runner `sql`) at this record's database.
+#include "catalog/TAfterType.h"
+#include "catalog/TCatalogMap.h"
+#include "catalog/TColumn.h"
+#include "catalog/TFk.h"
+#include "catalog/TForeignKeyField.h"
+#include "catalog/TIndex.h"
+#include "catalog/TTable.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class ISqlRunner;
 class TMConf;
+class TStringGrid;
 
 class TDb {
 public:
@@ -37,6 +48,86 @@ public:
   // Tables, columns, indexes, foreign keys, the foreign-key field cache, routines, backups,
   // agents and dashboards are added here by the catalog loaders, each container absent
   // until its getter first needs it and owned by the record.
+
+  // --- Catalog: the runner of the catalog statements ---
+  // Catalog statements go through the shared runner `sql`, after dbConnect has pointed the
+  // live connection here. A runner set in catalogRunner is used instead, as it is, without
+  // connecting (tests answer through a recording runner).
+  ISqlRunner* catalogRunner = nullptr;
+  ISqlRunner& CatalogRunner() const;
+  // Connects for a catalog load: dbConnect and the live connection's state, or true with a
+  // catalogRunner set.
+  bool CatalogConnected();
+
+  // --- Catalog: tables and columns ---
+  // Each container is absent (null) until its getter needs it; discarding one (reset)
+  // makes the next request load it again.
+  std::unique_ptr<TTableList> tables;             // in the order the catalog lists them
+  std::unique_ptr<TCatalogMap<TColumn>> Columns;  // table name → its columns in column order
+  TCatalogMap<TForeignKeyField> ForeignKeyFieldsCache;
+
+  // The tables and views, loaded once (null when the live connection is not there).
+  TTableList* GetTables();
+  // The first table named exactly TableName (letter case counts), or nullptr.
+  TTable* GetTableByName(const QString& TableName);
+  // Bytes of all tables and views, and of the largest one.
+  qint64 DbSize();
+  qint64 MaxTableSize();
+  // The columns of one table or view; nullptr (after "Big problem! I not found table …")
+  // when the table is not there. A miss in the cache reloads it once (lvl 1 stops there).
+  TColumnList* GetColumns(const QString& TableName, int lvl = 0);
+  TColumnList* GetColumnsFromSQLite(const TTable& Table);
+  TColumn* GetColumnByName(const QString& TableName, const QString& ColumnName);
+  // The column for reading dates as text (ISO 8601 on MS SQL), quoted.
+  QString GetDateColumn(const TColumn& Column) const;
+  static QString AfterTypeToMysql(TAfterType afterType);
+  static QString AfterTypeToString(TAfterType afterType);
+  // An expression that truncates a date column to the bucket, as text.
+  QString getSqlColumnToAfterType(const TColumn& Column, TAfterType afterType) const;
+  // Fills the columns grid: one row per column of the table (cells 1-7: name, data type,
+  // default, column type, extra, "nullable", description). False when the table has no
+  // column list (the grid is then hidden).
+  bool AssigneColumnToGrid(const QString& TableName, TStringGrid& Grid);
+  // Display fields of referenced rows: nothing is loaded.
+  void LoadForeignKeyFields(const QString& TableName, const TColumnList& ColumnList);
+  void ClearForeignKeyFieldsCache() { ForeignKeyFieldsCache.Clear(); }
+
+  // --- Catalog: indexes and foreign keys ---
+  std::unique_ptr<TCatalogMap<TIndex>> indexes;  // table name → its indexes
+  std::unique_ptr<TCatalogMap<TFk>> fks;         // referenced table name → its incoming keys
+
+  TIndexList* GetIndexes(const QString& TableName);
+  // The last index of the table named exactly IndexName, or nullptr.
+  TIndex* GetIndexByName(const QString& TableName, const QString& IndexName);
+  // Fills the index grid (cells 1-5: name, type, columns, "Primary", "Unique"); returns
+  // the tab caption, "Indexes" or "Indexes (n)".
+  QString AssigneIndexToGrid(const QString& TableName, TStringGrid& Grid);
+  // The keys that reference the table (incoming): real ones, then virtual ones.
+  TFkList* GetFks(const QString& TableName);
+  TFkList* GetFksFromSQLite(const QString& TableName);
+  // The keys of the table itself (outgoing), as a new list of the cached keys.
+  QList<TFk*> GetFksFrom(const QString& TableName);
+  bool ExistsFkFrom(const QString& TableName);
+  TFk* GetFkByName(const QString& ConstraintName);
+  // The outgoing and the incoming key grids share one tab caption: the first starts it,
+  // the second finishes it ("Foreign keys", "Foreign keys (1/2)"). AssigneFkToToGrid
+  // returns whether the incoming grid shows (it has keys).
+  void AssigneFkFromToGrid(const QString& TableName, TStringGrid& Grid, QString& Caption);
+  bool AssigneFkToToGrid(const QString& TableName, TStringGrid& Grid, QString& Caption);
+  // The join menu's key lists; each returns whether its box shows (it has items). The
+  // outgoing list is appended to the items, the incoming one replaces them.
+  bool AssigneFkFromToComboBox(const QString& TableName, QStringList& Items);
+  bool AssigneFkToToComboBox(const QString& TableName, QStringList& Items);
+  // The program's virtual-key tables _fake_fk and _fake_fk_ref, created when missing.
+  void createFakeTables();
+  // Adds the virtual keys to fks (when the database has _fake_fk_ref).
+  void addFakeFks();
+  // A script (MS SQL dialect) that re-creates one virtual key.
+  QString GetSqlFk(const TFk& Fk) const;
+  // The proposed name of a new column referencing TableName.ColumnName: the column the
+  // real keys to it already use, else TableName + "_" + ColumnName.
+  QString GenerateNiceFkColumn(const QString& TableName, const QString& ColumnName);
+  bool IsFKCreationAllowedFor(const TTable& Table) const;
 
   // --- Configuration (main store, group "DB_CELL", suffix = row) ---
   void loadFromConf(int RowNumber);

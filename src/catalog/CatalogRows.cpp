@@ -1,0 +1,33 @@
+#include "catalog/CatalogRows.h"
+
+#include "foundation/log/TLog.h"
+#include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/SqlErrors.h"
+
+QString CatalogText(const ISqlRunner& runner, const QString& field) {
+  const TSqlField f = runner.FindField(field);
+  return f.Valid() ? f.AsString() : QString();
+}
+
+qint64 CatalogInt(const ISqlRunner& runner, const QString& field) {
+  const TSqlField f = runner.FindField(field);
+  return f.Valid() ? f.AsLargeInt() : 0;
+}
+
+bool CatalogBool(const ISqlRunner& runner, const QString& field) {
+  const QString text = CatalogText(runner, field).trimmed();
+  if (text.isEmpty()) return false;
+  const QChar first = text.at(0);
+  if (first == QLatin1Char('T') || first == QLatin1Char('t') || first == QLatin1Char('Y') || first == QLatin1Char('y'))
+    return true;
+  bool ok = false;
+  const double number = text.toDouble(&ok);
+  return ok && number != 0;
+}
+
+void LogCatalogFailure(const std::exception& failure) {
+  const auto* sqlError = dynamic_cast<const ESqlError*>(&failure);
+  QString text = LogErrorText(sqlError != nullptr ? sqlError->Message() : QString::fromUtf8(failure.what()));
+  if (!text.startsWith(QLatin1String("ERROR: "))) text.prepend(QLatin1String("ERROR: "));
+  Log().AddNote(text);
+}

@@ -1,0 +1,76 @@
+#include "catalog/KeyCatalogSql.h"
+
+#include <QStringList>
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// The names of one index's columns, each followed by ", ", in the given order; the last
+// separator is cut by LEFT(…, LEN(…) - 1) (LEN ignores the trailing blank).
+QString IndexColumnList(const QString& included, const QString& orderBy) {
+  return QStringLiteral("(SELECT sys.columns.[name] + ', ' FROM sys.index_columns "
+                        "JOIN sys.columns ON sys.index_columns.column_id = sys.columns.column_id "
+                        "AND sys.index_columns.object_id = sys.columns.object_id "
+                        "WHERE sys.index_columns.is_included_column = ") +
+         included +
+         QStringLiteral(" AND sys.indexes.object_id = sys.index_columns.object_id "
+                        "AND sys.indexes.index_id = sys.index_columns.index_id ORDER BY ") +
+         orderBy + QStringLiteral(" FOR XML PATH(''), TYPE).value('.', 'nvarchar(max)')");
+}
+} // namespace
+
+QString MySqlIndexesSql() {
+  return QStringLiteral(
+      "SELECT TABLE_NAME as object_name, INDEX_NAME as index_name, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) "
+      "AS index_columns_key, INDEX_TYPE as type_desc,case INDEX_NAME when 'PRIMARY' then 'True' ELSE 'False' END AS "
+      "is_primary_key,case NON_UNIQUE when '1' then 'False' ELSE 'True' END AS is_unique FROM "
+      "INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = DATABASE() GROUP BY TABLE_NAME, INDEX_NAME, INDEX_TYPE, "
+      "NON_UNIQUE ORDER BY is_primary_key DESC, is_unique DESC, INDEX_NAME");
+}
+
+QString MsSqlIndexesSql() {
+  const QStringList lines{
+      QStringLiteral("SELECT sys.objects.[name] AS object_name, ISNULL(sys.indexes.[name], '---') AS index_name, "
+                     "sys.indexes.index_id, sys.indexes.type, sys.indexes.type_desc, sys.indexes.fill_factor, "
+                     "sys.indexes.is_unique, sys.indexes.is_primary_key, sys.indexes.is_unique_constraint, "
+                     "ISNULL(Index_Columns.index_columns_key, '---') AS index_columns_key, "
+                     "Index_Columns.index_columns_include"),
+      QStringLiteral("FROM sys.objects"),
+      QStringLiteral("JOIN sys.schemas ON sys.objects.schema_id = sys.schemas.schema_id"),
+      QStringLiteral("JOIN sys.indexes ON sys.indexes.object_id = sys.objects.object_id"),
+      QStringLiteral("CROSS APPLY ("),
+      QStringLiteral("  SELECT LEFT(index_columns_key, LEN(index_columns_key) - 1) AS index_columns_key,"),
+      QStringLiteral("         LEFT(index_columns_include, LEN(index_columns_include) - 1) AS index_columns_include"),
+      QStringLiteral("  FROM (SELECT ") + IndexColumnList(QStringLiteral("0"), QStringLiteral("key_ordinal")) +
+          QStringLiteral(" AS index_columns_key,"),
+      QStringLiteral("               ") + IndexColumnList(QStringLiteral("1"), QStringLiteral("index_column_id")) +
+          QStringLiteral(" AS index_columns_include) AS Index_Columns"),
+      QStringLiteral(") AS Index_Columns"),
+      QStringLiteral("WHERE sys.schemas.[name] LIKE 'dbo'"),
+      QStringLiteral("ORDER BY is_primary_key DESC, is_unique DESC, sys.indexes.[name]"),
+  };
+  return lines.join(kCrLf);
+}
+
+QString MySqlFksSql() {
+  // The constraint's schema belongs to the join: a same-named constraint in another
+  // database of the server must not add rows. Pairs come in the key's own column order.
+  return QStringLiteral(
+      "SELECT tb1.TABLE_NAME, tb1.COLUMN_NAME, tb1.CONSTRAINT_NAME,    tb1.REFERENCED_TABLE_NAME, "
+      "tb1.REFERENCED_COLUMN_NAME,    tb2.UPDATE_RULE, tb2.DELETE_RULE, tb2.MATCH_OPTION  FROM "
+      "information_schema.`KEY_COLUMN_USAGE` AS tb1  INNER JOIN information_schema.REFERENTIAL_CONSTRAINTS AS tb2 ON    "
+      "tb1.CONSTRAINT_NAME = tb2.CONSTRAINT_NAME AND tb1.CONSTRAINT_SCHEMA = tb2.CONSTRAINT_SCHEMA  WHERE "
+      "tb1.table_schema = DATABASE() AND tb1.referenced_column_name IS NOT NULL ORDER BY tb1.TABLE_NAME, "
+      "tb1.CONSTRAINT_NAME, tb1.ORDINAL_POSITION");
+}
+
+QString MsSqlFksSql() {
+  return QStringLiteral(
+      " SELECT     f.name CONSTRAINT_NAME    ,OBJECT_NAME(f.parent_object_id) TABLE_NAME    "
+      ",COL_NAME(fc.parent_object_id, fc.parent_column_id) COLUMN_NAME    ,OBJECT_NAME (f.referenced_object_id) "
+      "REFERENCED_TABLE_NAME    ,COL_NAME(fc.referenced_object_id, fc.referenced_column_id) REFERENCED_COLUMN_NAME    "
+      ",delete_referential_action_desc DELETE_RULE    ,update_referential_action_desc UPDATE_RULE FROM "
+      "sys.foreign_keys AS f INNER JOIN sys.foreign_key_columns AS fc    ON f.object_id = fc.constraint_object_id ");
+}
+
+QString NoFksSql() { return QStringLiteral("select * from (select 0 a) as t where a=1"); }

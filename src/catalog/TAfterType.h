@@ -1,0 +1,3 @@
+#pragma once
+// Time buckets for grouping a date column's values (the statistics charts).
+enum TAfterType { atYears, atMonths, atDays, atHours, atMinutes, atSeconds };

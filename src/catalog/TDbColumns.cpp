@@ -1,0 +1,123 @@
+// The columns of a connection's tables and views.
+#include "catalog/CatalogRows.h"
+#include "catalog/TDb.h"
+#include "catalog/TableCatalogSql.h"
+
+#include "foundation/Dialogs.h"
+#include "foundation/sql/ISqlRunner.h"
+
+#include <algorithm>
+
+namespace {
+std::unique_ptr<TColumn> ReadColumn(const ISqlRunner& r) {
+  auto c = std::make_unique<TColumn>();
+  c->table = CatalogText(r, QStringLiteral("TABLE_NAME"));
+  c->name = CatalogText(r, QStringLiteral("COLUMN_NAME"));
+  c->dataType = CatalogText(r, QStringLiteral("DATA_TYPE"));
+  c->Description = CatalogText(r, QStringLiteral("DESCRIPTION"));
+  c->columnType = CatalogText(r, QStringLiteral("COLUMN_TYPE"));
+  c->isNullable = CatalogBool(r, QStringLiteral("IS_NULLABLE"));
+  c->extra = CatalogText(r, QStringLiteral("EXTRA"));
+  c->columnKey = CatalogText(r, QStringLiteral("COLUMN_KEY"));
+  c->defaultValue = CatalogText(r, QStringLiteral("COLUMN_DEFAULT"));
+  return c;
+}
+} // namespace
+
+TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
+  if (TableName.isEmpty()) return nullptr;
+  if (!Columns && CatalogConnected()) {
+    if (const TTable* table = GetTableByName(TableName)) {
+      if (isSqLite()) return GetColumnsFromSQLite(*table);
+      ISqlRunner& r = CatalogRunner();
+      if (isMsSql())
+        r.SetText(table->isView() ? MsSqlViewColumnsSql(fValue(TableName)) : MsSqlTableColumnsSql());
+      else
+        r.SetText(MySqlColumnsSql());
+      r.Open();
+      auto loaded = std::make_unique<TCatalogMap<TColumn>>();
+      for (r.First(); !r.Eof(); r.Next()) {
+        auto column = ReadColumn(r);
+        loaded->Ensure(column->table).push_back(std::move(column));
+      }
+      Columns = std::move(loaded);
+      if (const TColumnList* list = Columns->Find(TableName)) LoadForeignKeyFields(TableName, *list);
+    }
+  }
+  if (Columns) {
+    TColumnList* list = Columns->Find(TableName);
+    if (list == nullptr && lvl == 0) {
+      Columns.reset();
+      return GetColumns(TableName, 1);
+    }
+    return list;
+  }
+  DlgChyba(QStringLiteral("Big problem! I not found table ") + TableName);
+  return nullptr;
+}
+
+TColumnList* TDb::GetColumnsFromSQLite(const TTable& Table) {
+  if (Columns)
+    if (TColumnList* cached = Columns->Find(Table.Name)) return cached;
+  // One table at a time: the column and index caches are replaced by this table's.
+  Columns.reset();
+  indexes.reset();
+  const QString name = Table.Name;
+  ISqlRunner& r = CatalogRunner();
+  r.SetText(SqliteTableInfoSql(fValue(name)));
+  r.Open();
+  auto columns = std::make_unique<TCatalogMap<TColumn>>();
+  TColumnList& list = columns->Ensure(name);
+  // "pk" is the column's position in the primary key (0 = not a key column).
+  std::vector<std::pair<qint64, QString>> keyColumns;
+  for (r.First(); !r.Eof(); r.Next()) {
+    auto c = std::make_unique<TColumn>();
+    c->table = name;
+    c->name = CatalogText(r, QStringLiteral("name"));
+    c->dataType = CatalogText(r, QStringLiteral("type"));
+    c->columnType = c->dataType;
+    c->isNullable = CatalogText(r, QStringLiteral("notnull")) != QLatin1String("1");
+    c->defaultValue = CatalogText(r, QStringLiteral("dflt_value"));
+    const qint64 keyPosition = CatalogInt(r, QStringLiteral("pk"));
+    if (keyPosition != 0) {
+      c->columnKey = QStringLiteral("PRI");
+      keyColumns.emplace_back(keyPosition, c->name);
+    }
+    list.push_back(std::move(c));
+  }
+  auto tableIndexes = std::make_unique<TCatalogMap<TIndex>>();
+  TIndexList& indexList = tableIndexes->Ensure(name);
+  if (!keyColumns.empty()) {
+    std::stable_sort(keyColumns.begin(), keyColumns.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList names;
+    for (const auto& k : keyColumns) names << k.second;
+    auto pk = std::make_unique<TIndex>();
+    pk->table = name;
+    pk->name = QStringLiteral("pk_") + names.join(QLatin1Char('_'));
+    pk->indexType = QStringLiteral("pk");
+    pk->columns = names.join(QLatin1Char(','));
+    pk->is_unique = true;
+    pk->is_primaryKey = true;
+    indexList.push_back(std::move(pk));
+  }
+  Columns = std::move(columns);
+  indexes = std::move(tableIndexes);
+  LoadForeignKeyFields(name, list);
+  return &list;
+}
+
+TColumn* TDb::GetColumnByName(const QString& TableName, const QString& ColumnName) {
+  if (GetTableByName(TableName) == nullptr) return nullptr;
+  const TColumnList* list = GetColumns(TableName);
+  if (list == nullptr) return nullptr;
+  for (const auto& c : *list)
+    if (c->name == ColumnName) return c.get();
+  return nullptr;
+}
+
+void TDb::LoadForeignKeyFields(const QString& TableName, const TColumnList& ColumnList) {
+  // No display fields are loaded for referenced rows.
+  Q_UNUSED(TableName);
+  Q_UNUSED(ColumnList);
+}

@@ -1,0 +1,121 @@
+// The foreign keys of a connection's tables, real and virtual.
+#include "catalog/CatalogRows.h"
+#include "catalog/KeyCatalogSql.h"
+#include "catalog/TDb.h"
+
+#include "foundation/sql/ISqlRunner.h"
+
+#include <set>
+
+namespace {
+// The last key of the list with that constraint name and referencing table, or nullptr.
+TFk* FindKey(TFkList& list, const QString& constraint, const QString& table) {
+  TFk* found = nullptr;
+  for (const auto& fk : list)
+    if (fk->constraint == constraint && fk->table == table) found = fk.get();
+  return found;
+}
+// The incoming keys of every table, in the table list's order, each list once.
+std::vector<const TFkList*> EveryKeyList(TDb& db) {
+  std::vector<const TFkList*> lists;
+  const TTableList* tables = db.GetTables();
+  if (tables == nullptr) return lists;
+  std::set<const TFkList*> seen;
+  for (const auto& t : *tables) {
+    const TFkList* incoming = db.GetFks(t->Name);
+    if (incoming != nullptr && seen.insert(incoming).second) lists.push_back(incoming);
+  }
+  return lists;
+}
+} // namespace
+
+TFkList* TDb::GetFks(const QString& TableName) {
+  if (isSqLite()) return GetFksFromSQLite(TableName);
+  if (!fks) {
+    try {
+      if (!CatalogConnected()) return nullptr;
+      ISqlRunner& r = CatalogRunner();
+      if (isMsSql())
+        r.SetText(MsSqlFksSql());
+      else if (isMySql())
+        r.SetText(MySqlFksSql());
+      else
+        r.SetText(NoFksSql());
+      r.Open();
+      auto loaded = std::make_unique<TCatalogMap<TFk>>();
+      for (r.First(); !r.Eof(); r.Next()) {
+        const QString table = CatalogText(r, QStringLiteral("TABLE_NAME"));
+        const QString constraint = CatalogText(r, QStringLiteral("CONSTRAINT_NAME"));
+        TFkList& list = loaded->Ensure(CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME")));
+        TFk* fk = FindKey(list, constraint, table);
+        if (fk == nullptr) {
+          auto created = std::make_unique<TFk>();
+          created->table = table;
+          created->referencedTable = CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME"));
+          created->constraint = constraint;
+          created->onUpdate = CatalogText(r, QStringLiteral("UPDATE_RULE"));
+          created->onDelete = CatalogText(r, QStringLiteral("DELETE_RULE"));
+          fk = created.get();
+          list.push_back(std::move(created));
+        }
+        fk->AddRef(CatalogText(r, QStringLiteral("COLUMN_NAME")), CatalogText(r, QStringLiteral("REFERENCED_COLUMN_NAME")));
+      }
+      fks = std::move(loaded);
+    } catch (const std::exception& e) {
+      // The keys stay empty until they are discarded; nothing is shown.
+      fks = std::make_unique<TCatalogMap<TFk>>();
+      LogCatalogFailure(e);
+      return nullptr;
+    }
+    addFakeFks();
+  }
+  return fks->Find(TableName);
+}
+
+TFkList* TDb::GetFksFromSQLite(const QString& TableName) {
+  if (!fks) {
+    try {
+      if (!CatalogConnected()) return nullptr;
+    } catch (const std::exception& e) {
+      fks = std::make_unique<TCatalogMap<TFk>>();
+      LogCatalogFailure(e);
+      return nullptr;
+    }
+    // SQLite databases have virtual keys only; they are read once for every table.
+    fks = std::make_unique<TCatalogMap<TFk>>();
+    addFakeFks();
+  }
+  if (TFkList* list = fks->Find(TableName)) return list;
+  return &fks->Ensure(TableName);
+}
+
+QList<TFk*> TDb::GetFksFrom(const QString& TableName) {
+  QList<TFk*> result;
+  for (const TFkList* incoming : EveryKeyList(*this))
+    for (const auto& fk : *incoming)
+      if (fk->table == TableName) result.append(fk.get());
+  return result;
+}
+
+bool TDb::ExistsFkFrom(const QString& TableName) { return !GetFksFrom(TableName).isEmpty(); }
+
+TFk* TDb::GetFkByName(const QString& ConstraintName) {
+  for (const TFkList* incoming : EveryKeyList(*this))
+    for (const auto& fk : *incoming)
+      if (fk->constraint == ConstraintName) return fk.get();
+  return nullptr;
+}
+
+QString TDb::GenerateNiceFkColumn(const QString& TableName, const QString& ColumnName) {
+  QString proposal = TableName + QLatin1Char('_') + ColumnName;
+  if (const TFkList* incoming = GetFks(TableName)) {
+    for (const auto& fk : *incoming) {
+      if (fk->fake) continue;
+      for (int i = 0; i < fk->RefCount(); ++i)
+        if (fk->Ref(i).referencedColumn == ColumnName) proposal = fk->Ref(i).column;
+    }
+  }
+  return proposal;
+}
+
+bool TDb::IsFKCreationAllowedFor(const TTable& Table) const { return !Table.isView() && !isSqLite(); }

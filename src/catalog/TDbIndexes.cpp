@@ -1,0 +1,48 @@
+// The indexes of a connection's tables.
+#include "catalog/CatalogRows.h"
+#include "catalog/KeyCatalogSql.h"
+#include "catalog/TDb.h"
+
+#include "foundation/Dialogs.h"
+#include "foundation/sql/ISqlRunner.h"
+
+TIndexList* TDb::GetIndexes(const QString& TableName) {
+  if (isSqLite()) {
+    // SQLite's index list is the primary key that the table's column load synthesizes;
+    // load the table's columns when the list is not this table's.
+    if ((!indexes || !indexes->Find(TableName)) && !TableName.isEmpty() && GetTableByName(TableName) != nullptr) {
+      Columns.reset();
+      GetColumns(TableName);
+    }
+    return indexes ? indexes->Find(TableName) : nullptr;
+  }
+  if (!TableName.isEmpty() && !indexes && CatalogConnected()) {
+    ISqlRunner& r = CatalogRunner();
+    r.SetText(isMsSql() ? MsSqlIndexesSql() : MySqlIndexesSql());
+    r.Open();
+    auto loaded = std::make_unique<TCatalogMap<TIndex>>();
+    for (r.First(); !r.Eof(); r.Next()) {
+      auto index = std::make_unique<TIndex>();
+      index->table = CatalogText(r, QStringLiteral("object_name"));
+      index->name = CatalogText(r, QStringLiteral("index_name"));
+      index->indexType = CatalogText(r, QStringLiteral("type_desc"));
+      index->is_unique = CatalogBool(r, QStringLiteral("is_unique"));
+      index->is_primaryKey = CatalogBool(r, QStringLiteral("is_primary_key"));
+      index->columns = CatalogText(r, QStringLiteral("index_columns_key"));
+      loaded->Ensure(index->table).push_back(std::move(index));
+    }
+    indexes = std::move(loaded);
+  }
+  if (indexes) return indexes->Find(TableName);
+  DlgChyba(QStringLiteral("Big problem! I not found table ") + TableName);
+  return nullptr;
+}
+
+TIndex* TDb::GetIndexByName(const QString& TableName, const QString& IndexName) {
+  const TIndexList* list = GetIndexes(TableName);
+  if (list == nullptr) return nullptr;
+  TIndex* found = nullptr;
+  for (const auto& index : *list)
+    if (index->name == IndexName) found = index.get();
+  return found;
+}

@@ -1,0 +1,96 @@
+// The table list of a connection's database, and the runner every catalog load uses.
+#include "catalog/CatalogRows.h"
+#include "catalog/TDb.h"
+#include "catalog/TableCatalogSql.h"
+
+#include "foundation/sql/TSql.h"
+
+#include <algorithm>
+
+ISqlRunner& TDb::CatalogRunner() const { return catalogRunner != nullptr ? *catalogRunner : static_cast<ISqlRunner&>(sql); }
+
+bool TDb::CatalogConnected() {
+  if (catalogRunner != nullptr) return true;
+  return dbConnect() && dbConnection.Connected();
+}
+
+namespace {
+// The SQLite table list without sizes, for a SQLite library built without dbstat.
+QString SqliteTablesWithoutSizesSql() {
+  return QStringLiteral(
+      "SELECT CASE m.type WHEN 'table' THEN 1 WHEN 'view' THEN 2 END AS TYPE, m.name AS TABLE_NAME, 0 AS TABLE_ROWS, "
+      "0 AS SIZE, m.sql AS SQL, '' AS TABLE_DESC FROM sqlite_master m WHERE m.type IN ('table', 'view') AND m.name NOT "
+      "LIKE 'sqlite_%' ORDER BY TYPE, m.name");
+}
+
+void ReadTableRows(ISqlRunner& r, const QString& dbId, TTableList& list) {
+  for (r.First(); !r.Eof(); r.Next()) {
+    list.push_back(std::make_unique<TTable>(static_cast<int>(CatalogInt(r, QStringLiteral("TYPE"))), dbId,
+                                            CatalogInt(r, QStringLiteral("SIZE")), CatalogInt(r, QStringLiteral("TABLE_ROWS")),
+                                            CatalogText(r, QStringLiteral("TABLE_DESC")),
+                                            CatalogText(r, QStringLiteral("TABLE_NAME"))));
+  }
+}
+
+void ReadTableStatusRows(ISqlRunner& r, const QString& dbId, TTableList& list) {
+  for (r.First(); !r.Eof(); r.Next()) {
+    list.push_back(std::make_unique<TTable>(
+        1, dbId, CatalogInt(r, QStringLiteral("Data_length")) + CatalogInt(r, QStringLiteral("Index_length")),
+        CatalogInt(r, QStringLiteral("Rows")), QString(), r.Fields(0).AsString()));
+  }
+}
+} // namespace
+
+TTableList* TDb::GetTables() {
+  if (tables) return tables.get();
+  TCatalogCursor cursor(TSqlCursor::HourGlass);
+  if (!CatalogConnected()) return nullptr;
+  ISqlRunner& r = CatalogRunner();
+  auto list = std::make_unique<TTableList>();
+  try {
+    if (isSqLite())
+      r.SetText(SqliteTablesSql());
+    else if (isMsSql())
+      r.SetText(MsSqlTablesSql());
+    else
+      r.SetText(MySqlTablesSql(fValue(database)));
+    r.Open();
+    ReadTableRows(r, id, *list);
+  } catch (const ESqlError&) {
+    r.Close();
+    list->clear();
+    if (isSqLite()) {
+      r.SetText(SqliteTablesWithoutSizesSql());
+      r.Open();
+      ReadTableRows(r, id, *list);
+    } else {
+      r.SetText(MySqlTableStatusSql(fTable(database)));
+      r.Open();
+      ReadTableStatusRows(r, id, *list);
+    }
+  }
+  tables = std::move(list);
+  return tables.get();
+}
+
+TTable* TDb::GetTableByName(const QString& TableName) {
+  TTableList* list = GetTables();
+  if (list == nullptr) return nullptr;
+  for (const auto& t : *list)
+    if (t->Name == TableName) return t.get();
+  return nullptr;
+}
+
+qint64 TDb::DbSize() {
+  qint64 sum = 0;
+  if (const TTableList* list = GetTables())
+    for (const auto& t : *list) sum += t->Size;
+  return sum;
+}
+
+qint64 TDb::MaxTableSize() {
+  qint64 largest = 0;
+  if (const TTableList* list = GetTables())
+    for (const auto& t : *list) largest = std::max(largest, t->Size);
+  return largest;
+}

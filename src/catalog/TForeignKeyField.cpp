@@ -1,0 +1,6 @@
+#include "catalog/TForeignKeyField.h"
+
+void TForeignKeyField::AddKey(const QString& Name, const QString& KeyValue) {
+  primaryKey.insert(Name, KeyValue);
+  FPrimaryNames.append(Name);
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One index of a table as the catalog lists it.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TIndex {
+public:
+  QString table;
+  QString name;          // "---" for an MS SQL heap without a name
+  QString indexType;     // INDEX_TYPE (MySQL), type_desc (MS SQL), "pk" (SQLite primary key)
+  QString columns;       // key columns in key order: ", " between them on MS SQL, "," elsewhere
+  bool is_unique = false;
+  bool is_primaryKey = false;
+
+  // Column tests: the column and `columns` are compared upper-cased, blanks in `columns`
+  // ignored, and only whole column names match.
+  bool containColumn(const QString& column) const;
+  bool containColumnInFirstPlace(const QString& column) const;
+  bool containColumnInNotTheFirstPlace(const QString& column) const;
+  // The column names, split at commas and blanks.
+  QStringList getColumns() const;
+  // The same without the column MANDANT (as ", MANDANT" after another column).
+  QStringList getColumns2() const;
+  // Image of the main window's image list: 0 primary key, 16 unique, 17 other.
+  int getImageIndex() const;
+};
+
+using TIndexList = std::vector<std::unique_ptr<TIndex>>;

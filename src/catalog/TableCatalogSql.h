@@ -1,0 +1,22 @@
+#pragma once
+// The catalog statements that list tables, views and columns, per engine. Names and values
+// come in already quoted by the connection record (fTable / fValue).
+#include <QString>
+
+// Tables and views with TYPE (1 table, 2 view), TABLE_NAME, TABLE_DESC, TABLE_ROWS, SIZE.
+QString SqliteTablesSql();
+QString MsSqlTablesSql();
+QString MySqlTablesSql(const QString& databaseLiteral);
+// What runs when the MySQL table list fails: one row per table of the database.
+QString MySqlTableStatusSql(const QString& quotedDatabase);
+
+// Columns with TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, COLUMN_DEFAULT, IS_NULLABLE,
+// COLUMN_KEY, EXTRA (and description on MS SQL tables).
+// Every column of every table and view of the current database.
+QString MySqlColumnsSql();
+// Every column of every user table.
+QString MsSqlTableColumnsSql();
+// The columns of one view.
+QString MsSqlViewColumnsSql(const QString& viewLiteral);
+// The columns of one SQLite table (cid, name, type, notnull, dflt_value, pk).
+QString SqliteTableInfoSql(const QString& tableLiteral);
