@@ -1,15 +1,11 @@
 #include "catalog/TTable.h"
 
+#include "catalog/HighlightMark.h"
 #include "catalog/TDb.h"
-#include "foundation/config/ConfStores.h"
 #include "foundation/sql/ISqlRunner.h"
 
 namespace {
 const QString kGroup = QStringLiteral("DB_CELL");
-
-QString HighlightKey(const QString& DbId, const QString& Name) {
-  return QStringLiteral("hl_") + DbId + QLatin1Char('_') + Name;
-}
 
 // Column `index` of the first row, empty when the answer has no row or no such column.
 QString FirstRowField(const ISqlRunner& runner, int index) {
@@ -68,12 +64,11 @@ QString TTable::GetDefinitionMsSql(const TDb& db, ISqlRunner& runner) {
 
 void TTable::setHighlighting(const QString& DbId, bool Status) {
   highlighting = Status;
-  conf().SetBool(kGroup, HighlightKey(DbId, Name), Status);
-  conf().Save();
+  WriteHighlightMark(kGroup, DbId, Name, Status);
 }
 
 void TTable::setHighlightingFromConf(const QString& DbId) {
-  highlighting = conf().GetBool(kGroup, HighlightKey(DbId, Name), false);
+  highlighting = ReadHighlightMark(kGroup, DbId, Name);
 }
 
 bool TTable::isHiddenObject(bool tableFilterOn, bool viewFilterOn) const {
