@@ -9,7 +9,7 @@ packages=(
   tdsodbc
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14)
 fi
 
 missing=()

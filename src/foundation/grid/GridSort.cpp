@@ -124,7 +124,7 @@ void QSort(TStringGrid& Pole, int iLo, int iHi, int PotomPotomPodla, int PotomPo
   if (iHi >= Pole.RowCount()) iHi = Pole.RowCount() - 1;
   if (iLo >= iHi) return;
   std::vector<QString> keys;
-  keys.reserve(static_cast<size_t>(iHi - iLo + 1));
+  keys.reserve(static_cast<size_t>(iHi) - static_cast<size_t>(iLo) + 1);  // 0 <= iLo < iHi here
   for (int row = iLo; row <= iHi; ++row) keys.push_back(rowKey(Pole, row, Podla, PotomPodla, PotomPotomPodla));
   Pole.BeginUpdate();  // one reset for the whole sort
   TSortRun run{Pole, keys, iLo, PotomPotomPodla, PotomPodla, TypPremennej, Podla};

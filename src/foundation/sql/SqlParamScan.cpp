@@ -42,9 +42,7 @@ QVector<TSqlParamRef> FindSqlParams(const QString& text, const QString& engine) 
   while (i < n) {
     const QChar c = text.at(i);
     const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
-    if (c == QLatin1Char('\'')) {
-      i = SkipQuoted(text, i, c, mySql);
-    } else if (c == QLatin1Char('"')) {
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
       i = SkipQuoted(text, i, c, mySql);
     } else if (c == QLatin1Char('`')) {
       i = SkipQuoted(text, i, c, false);
@@ -53,10 +51,9 @@ QVector<TSqlParamRef> FindSqlParams(const QString& text, const QString& engine) 
     } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
       const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
       i = end < 0 ? n : end + 2;
-    } else if (c == QLatin1Char('-') && next == QLatin1Char('-') &&
-               (!mySql || i + 2 >= n || text.at(i + 2).isSpace())) {
-      i = SkipToLineEnd(text, i);
-    } else if (c == QLatin1Char('#') && mySql) {
+    } else if ((c == QLatin1Char('-') && next == QLatin1Char('-') &&
+                (!mySql || i + 2 >= n || text.at(i + 2).isSpace())) ||
+               (c == QLatin1Char('#') && mySql)) {  // "-- " or MySQL's "#" comment
       i = SkipToLineEnd(text, i);
     } else if (c == QLatin1Char(':') && IsNameStart(next) && (i == 0 || text.at(i - 1) != QLatin1Char(':'))) {
       qsizetype j = i + 1;

@@ -9,7 +9,7 @@
 
 namespace {
 QUrl ToUrl(const QString& fileOrAddress) {
-  const QUrl url(fileOrAddress);
+  QUrl url(fileOrAddress);  // not const: returned by move
   if (url.isValid() && url.scheme().size() > 1) return url;  // "C:" style would be one letter
   return QUrl::fromLocalFile(fileOrAddress);
 }
