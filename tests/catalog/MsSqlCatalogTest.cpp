@@ -79,6 +79,17 @@ TEST_F(MsSqlCatalogTest, TableListStatementAndRows) {
   EXPECT_EQ(runner.statements.size(), 1);
 }
 
+TEST_F(MsSqlCatalogTest, AnEmptyNameAsksNothing) {
+  EXPECT_EQ(db.GetColumns(QString()), nullptr);
+  EXPECT_TRUE(runner.statements.isEmpty());
+  EXPECT_TRUE(Shown().isEmpty());
+}
+
+TEST_F(MsSqlCatalogTest, RealKeysOnlyOnTables) {
+  EXPECT_TRUE(db.IsFKCreationAllowedFor(TTable(1, QString(), 0, 0, QString(), QStringLiteral("t"))));
+  EXPECT_FALSE(db.IsFKCreationAllowedFor(TTable(2, QString(), 0, 0, QString(), QStringLiteral("v"))));
+}
+
 TEST_F(MsSqlCatalogTest, TableColumnsComeInOneStatement) {
   QueueTables();
   QueueAllTableColumns();

@@ -140,4 +140,12 @@ TEST(TColumnTest, KeyTestsAndNameWithImages) {
   EXPECT_EQ(note->getNameWithImgs(&to, from), QStringLiteral("note"));
   EXPECT_EQ(note->getNameWithImgs(nullptr, {}), QStringLiteral("note"));
 }
+TEST(TForeignKeyFieldTest, KeysByName) {
+  TForeignKeyField field;
+  field.AddKey(QStringLiteral("no"), QStringLiteral("17"));
+  field.AddKey(QStringLiteral("year"), QStringLiteral("2024"));
+  EXPECT_EQ(field.FPrimaryNames, (QStringList{"no", "year"}));
+  EXPECT_EQ(field.GetKey(QStringLiteral("year")), QStringLiteral("2024"));
+  EXPECT_EQ(field.GetKey(QStringLiteral("missing")), QString());
+}
 } // namespace
