@@ -8,6 +8,8 @@
 #include "catalog/TColumn.h"
 #include "catalog/TFk.h"
 #include "catalog/TForeignKeyField.h"
+#include "catalog/TFunction.h"
+#include "catalog/TFunctionParam.h"
 #include "catalog/TIndex.h"
 #include "catalog/TTable.h"
 
@@ -183,6 +185,26 @@ public:
 
   // The engine tag of the quoting and statement helpers: "MYSQL", "MSSQL", "SQLITE", "IB".
   QString Engine() const;
+
+  // --- Catalog: stored routines and triggers ---
+  // Absent until GetFunctions loads it; discarded by a refresh or rename of the list.
+  std::unique_ptr<TFunctionList> functions;
+
+  // The routines, then the triggers (MS SQL: by type code, then name); empty on engines
+  // without routines. A failing list statement is logged as an error and gives nullptr
+  // (the next call tries again).
+  TFunctionList* GetFunctions();
+  // The first routine whose name equals FunctionName, letter case ignored; nullptr when none.
+  TFunction* GetFunctionByName(const QString& FunctionName);
+  // The parameters of a routine (a new list). A failing statement throws ESqlError.
+  TFunctionParamList getSqlGetParams(const TFunction& fnc);
+  // The call's arguments joined by ", ": ":name" placeholders, and on MySQL a session
+  // variable "@name" for each output argument.
+  QString GetFunctionInParams(const TFunction& fnc);
+  // A statement that runs the routine, with ":name" query parameters for its inputs.
+  QString GetRunableQuery(const TFunction& fnc);
+  QString getSqlRename(const TFunction& fnc, const QString& newName) const;
+  QString getSqlDropAndCreate(TFunction& fnc);
 };
 
 // Forgets which record the live connection points at (the next dbConnect reconnects).
