@@ -1,0 +1,58 @@
+#include "catalog/dialect/ColumnDdl.h"
+
+#include "catalog/TDb.h"
+#include "catalog/dialect/DefaultValue.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString Nullability(bool nullable) { return nullable ? QStringLiteral(" NULL ") : QStringLiteral(" NOT NULL "); }
+} // namespace
+
+QString GetSqlAlterColumn(const TDb& db, const TColumn& Column, const QString& newName, const QString& newType,
+                          const QString& extra, bool nullable, const QString& defaultCombo) {
+  if (db.isMsSql()) {
+    QString text;
+    if (Column.name != newName) {
+      text = QStringLiteral("EXEC sp_rename ") + db.fValue(db.fTable(Column.table) + QLatin1Char('.') + db.fCol(Column.name)) +
+             QStringLiteral(", ") + db.fValue(newName) + QStringLiteral(", 'COLUMN';") + kCrLf + QStringLiteral("GO") + kCrLf + kCrLf;
+    }
+    const QString alter = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" ALTER COLUMN ") + db.fCol(newName) +
+                          QLatin1Char(' ') + newType + QLatin1Char(' ') + extra + Nullability(nullable);
+    return text + QStringLiteral("IF COL_LENGTH(") + db.fValue(Column.table) + QStringLiteral(", ") + db.fValue(newName) +
+           QStringLiteral(") IS NOT NULL") + kCrLf + QStringLiteral("begin") + kCrLf + QStringLiteral("  exec(") + db.fValue(alter) +
+           QLatin1Char(')') + kCrLf + QStringLiteral("end");
+  }
+  if (db.isSqLite()) {
+    return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
+           QStringLiteral(" TO ") + db.fCol(newName);
+  }
+  return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" CHANGE ") + db.fCol(Column.name) +
+         QLatin1Char(' ') + db.fCol(newName) + QLatin1Char(' ') + newType + QLatin1Char(' ') + extra + Nullability(nullable) +
+         getDefaultColumnValueFromCombo(db, defaultCombo);
+}
+
+QString getSqlDropColumn(const TDb& db, const QString& TableName, const QString& ColumnName) {
+  if (!db.isMsSql()) return QStringLiteral("ALTER TABLE ") + db.fTable(TableName) + QStringLiteral(" DROP COLUMN ") + db.fCol(ColumnName);
+  return QStringLiteral("DECLARE @ConstraintName nvarchar(200)\r\nDECLARE @table NVARCHAR(200)\r\nDECLARE @column NVARCHAR(200)\r\n") +
+         QStringLiteral("SET @table = ") + db.fValue(TableName) + kCrLf + QStringLiteral("SET @column = ") + db.fValue(ColumnName) + kCrLf +
+         QStringLiteral("SELECT @ConstraintName = Name FROM SYS.DEFAULT_CONSTRAINTS") + kCrLf +
+         QStringLiteral("WHERE PARENT_OBJECT_ID = OBJECT_ID(@table) AND PARENT_COLUMN_ID = (SELECT column_id FROM sys.columns") + kCrLf +
+         QStringLiteral("WHERE NAME = @column AND object_id = OBJECT_ID(@table))") + kCrLf +
+         QStringLiteral("IF @ConstraintName IS NOT NULL") + kCrLf +
+         QStringLiteral("\tEXEC('ALTER TABLE ' + QUOTENAME(@table) + ' DROP CONSTRAINT ' + QUOTENAME(@ConstraintName))") + kCrLf + kCrLf +
+         QStringLiteral("EXEC('ALTER TABLE ' + QUOTENAME(@table) + ' DROP COLUMN ' + QUOTENAME(@column))");
+}
+
+QString GetScriptCreateColumn(TDb& db, const QString& TableName, const QString& ColumnName) {
+  const TColumnList* columns = db.GetColumns(TableName);
+  if (columns == nullptr) return QString();
+  for (const auto& column : *columns) {
+    if (column->name != ColumnName) continue;
+    QString text = QStringLiteral("ALTER TABLE ") + db.fTable(TableName) + QStringLiteral(" ADD ") + db.fCol(column->name) +
+                   QLatin1Char(' ') + column->columnType + QLatin1Char(' ') + column->extra;
+    if (!column->defaultValue.isEmpty()) text += QStringLiteral(" DEFAULT ") + column->defaultValue;
+    return text;
+  }
+  return QString();
+}
