@@ -65,7 +65,9 @@ public:
   // Each container is absent (null) until its getter needs it; discarding one (reset)
   // makes the next request load it again.
   std::unique_ptr<TTableList> tables;             // in the order the catalog lists them
-  std::unique_ptr<TCatalogMap<TColumn>> Columns;  // table name → its columns in column order
+  // Table name → its columns in column order: every table at once on MySQL and for MS SQL
+  // tables, one view on MS SQL, the tables looked at so far on SQLite.
+  std::unique_ptr<TCatalogMap<TColumn>> Columns;
   TCatalogMap<TForeignKeyField> ForeignKeyFieldsCache;
 
   // The tables and views, loaded once (null when the live connection is not there).
@@ -79,6 +81,9 @@ public:
   // when the table is not there. A miss in the cache reloads it once (lvl 1 stops there).
   TColumnList* GetColumns(const QString& TableName, int lvl = 0);
   TColumnList* GetColumnsFromSQLite(const TTable& Table);
+  // SQLite: reads a table's columns and its primary key (PRAGMA table_info) into the
+  // column and index caches, where they are missing. Lists handed out before stay valid.
+  void LoadSqliteTableInfo(const TTable& Table);
   TColumn* GetColumnByName(const QString& TableName, const QString& ColumnName);
   // The column for reading dates as text (ISO 8601 on MS SQL), quoted.
   QString GetDateColumn(const TColumn& Column) const;

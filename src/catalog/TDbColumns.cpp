@@ -26,48 +26,56 @@ std::unique_ptr<TColumn> ReadColumn(const ISqlRunner& r) {
 
 TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
   if (TableName.isEmpty()) return nullptr;
-  if (!Columns && CatalogConnected()) {
-    if (const TTable* table = GetTableByName(TableName)) {
-      if (isSqLite()) return GetColumnsFromSQLite(*table);
-      ISqlRunner& r = CatalogRunner();
-      if (isMsSql())
-        r.SetText(table->isView() ? MsSqlViewColumnsSql(fValue(TableName)) : MsSqlTableColumnsSql());
-      else
-        r.SetText(MySqlColumnsSql());
-      r.Open();
-      auto loaded = std::make_unique<TCatalogMap<TColumn>>();
-      for (r.First(); !r.Eof(); r.Next()) {
-        auto column = ReadColumn(r);
-        loaded->Ensure(column->table).push_back(std::move(column));
+  if (isSqLite()) {
+    // SQLite tables are read one at a time, each when first asked for.
+    if (Columns)
+      if (TColumnList* cached = Columns->Find(TableName)) return cached;
+    if (CatalogConnected())
+      if (const TTable* table = GetTableByName(TableName)) return GetColumnsFromSQLite(*table);
+  } else {
+    if (!Columns && CatalogConnected()) {
+      if (const TTable* table = GetTableByName(TableName)) {
+        ISqlRunner& r = CatalogRunner();
+        if (isMsSql())
+          r.SetText(table->isView() ? MsSqlViewColumnsSql(fValue(TableName)) : MsSqlTableColumnsSql());
+        else
+          r.SetText(MySqlColumnsSql());
+        r.Open();
+        auto loaded = std::make_unique<TCatalogMap<TColumn>>();
+        for (r.First(); !r.Eof(); r.Next()) {
+          auto column = ReadColumn(r);
+          loaded->Ensure(column->table).push_back(std::move(column));
+        }
+        Columns = std::move(loaded);
+        if (const TColumnList* list = Columns->Find(TableName)) LoadForeignKeyFields(TableName, *list);
       }
-      Columns = std::move(loaded);
-      if (const TColumnList* list = Columns->Find(TableName)) LoadForeignKeyFields(TableName, *list);
     }
-  }
-  if (Columns) {
-    TColumnList* list = Columns->Find(TableName);
-    if (list == nullptr && lvl == 0) {
-      Columns.reset();
-      return GetColumns(TableName, 1);
+    if (Columns) {
+      TColumnList* list = Columns->Find(TableName);
+      if (list == nullptr && lvl == 0) {
+        Columns.reset();
+        return GetColumns(TableName, 1);
+      }
+      return list;
     }
-    return list;
   }
   DlgChyba(QStringLiteral("Big problem! I not found table ") + TableName);
   return nullptr;
 }
 
 TColumnList* TDb::GetColumnsFromSQLite(const TTable& Table) {
-  if (Columns)
-    if (TColumnList* cached = Columns->Find(Table.Name)) return cached;
-  // One table at a time: the column and index caches are replaced by this table's.
-  Columns.reset();
-  indexes.reset();
+  if (!Columns || !Columns->Find(Table.Name)) LoadSqliteTableInfo(Table);
+  TColumnList* list = Columns->Find(Table.Name);
+  LoadForeignKeyFields(Table.Name, *list);
+  return list;
+}
+
+void TDb::LoadSqliteTableInfo(const TTable& Table) {
   const QString name = Table.Name;
   ISqlRunner& r = CatalogRunner();
   r.SetText(SqliteTableInfoSql(fValue(name)));
   r.Open();
-  auto columns = std::make_unique<TCatalogMap<TColumn>>();
-  TColumnList& list = columns->Ensure(name);
+  auto list = std::make_unique<TColumnList>();
   // "pk" is the column's position in the primary key (0 = not a key column).
   std::vector<std::pair<qint64, QString>> keyColumns;
   for (r.First(); !r.Eof(); r.Next()) {
@@ -83,10 +91,9 @@ TColumnList* TDb::GetColumnsFromSQLite(const TTable& Table) {
       c->columnKey = QStringLiteral("PRI");
       keyColumns.emplace_back(keyPosition, c->name);
     }
-    list.push_back(std::move(c));
+    list->push_back(std::move(c));
   }
-  auto tableIndexes = std::make_unique<TCatalogMap<TIndex>>();
-  TIndexList& indexList = tableIndexes->Ensure(name);
+  TIndexList keys;
   if (!keyColumns.empty()) {
     std::stable_sort(keyColumns.begin(), keyColumns.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -99,12 +106,13 @@ TColumnList* TDb::GetColumnsFromSQLite(const TTable& Table) {
     pk->columns = names.join(QLatin1Char(','));
     pk->is_unique = true;
     pk->is_primaryKey = true;
-    indexList.push_back(std::move(pk));
+    keys.push_back(std::move(pk));
   }
-  Columns = std::move(columns);
-  indexes = std::move(tableIndexes);
-  LoadForeignKeyFields(name, list);
-  return &list;
+  // Only what is missing is stored: lists already handed out stay as they are.
+  if (!Columns) Columns = std::make_unique<TCatalogMap<TColumn>>();
+  if (!Columns->Find(name)) Columns->Ensure(name) = std::move(*list);
+  if (!indexes) indexes = std::make_unique<TCatalogMap<TIndex>>();
+  if (!indexes->Find(name)) indexes->Ensure(name) = std::move(keys);
 }
 
 TColumn* TDb::GetColumnByName(const QString& TableName, const QString& ColumnName) {

@@ -8,12 +8,9 @@
 
 TIndexList* TDb::GetIndexes(const QString& TableName) {
   if (isSqLite()) {
-    // SQLite's index list is the primary key that the table's column load synthesizes;
-    // load the table's columns when the list is not this table's.
-    if ((!indexes || !indexes->Find(TableName)) && !TableName.isEmpty() && GetTableByName(TableName) != nullptr) {
-      Columns.reset();
-      GetColumns(TableName);
-    }
+    // SQLite's index list is the table's primary key, read with its columns.
+    if ((!indexes || !indexes->Find(TableName)) && !TableName.isEmpty() && CatalogConnected())
+      if (const TTable* table = GetTableByName(TableName)) LoadSqliteTableInfo(*table);
     return indexes ? indexes->Find(TableName) : nullptr;
   }
   if (!TableName.isEmpty() && !indexes && CatalogConnected()) {

@@ -77,15 +77,32 @@ TEST_F(SqliteCatalogTest, ColumnsFromTableInfoAndTheCompositeKey) {
   EXPECT_TRUE(pk.is_primaryKey);
   EXPECT_TRUE(pk.containColumnInFirstPlace(QStringLiteral("b")));
 
-  // A second table replaces the one-table caches; its key index is "pk_" + the column.
+  // A second table asked for its indexes first: its columns are read with its key, whose
+  // index is "pk_" + the column. The first table's lists stay as they were handed out.
   const TIndexList* single = db->GetIndexes(QStringLiteral("single"));
   ASSERT_NE(single, nullptr);
   ASSERT_EQ(single->size(), 1u);
   EXPECT_EQ(single->at(0)->name, QStringLiteral("pk_id"));
   EXPECT_EQ(single->at(0)->columns, QStringLiteral("id"));
-  ASSERT_NE(db->GetColumns(QStringLiteral("pair")), nullptr);
-  EXPECT_EQ(Statements(QStringLiteral("PRAGMA table_info('pair');")), 2);
+  ASSERT_NE(db->GetColumns(QStringLiteral("single")), nullptr);
+  EXPECT_EQ(db->GetColumns(QStringLiteral("single"))->size(), 2u);
+  EXPECT_EQ(db->GetColumns(QStringLiteral("pair")), pair);
+  EXPECT_EQ(pair->at(2)->name, QStringLiteral("b"));
+  EXPECT_EQ(db->GetIndexes(QStringLiteral("pair")), indexes);
+  EXPECT_EQ(Statements(QStringLiteral("PRAGMA table_info('pair');")), 1);
   EXPECT_EQ(Statements(QStringLiteral("PRAGMA table_info('single');")), 1);
+
+  // Discarded indexes come back from the table again; the column list stays.
+  db->indexes.reset();
+  ASSERT_NE(db->GetIndexes(QStringLiteral("pair")), nullptr);
+  EXPECT_EQ(db->GetIndexes(QStringLiteral("pair"))->at(0)->columns, QStringLiteral("b,a"));
+  EXPECT_EQ(db->GetColumns(QStringLiteral("pair")), pair);
+  EXPECT_EQ(Statements(QStringLiteral("PRAGMA table_info('pair');")), 2);
+  // A table without a key has an empty index list.
+  Run("CREATE TABLE loose (x INTEGER)");
+  db->tables.reset();
+  ASSERT_NE(db->GetIndexes(QStringLiteral("loose")), nullptr);
+  EXPECT_TRUE(db->GetIndexes(QStringLiteral("loose"))->empty());
   EXPECT_TRUE(boxes->shown.isEmpty());
 }
 
