@@ -9,7 +9,8 @@ packages=(
   tdsodbc
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14
+    firebird3.0-server firebird3.0-utils)
 fi
 
 missing=()

@@ -10,7 +10,11 @@ root=$(pwd)
 
 jobs=$(nproc)
 server_dir="$root/build/mariadb-test"
-cleanup() { "$root/scripts/mariadb-test-server.sh" stop "$server_dir" || true; }
+firebird_dir="$root/build/firebird-test"
+cleanup() {
+  "$root/scripts/mariadb-test-server.sh" stop "$server_dir" || true
+  "$root/scripts/firebird-test-server.sh" stop "$firebird_dir" || true
+}
 trap cleanup EXIT
 
 failed=()
@@ -63,6 +67,10 @@ stage "Start the MariaDB test server" ./scripts/mariadb-test-server.sh start "$s
 # shellcheck disable=SC1091
 source "$server_dir/env"
 export KESTREL_TEST_REQUIRE_MARIADB=1
+stage "Start the Firebird test server" ./scripts/firebird-test-server.sh start "$firebird_dir" || finish
+# shellcheck disable=SC1091
+source "$firebird_dir/env"
+export KESTREL_TEST_REQUIRE_FIREBIRD=1
 export QT_QPA_PLATFORM=offscreen
 
 stage "Tests" run_tests build/test || true
