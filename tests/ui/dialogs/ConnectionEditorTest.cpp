@@ -67,12 +67,12 @@ protected:
 
 TEST_F(ConnectionEditorTest, CreateNewSqliteMakesAnEmptyFileThatConnects) {
   const QString chosen = QDir(qEnvironmentVariable("KESTREL_HOME")).filePath(QStringLiteral("shop"));
-  files->answers.push_back({chosen});
-  dialogs->handlers.push_back([](QObject* d) {
+  files->answers.push_back(QStringList{chosen});
+  dialogs->handlers.emplace_back([](QObject* d) {
     Control<QAbstractButton>(d, "btnCreateSqlite")->click();
     return ResultOf(d);
   });
-  dialogs->handlers.push_back([](QObject* d) {
+  dialogs->handlers.emplace_back([](QObject* d) {
     EXPECT_EQ(Control<QLineEdit>(d, "Host")->text(), QStringLiteral("shop.db"));
     EXPECT_EQ(Control<QLineEdit>(d, "Port")->text(), QStringLiteral("1433"));
     EXPECT_EQ(Control<QLineEdit>(d, "DriverId")->text(), QStringLiteral("SQLite"));
@@ -108,11 +108,11 @@ TEST_F(ConnectionEditorTest, CreateNewSqliteMakesAnEmptyFileThatConnects) {
 }
 
 TEST_F(ConnectionEditorTest, AMySqlConnectionWithoutHostAsksForAllFieldsAndStaysOpen) {
-  dialogs->handlers.push_back([](QObject* d) {
+  dialogs->handlers.emplace_back([](QObject* d) {
     Control<QAbstractButton>(d, "btnMySql")->click();
     return ResultOf(d);
   });
-  dialogs->handlers.push_back([this](QObject* d) {
+  dialogs->handlers.emplace_back([this](QObject* d) {
     EXPECT_EQ(Control<QLineEdit>(d, "Host")->text(), QString());
     EXPECT_EQ(Control<QLineEdit>(d, "Port")->text(), QStringLiteral("3306"));
     SetText(d, "User", QStringLiteral("u"));
@@ -135,11 +135,11 @@ TEST_F(ConnectionEditorTest, TestAgainstMariaDbListsItsDatabasesAndSaves) {
   KESTREL_REQUIRE_MARIADB(server);
   TFreshMariaDb fresh(server);
   boxes->queueAnswer(mrOk);
-  dialogs->handlers.push_back([](QObject* d) {
+  dialogs->handlers.emplace_back([](QObject* d) {
     Control<QAbstractButton>(d, "btnMySql")->click();
     return ResultOf(d);
   });
-  dialogs->handlers.push_back([&](QObject* d) {
+  dialogs->handlers.emplace_back([&](QObject* d) {
     SetText(d, "Name", QStringLiteral("Test server"));
     SetText(d, "Host", server.host);
     SetText(d, "Port", QString::number(server.port));
@@ -180,7 +180,7 @@ TEST_F(ConnectionEditorTest, AFailedTestKeepsTheDialogOpenWithTheDriversMessage)
   record->password = QStringLiteral("not the password");
   TeditDb editor;
   editor.Assign(*record);
-  dialogs->handlers.push_back([](QObject* d) {
+  dialogs->handlers.emplace_back([](QObject* d) {
     Control<QAbstractButton>(d, "btnSave")->click();
     EXPECT_NE(ResultOf(d), QDialog::Accepted);
     Control<QAbstractButton>(d, "btnCancel")->click();
