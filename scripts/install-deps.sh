@@ -10,7 +10,7 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14
-    firebird3.0-server firebird3.0-utils)
+    firebird3.0-server firebird3.0-utils python3)
 fi
 
 missing=()
