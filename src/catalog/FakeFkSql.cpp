@@ -29,8 +29,7 @@ QStringList CreateFakeTablesSql(const QString& engine) {
             Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk_ref` (", "`_fake_fk_id` int(11) DEFAULT NULL,",
                    "`column` varchar(200) DEFAULT NULL,", "`ref_column` varchar(200) DEFAULT NULL,",
                    "KEY `FK__fake_fk_ref__fake_fk_id__fake_fk` (`_fake_fk_id`),",
-                   "CONSTRAINT `FK__fake_fk_ref__fake_fk_id__fake_fk` FOREIGN KEY (`_fake_fk_id`) REFERENCES `_fake_fk` (`id`) "
-                   "ON DELETE CASCADE",
+                   "CONSTRAINT `FK__fake_fk_ref__fake_fk_id__fake_fk` FOREIGN KEY (`_fake_fk_id`) REFERENCES `_fake_fk` (`id`) ON DELETE CASCADE",
                    ") ENGINE=InnoDB DEFAULT CHARSET=utf8"})};
   }
   return {Exec(Lines({" if not exists (select * from sysobjects where name='_fake_fk' and xtype='U')",
@@ -46,8 +45,7 @@ QStringList CreateFakeTablesSql(const QString& engine) {
                       " [column]       NVARCHAR(200)                                      NULL,",
                       " [ref_column]   NVARCHAR(200)                                      NULL,",
                       " CONSTRAINT   [PK___fake_fk_ref]  PRIMARY KEY CLUSTERED    ([id] asc) ,",
-                      " CONSTRAINT [FK__fake_fk_ref__fake_fk] FOREIGN KEY ([_fake_fk_id]) REFERENCES [_fake_fk] (id)  "
-                      "ON DELETE CASCADE )"}))};
+                      " CONSTRAINT [FK__fake_fk_ref__fake_fk] FOREIGN KEY ([_fake_fk_id]) REFERENCES [_fake_fk] (id)  ON DELETE CASCADE )"}))};
 }
 
 QString FakeFksSql(const TDb& db) {

@@ -98,8 +98,7 @@ TEST_F(MsSqlCatalogTest, TableColumnsComeInOneStatement) {
   ASSERT_EQ(runner.statements.size(), 2);
   const QString sql = runner.statements.at(1);
   for (const char* fragment :
-       {"select p.value AS description, c2.COLUMN_DEFAULT, case when ic.object_id is not null then 'PRI' else '' end AS "
-        "COLUMN_KEY   , t.name as TABLE_NAME , c.name as COLUMN_NAME , TYPE_NAME(c.user_type_id) as DATA_TYPE , ",
+       {"select p.value AS description, c2.COLUMN_DEFAULT, case when ic.object_id is not null then 'PRI' else '' end AS COLUMN_KEY   , t.name as TABLE_NAME , c.name as COLUMN_NAME , TYPE_NAME(c.user_type_id) as DATA_TYPE , ",
         " as COLUMN_TYPE ", " as EXTRA ", ", c.is_nullable as IS_NULLABLE ", "from sys.columns c ",
         "sys.computed_columns cc (NOLOCK)", "where c.is_hidden = 0 ", "order by c.column_id",
         "ind.is_primary_key = 1", "' FILESTREAM'", "' SPARSE'", "' IDENTITY(' + cast(IDENT_SEED(", "' ROWGUIDCOL'",

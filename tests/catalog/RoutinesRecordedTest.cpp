@@ -25,7 +25,8 @@ protected:
 class MySqlRoutinesTest : public MsSqlRoutinesTest {
 protected:
   void SetUp() override {
-    TRecordedCatalogTest::SetUp();
+    // Skips the MS SQL record of the parent fixture on purpose.
+    TRecordedCatalogTest::SetUp();  // NOLINT(bugprone-parent-virtual-call)
     SetUpRecord(QStringLiteral("mysql"), QStringLiteral("MYSQL"));
   }
 };

@@ -28,8 +28,8 @@ protected:
     table.formatList.push_back(std::make_unique<TFormat>(clBlue, QStringLiteral("state"), QStringLiteral("="), QStringLiteral("x")));
   }
   // Queues what the user does in the dialog; the dialog seen is kept in `seen`.
-  void Queue(std::function<void(TFormatDialog&)> steps) {
-    dialogs->handlers.push_back([this, steps](QObject* object) {
+  void Queue(const std::function<void(TFormatDialog&)>& steps) {
+    dialogs->handlers.emplace_back([this, steps](QObject* object) {
       auto* dialog = qobject_cast<TFormatDialog*>(object);
       if (dialog == nullptr) return 0;
       seen = dialog;
