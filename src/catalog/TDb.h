@@ -109,6 +109,9 @@ public:
   // Fills the index grid (cells 1-5: name, type, columns, "Primary", "Unique"); returns
   // the tab caption, "Indexes" or "Indexes (n)".
   QString AssigneIndexToGrid(const QString& TableName, TStringGrid& Grid);
+  // Fills the trigger grid (cell 1: name) from the routine list when it is loaded; returns
+  // the tab caption, "Triggers (n)", or "Triggers (?)" while the list is not loaded.
+  QString AssigneTriggerToGrid(const QString& TableName, TStringGrid& Grid);
   // The keys that reference the table (incoming): real ones, then virtual ones.
   TFkList* GetFks(const QString& TableName);
   TFkList* GetFksFromSQLite(const QString& TableName);

@@ -1,5 +1,5 @@
-// The main window's column, index and foreign-key grids and the join menu's key lists,
-// filled from the catalog. Row 0 of each grid holds its header, which the window sets.
+// The main window's column, index, trigger and foreign-key grids and the join menu's key
+// lists, filled from the catalog. Row 0 of each grid holds its header, which the window sets.
 #include "catalog/TDb.h"
 
 #include "foundation/grid/TStringGrid.h"
@@ -55,6 +55,24 @@ QString TDb::AssigneIndexToGrid(const QString& TableName, TStringGrid& Grid) {
                 index->is_primaryKey ? QStringLiteral("Primary") : QString(),
                 index->is_unique ? QStringLiteral("Unique") : QString()});
     }
+  }
+  Grid.EndUpdate();
+  return caption;
+}
+
+QString TDb::AssigneTriggerToGrid(const QString& TableName, TStringGrid& Grid) {
+  Grid.BeginUpdate();
+  ResetGrid(Grid, 1, 2);
+  QString caption = QStringLiteral("Triggers");
+  if (functions) {
+    QStringList names;
+    for (const auto& f : *functions)
+      if (f->TableName == TableName) names << f->Name;
+    ResetGrid(Grid, static_cast<int>(names.size()), 2);
+    for (int i = 0; i < names.size(); ++i) Grid.SetCell(1, i + 1, names.at(i));
+    caption += QStringLiteral(" (") + QString::number(names.size()) + QLatin1Char(')');
+  } else {
+    caption += QStringLiteral(" (?)");
   }
   Grid.EndUpdate();
   return caption;

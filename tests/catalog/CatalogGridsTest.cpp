@@ -70,6 +70,28 @@ TEST_F(CatalogGridsTest, IndexGridAndCaption) {
   EXPECT_EQ(grid.Row(1), QStringList(8, QString()));
 }
 
+TEST_F(CatalogGridsTest, TriggerGridFromTheLoadedRoutines) {
+  grid.SetRowCount(4);
+  grid.SetCell(1, 3, QStringLiteral("stale"));
+  EXPECT_EQ(db.AssigneTriggerToGrid(QStringLiteral("orders"), grid), QStringLiteral("Triggers (?)"));
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.Cell(1, 1), QString());
+  EXPECT_TRUE(runner.statements.isEmpty());  // the routine list is not loaded for it
+
+  db.functions = std::make_unique<TFunctionList>();
+  db.functions->push_back(std::make_unique<TFunction>("TR", QString(), "orders", QString(), "trg_orders_in"));
+  db.functions->push_back(std::make_unique<TFunction>("P", QString(), QString(), QString(), "proc"));
+  db.functions->push_back(std::make_unique<TFunction>("TR", QString(), "notes", QString(), "trg_notes"));
+  db.functions->push_back(std::make_unique<TFunction>("TR", QString(), "orders", QString(), "trg_orders_up"));
+  EXPECT_EQ(db.AssigneTriggerToGrid(QStringLiteral("orders"), grid), QStringLiteral("Triggers (2)"));
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("trg_orders_in"));
+  EXPECT_EQ(grid.Cell(1, 2), QStringLiteral("trg_orders_up"));
+  EXPECT_EQ(db.AssigneTriggerToGrid(QStringLiteral("lonely"), grid), QStringLiteral("Triggers (0)"));
+  ASSERT_EQ(grid.RowCount(), 2);
+  EXPECT_EQ(grid.Cell(1, 1), QString());
+}
+
 TEST_F(CatalogGridsTest, KeyGridsShareOneCaption) {
   TStringGrid incoming(6, 1);
   QString caption;
