@@ -10,24 +10,10 @@ dir=$(realpath -m "${2:?data folder}")
 server=/usr/sbin/firebird
 password_file=/etc/firebird/3.0/SYSDBA.password
 
-stop() {
-  if [ -f "$dir/firebird.pid" ]; then
-    local pid
-    pid=$(cat "$dir/firebird.pid")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$dir/firebird.pid"
-  fi
-}
+# shellcheck source=scripts/test-server-lib.sh
+. "$(dirname "$0")/test-server-lib.sh"
 
-free_port() {
-  for p in $(seq 33050 33099); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-  echo "no free port for Firebird" >&2
-  exit 1
-}
+stop() { stop_pid_file "$dir/firebird.pid"; }
 
 case "$cmd" in
 stop)
@@ -42,7 +28,7 @@ start)
   stop
   rm -rf "$dir"
   mkdir -p "$dir/lock"
-  port=$(free_port)
+  port=$(free_port 33050 33099 Firebird)
   FIREBIRD_LOCK="$dir/lock" "$server" -p "$port" -el "$dir/lock" >"$dir/server.log" 2>&1 &
   echo $! >"$dir/firebird.pid"
   for _ in $(seq 1 100); do

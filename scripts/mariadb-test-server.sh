@@ -6,24 +6,10 @@ set -euo pipefail
 cmd=${1:?start or stop}
 dir=$(realpath -m "${2:?data folder}")
 
-stop() {
-  if [ -f "$dir/mariadb.pid" ]; then
-    local pid
-    pid=$(cat "$dir/mariadb.pid")
-    kill "$pid" 2>/dev/null || true
-    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$pid" 2>/dev/null || true
-    rm -f "$dir/mariadb.pid"
-  fi
-}
+# shellcheck source=scripts/test-server-lib.sh
+. "$(dirname "$0")/test-server-lib.sh"
 
-free_port() {
-  for p in $(seq 33306 33399); do
-    (exec 3<>"/dev/tcp/127.0.0.1/$p") 2>/dev/null || { echo "$p"; return; }
-  done
-  echo "no free port for MariaDB" >&2
-  exit 1
-}
+stop() { stop_pid_file "$dir/mariadb.pid"; }
 
 case "$cmd" in
 stop)
@@ -36,7 +22,7 @@ start)
   mariadb-install-db --no-defaults --datadir="$dir/data" --user=root \
     --auth-root-authentication-method=socket --skip-test-db >"$dir/install.log" 2>&1 \
     || { cat "$dir/install.log" >&2; exit 1; }
-  port=$(free_port)
+  port=$(free_port 33306 33399 MariaDB)
   mariadbd --no-defaults --datadir="$dir/data" --socket="$dir/mariadb.sock" --port="$port" \
     --bind-address=127.0.0.1 --user=root --pid-file="$dir/mariadb.pid" \
     --log-error="$dir/error.log" --skip-log-bin --innodb-buffer-pool-size=64M \
