@@ -1,0 +1,27 @@
+#include "data/DataPaging.h"
+
+#include "catalog/TDb.h"
+#include "catalog/dialect/Paging.h"
+#include "foundation/text/Numbers.h"
+
+#include <QRegularExpression>
+
+bool HasOrderBy(const QString& sql) {
+  static const QRegularExpression orderBy(QStringLiteral("\\sORDER\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
+  return orderBy.match(sql).hasMatch();
+}
+
+QString DataPageSql(TDb& db, const QString& sql, const QString& TableName, int Rows, qint64 Start) {
+  if (!db.isMsSql()) return SqlLimit(db, sql, TableName, Rows, Start);
+  if (HasOrderBy(sql))
+    return sql + QStringLiteral(" OFFSET ") + QString::number(Start) + QStringLiteral(" ROWS FETCH NEXT ") + QString::number(Rows) +
+           QStringLiteral(" ROWS ONLY");
+  const QString rest = sql.trimmed().mid(6);  // without the word SELECT
+  if (Start == 0) return QStringLiteral("select top ") + QString::number(Rows) + QLatin1Char(' ') + rest;
+  return QStringLiteral("select top ") + QString::number(Rows + Start) + QLatin1Char(' ') + rest + QStringLiteral(" except select top ") +
+         QString::number(Start) + QLatin1Char(' ') + rest;
+}
+
+QString RowLabelText(qint64 SelectedRows, qint64 Rows, bool isTable) {
+  return FormatThousands(SelectedRows) + QStringLiteral(" / ") + (isTable ? FormatThousands(Rows) : QStringLiteral("???"));
+}

@@ -1,0 +1,550 @@
+#include "data/TData.h"
+
+#include "catalog/ConnectionFolder.h"
+#include "catalog/TDb.h"
+#include "catalog/TFk.h"
+#include "catalog/TTable.h"
+#include "catalog/dialect/Paging.h"
+#include "catalog/dialect/RowCondition.h"
+#include "data/DataHistories.h"
+#include "data/DataPaging.h"
+#include "data/FilterStatement.h"
+#include "data/FormatFile.h"
+#include "data/QueryPieces.h"
+#include "data/SelectionStatus.h"
+#include "foundation/grid/GridOps.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/log/TLog.h"
+#include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/TSql.h"
+#include "foundation/sql/TStopwatch.h"
+
+namespace {
+QList<TData*>& dataList() {
+  static QList<TData*> list;
+  return list;
+}
+
+TData::TFilterRepair& filterRepair() {
+  static TData::TFilterRepair repair;
+  return repair;
+}
+
+// Holds the grid's signals back for the duration of a load.
+class TGridUpdate {
+public:
+  explicit TGridUpdate(TStringGrid& grid) : grid_(grid) { grid_.BeginUpdate(); }
+  ~TGridUpdate() { grid_.EndUpdate(); }
+  TGridUpdate(const TGridUpdate&) = delete;
+  TGridUpdate& operator=(const TGridUpdate&) = delete;
+
+private:
+  TStringGrid& grid_;
+};
+
+// A type word for a result field, so the catalog's classification treats it alike.
+QString typeWord(TFieldType type) {
+  switch (type) {
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+      return QStringLiteral("int");
+    case TFieldType::Float:
+      return QStringLiteral("float");
+    case TFieldType::Date:
+      return QStringLiteral("date");
+    case TFieldType::DateTime:
+      return QStringLiteral("datetime");
+    default:
+      return QStringLiteral("varchar");
+  }
+}
+}  // namespace
+
+TData::TData(TStringGrid& grid, QObject* parent) : QObject(parent), dataGrid(&grid) { dataList().append(this); }
+
+TData::~TData() { dataList().removeAll(this); }
+
+const QList<TData*>& TData::DataList() { return dataList(); }
+
+TData* TData::loadByGrid(const TStringGrid* grid) {
+  for (TData* data : dataList())
+    if (data->dataGrid == grid) return data;
+  return nullptr;
+}
+
+ISqlRunner& TData::Runner() const {
+  if (DB != nullptr && DB->catalogRunner != nullptr) return *DB->catalogRunner;
+  return sql;
+}
+
+QString TData::QuotedName() const { return DB != nullptr ? DB->fTable(objName_) : objName_; }
+
+// --- Texts ---
+
+void TData::setGridVisible(bool visible) {
+  if (gridVisible_ == visible) return;
+  gridVisible_ = visible;
+  emit gridVisibleChanged(visible);
+}
+
+void TData::setRowsText(const QString& text) {
+  if (rowsText_ == text) return;
+  rowsText_ = text;
+  emit rowsTextChanged(text);
+}
+
+void TData::setStatusText(const QString& text) {
+  if (statusText_ == text) return;
+  statusText_ = text;
+  emit statusTextChanged(text);
+}
+
+void TData::SetUndoVisible(bool visible) {
+  if (undoVisible_ == visible) return;
+  undoVisible_ = visible;
+  emit undoVisibleChanged(visible);
+}
+
+void TData::UpdateStatus() { setStatusText(SelectionStatusText(*dataGrid, GetColumns())); }
+
+// --- Binding ---
+
+void TData::SetTable(TDb* db, TTable* tbl) {
+  DB = db;
+  table = tbl;
+  objName_ = tbl != nullptr ? tbl->Name : QString();
+  objHint_ = tbl != nullptr ? tbl->Description : QString();
+  emit objNameChanged(objName_, objHint_);
+  if (tbl == nullptr || db == nullptr) return;
+  LoadFormats(*tbl, db->id);
+  LoadHistory();
+  const TColumnList* columns = GetColumns();
+  const int count = columns != nullptr ? static_cast<int>(columns->size()) : 0;
+  dataGrid->SetDefaultColWidth(minWidth);
+  dataGrid->SetColCount(count + 1);
+  for (int c = 1; c <= count; ++c) dataGrid->SetColWidth(c, minWidth);
+  dataGrid->SetColWidth(0, 10);
+}
+
+// --- Columns ---
+
+const TColumnList* TData::GetColumns() {
+  if (columnList) return columnList.get();
+  if (DB == nullptr || objName_.isEmpty()) return nullptr;
+  return DB->GetColumns(objName_);
+}
+
+QList<TColumn*> TData::getColumnsWithPKs() {
+  QList<TColumn*> keys;
+  if (const TColumnList* columns = GetColumns())
+    for (const auto& column : *columns)
+      if (column->isPrimary()) keys.append(column.get());
+  return keys;
+}
+
+int TData::GetPkIndex() {
+  const QList<TColumn*> keys = getColumnsWithPKs();
+  if (keys.size() != 1) return 0;
+  const QString key = keys.first()->name.toUpper();
+  for (int c = 1; c < dataGrid->ColCount(); ++c)
+    if (dataGrid->Cell(c, 0).trimmed().toUpper() == key) return c;
+  return 0;
+}
+
+QString TData::GetTableObj(bool FirstLetterUpper) const {
+  QString word = table != nullptr ? table->getObjectName() : QStringLiteral("table");
+  if (FirstLetterUpper && !word.isEmpty()) word = word.left(1).toUpper() + word.mid(1).toLower();
+  return word;
+}
+
+void TData::ShowCol(int index) {
+  const TColumnList* columns = GetColumns();
+  if (columns == nullptr || index < 0 || index >= static_cast<int>(columns->size())) return;
+  TColumn& column = *columns->at(static_cast<size_t>(index));
+  if (column.width >= 1) dataGrid->SetColWidth(index + 1, column.width);
+}
+
+void TData::HideCol(int index) {
+  const TColumnList* columns = GetColumns();
+  if (columns == nullptr || index < 0 || index >= static_cast<int>(columns->size())) return;
+  TColumn& column = *columns->at(static_cast<size_t>(index));
+  const int width = dataGrid->ColWidth(index + 1);
+  if (width >= 1) column.width = width;
+  dataGrid->SetColWidth(index + 1, -1);
+}
+
+QString TData::historyFile(const QString& extension) const {
+  return DB != nullptr ? ConnectionFile(DB->id, objName_, extension) : QString();
+}
+
+void TData::CheckColumnHistory() {
+  if (table == nullptr || DB == nullptr) return;
+  if (table->SelectedColumnsHistory >= 0) {
+    columnHistory_ = ReadHistoryFile(historyFile(QStringLiteral(".columns.txt")), true);
+  } else if (table->SelectedColumnsHistory == -2) {
+    columnHistory_ = ReadHistoryFile(historyFile(QStringLiteral(".columns.txt")), true);
+    table->SelectedColumnsHistory = !columnHistory_.isEmpty() && !columnHistory_.first().isEmpty() ? 0 : -1;
+  }
+}
+
+bool TData::ColumnSetApplied() const {
+  return table != nullptr && table->SelectedColumnsHistory >= 0 && table->SelectedColumnsHistory < columnHistory_.size() &&
+         !columnHistory_.at(table->SelectedColumnsHistory).isEmpty();
+}
+
+void TData::applyColumnSet() {
+  if (!ColumnSetApplied()) return;
+  const QString entry = columnHistory_.at(table->SelectedColumnsHistory);
+  const TColumnList* columns = GetColumns();
+  if (columns == nullptr) return;
+  for (int i = 0; i < static_cast<int>(columns->size()); ++i)
+    if (!ColumnInSet(entry, DB->fCol(columns->at(static_cast<size_t>(i))->name))) HideCol(i);
+}
+
+void TData::ApplyColumnChoice(const QList<bool>& checked) {
+  const TColumnList* columns = GetColumns();
+  if (columns == nullptr) return;
+  QStringList names;
+  bool all = true;
+  for (int i = 0; i < static_cast<int>(columns->size()); ++i) {
+    const bool on = i < checked.size() && checked.at(i);
+    if (on) {
+      ShowCol(i);
+      if (DB != nullptr) names.append(DB->fCol(columns->at(static_cast<size_t>(i))->name));
+    } else {
+      HideCol(i);
+      all = false;
+    }
+  }
+  if (table == nullptr || DB == nullptr) return;
+  table->SelectedColumnsHistory = all ? -1 : 0;
+  ColumnHistoryAdd(columnHistory_, names.join(QLatin1Char(',')), all);
+  WriteHistoryFile(historyFile(QStringLiteral(".columns.txt")), columnHistory_);
+}
+
+// --- Filter history ---
+
+void TData::SqlHistoryAdd(const QString& statement) {
+  const QString entry = FilterHistoryEntry(statement);
+  if (entry.isEmpty()) {
+    sqlHistoryIndex_ = -1;
+    emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
+    return;
+  }
+  FilterHistoryAdd(sqlHistory_, entry);
+  sqlHistoryIndex_ = 0;
+  emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
+  if (DB != nullptr && !objName_.isEmpty()) WriteHistoryFile(historyFile(QStringLiteral(".txt")), sqlHistory_);
+}
+
+void TData::LoadHistory() {
+  sqlHistory_ = DB != nullptr && !objName_.isEmpty() ? ReadHistoryFile(historyFile(QStringLiteral(".txt"))) : QStringList();
+  sqlHistoryIndex_ = -1;
+  emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
+}
+
+// --- Loading ---
+
+void TData::addAutoLoadRow() {
+  if (table == nullptr) return;
+  const int dataRows = dataGrid->RowCount() - 1;
+  if (dataRows < table->SelectedRows && dataGrid->Cell(0, dataRows) != fakeRow) {
+    dataGrid->SetRowCount(dataRows + 2);
+    dataGrid->ClearRow(dataRows + 1);
+    dataGrid->SetCell(0, dataRows + 1, autoLoadRow);
+  }
+}
+
+void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, const std::optional<TKeyValues>& par_keyValues,
+                              const QString& SqlValue) {
+  if (objName_.isEmpty() || DB == nullptr || table == nullptr) return;
+  SetUndoVisible(false);
+  if (par_keyValues) keyValues = *par_keyValues;
+  try {
+    TGridUpdate update(*dataGrid);
+    const TColumnList* columns = GetColumns();
+    const int count = columns != nullptr ? static_cast<int>(columns->size()) : 0;
+    setGridVisible(count > 0);
+    dataGrid->SetSize(count + 1, 2);
+    dataGrid->SetFixedRows(1);
+    dataGrid->SetFixedCols(1);
+    dataGrid->ClearRow(1);
+    dataGrid->SetCell(0, 1, fakeRow);
+    CheckColumnHistory();
+    if (count > 0) {
+      const TFkList* incoming = DB->GetFks(objName_);
+      const QList<TFk*> outgoing = DB->GetFksFrom(objName_);
+      for (int c = 0; c < count; ++c)
+        dataGrid->SetCell(c + 1, 0, columns->at(static_cast<size_t>(c))->getNameWithImgs(incoming, outgoing));
+    }
+    if (count == 0 || !DB->CatalogConnected()) return;
+    ISqlRunner& r = Runner();
+    const QString quoted = QuotedName();
+    QString statement;
+    if (!SqlQuery.isEmpty()) {
+      statement = SqlQuery;
+      r.SetText(statement);
+      table->SelectedRows = r.GetCount();
+      SqlHistoryAdd(statement);
+    } else {
+      statement = QStringLiteral("SELECT * FROM ") + quoted + QLatin1Char(' ');
+      if (GetTableObj() == QLatin1String("table"))
+        r.SetText(statement);
+      else
+        r.SetText(DataPageSql(*DB, QStringLiteral("SELECT * FROM ") + quoted, objName_, pageRows, 0));
+      table->Rows = r.GetCount();
+      table->SelectedRows = table->Rows;
+      lastSelectedRows = table->Rows;
+      statement += SqlOrderBy(*DB, objName_);
+      sqlHistoryIndex_ = -1;
+      emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
+    }
+    if (lastSelectedRows != table->SelectedRows) {
+      table->Rows = r.GetCount(quoted);
+      lastSelectedRows = table->SelectedRows;
+    }
+    setRowsText(RowLabelText(table->SelectedRows, table->Rows, GetTableObj() == QLatin1String("table")));
+    if (table->SelectedRows > 0) dataGrid->SetRowCount(static_cast<int>(qMin<qint64>(table->SelectedRows, pageRows)) + 1);
+    actualQuery = statement;
+    actualQueryKey = SqlKey;
+    actualQueryValue = SqlValue;
+
+    const QString page = DataPageSql(*DB, statement, objName_, pageRows, 0);
+    Log().AddSql(page);
+    const TStopwatch watch = TStopwatch::StartNew();
+    r.SetText(page);
+    r.OpenWithoutLog();
+    int written = 0;
+    if (r.FieldCount() != count) {
+      Log().AddError(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5"));
+    } else {
+      for (int f = 0; f < count; ++f) {
+        const QString field = r.Fields(f).FieldName();
+        const QString column = columns->at(static_cast<size_t>(f))->name;
+        if (field != column)
+          Log().AddError(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5 ( ") + field + QStringLiteral(" is not ") + column +
+                         QStringLiteral(" )"));
+      }
+      const bool ansi = DB->isMySql() && table->isView();
+      for (r.First(); !r.Eof(); r.Next()) {
+        if (written + 1 >= dataGrid->RowCount()) dataGrid->SetRowCount(written + 2);
+        r.AssignToStringGrid(*dataGrid, written + 1, ansi);
+        ++written;
+      }
+    }
+    // Fewer rows than counted (rows deleted meanwhile): no empty rows stay behind.
+    if (written > 0 && written + 1 < dataGrid->RowCount()) dataGrid->SetRowCount(written + 1);
+    if (written == 0) {
+      dataGrid->SetRowCount(2);
+      dataGrid->ClearRow(1);
+      dataGrid->SetCell(0, 1, fakeRow);
+    }
+    addAutoLoadRow();
+    Log().AddNote(QStringLiteral("Selected rows: ") + QString::number(written) + QString(36, QLatin1Char(' ')) + QLatin1Char('(') +
+                  ISqlRunner::StopwatchToStr(watch) + QLatin1Char(')'));
+
+    for (int c = 1; c <= count; ++c) dataGrid->SetColWidth(c, minWidth);
+    dataGrid->SetColWidth(0, 10);
+    applyColumnSet();
+    PoleWidthSizes(*dataGrid);
+    for (int c = 0; c < count; ++c) dataGrid->SetCell(c + 1, 0, columns->at(static_cast<size_t>(c))->name);
+  } catch (...) {
+    setGridVisible(false);
+    throw;
+  }
+  UpdateStatus();
+  emit loaded();
+}
+
+void TData::Refresh() { AssigneDataToGrid(actualQuery, QString(), std::nullopt, QString()); }
+
+void TData::LoadResult(const ISqlRunner& runner) {
+  const TSqlResult& result = runner.Result();
+  auto columns = std::make_unique<TColumnList>();
+  for (const TSqlColumn& field : result.Columns()) {
+    auto column = std::make_unique<TColumn>();
+    column->name = field.name;
+    column->dataType = typeWord(field.dataType);
+    column->columnType = column->dataType;
+    columns->push_back(std::move(column));
+  }
+  columnList = std::move(columns);
+  const int count = static_cast<int>(columnList->size());
+  const qint64 rows = runner.RecordCount();
+  {
+    TGridUpdate update(*dataGrid);
+    dataGrid->SetSize(count + 1, static_cast<int>(qMax<qint64>(rows, 1)) + 1);
+    dataGrid->SetFixedRows(1);
+    dataGrid->SetFixedCols(1);
+    dataGrid->ClearRow(1);
+    dataGrid->SetCell(0, 1, fakeRow);
+    for (int c = 0; c < count; ++c) dataGrid->SetCell(c + 1, 0, columnList->at(static_cast<size_t>(c))->name);
+    // Writing reads the runner's current row; the result is walked by row index instead.
+    for (qint64 row = 0; row < rows; ++row) {
+      dataGrid->SetCellUtf8(0, static_cast<int>(row) + 1, ".");
+      for (int c = 0; c < count; ++c) {
+        const std::uint32_t flags = result.CellFlags(row, c);
+        if (flags & TSqlResult::Null)
+          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, nullVUtf8);
+        else if (flags & TSqlResult::Blob)
+          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, blobVUtf8);
+        else
+          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, result.CellUtf8(row, c));
+      }
+    }
+    for (int c = 1; c <= count; ++c) dataGrid->SetColWidth(c, minWidth);
+    dataGrid->SetColWidth(0, 10);
+    PoleWidthSizes(*dataGrid);
+  }
+  actualQuery = runner.Text();
+  actualQueryKey.clear();
+  actualQueryValue.clear();
+  setGridVisible(count > 0);
+  setRowsText(RowLabelText(rows, rows, true));
+  UpdateStatus();
+  emit loaded();
+}
+
+bool TData::RefreshRow() {
+  if (DB == nullptr || objName_.isEmpty()) return false;
+  const int row = dataGrid->CurrentRow();
+  const QString where = SqlWhereOneRowUnique(*DB, objName_, *dataGrid, row);
+  if (where.isEmpty() || !DB->CatalogConnected()) return false;
+  ISqlRunner& r = Runner();
+  r.SetText(QStringLiteral("SELECT * FROM ") + QuotedName() + QStringLiteral(" WHERE ") + where);
+  r.Open();
+  if (r.Eof()) return false;
+  r.AssignToStringGrid(*dataGrid, row, DB->isMySql() && table != nullptr && table->isView());
+  return true;
+}
+
+// --- Paging ---
+
+bool TData::NeedsNextPage(int row) const {
+  return table != nullptr && row >= 1 && row < dataGrid->RowCount() && dataGrid->Cell(0, row) == autoLoadRow;
+}
+
+void TData::LoadNextPage(int row) {
+  if (!NeedsNextPage(row) || DB == nullptr) return;
+  ISqlRunner& r = Runner();
+  TGridUpdate update(*dataGrid);
+  const int target = static_cast<int>(qMin<qint64>(static_cast<qint64>(dataGrid->RowCount()) + pageRows - 1, table->SelectedRows + 1));
+  dataGrid->SetRowCount(target);
+  r.SetText(DataPageSql(*DB, actualQuery, objName_, pageRows, row - 1));
+  r.Open();
+  const bool ansi = DB->isMySql() && table->isView();
+  int written = 0;
+  for (r.First(); !r.Eof(); r.Next()) {
+    if (row + written >= dataGrid->RowCount()) dataGrid->SetRowCount(row + written + 1);
+    r.AssignToStringGrid(*dataGrid, row + written, ansi);
+    ++written;
+  }
+  dataGrid->SetCell(0, row, QStringLiteral("."));
+  if (row + written < dataGrid->RowCount()) dataGrid->SetRowCount(qMax(row + written, 2));
+  addAutoLoadRow();
+  emit loaded();
+}
+
+void TData::LoadAllPages() {
+  if (table == nullptr || DB == nullptr) return;
+  const int row = dataGrid->RowCount() - 1;
+  if (!NeedsNextPage(row)) return;
+  ISqlRunner& r = Runner();
+  TGridUpdate update(*dataGrid);
+  const qint64 rest = table->SelectedRows - (row - 1);
+  r.SetText(DataPageSql(*DB, actualQuery, objName_, static_cast<int>(qMin<qint64>(rest, INT_MAX)), row - 1));
+  r.Open();
+  dataGrid->SetRowCount(static_cast<int>(row + r.RecordCount()));
+  const bool ansi = DB->isMySql() && table->isView();
+  int written = 0;
+  for (r.First(); !r.Eof(); r.Next()) {
+    r.AssignToStringGrid(*dataGrid, row + written, ansi);
+    ++written;
+  }
+  if (written == 0) dataGrid->SetRowCount(qMax(row, 2));
+  addAutoLoadRow();
+  emit loaded();
+}
+
+// --- Ordering ---
+
+bool TData::SetOrderBy(const QString& orderBy) {
+  const QString query = GetQueryWithoutOrderBy().trimmed() + QLatin1Char(' ') + orderBy.trimmed();
+  actualQueryKey.clear();
+  actualQueryValue.clear();
+  if (query == actualQuery) return false;
+  actualQuery = query;
+  if (table != nullptr) table->setDefaultOrderBy(orderBy);
+  Refresh();
+  return true;
+}
+
+bool TData::OrderByHeader(int col) {
+  const TColumnList* columns = GetColumns();
+  if (DB == nullptr || columns == nullptr || col < 1 || col > static_cast<int>(columns->size())) return false;
+  const QString quoted = DB->fCol(columns->at(static_cast<size_t>(col - 1))->name);
+  if (SetOrderBy(QStringLiteral("ORDER BY ") + quoted + QStringLiteral(" ASC"))) return true;
+  return SetOrderBy(QStringLiteral("ORDER BY ") + quoted + QStringLiteral(" DESC"));
+}
+
+// --- Statement pieces ---
+
+QString TData::GetOrderBy() const { return QueryOrderBy(actualQuery); }
+QString TData::GetQueryWithoutOrderBy() const { return QueryWithoutOrderBy(actualQuery); }
+QString TData::GetQueryWhere() const { return QueryWhere(actualQuery); }
+QString TData::GetQueryWhereWithAlias(const QString& alias) const { return WhereWithAlias(GetQueryWhere(), alias); }
+
+void TData::getMaxMin(const QString& column, QString& max, QString& min) {
+  ISqlRunner& r = Runner();
+  const QString base = GetQueryWithoutOrderBy();
+  const QString from = QStringLiteral("SELECT * FROM");
+  r.SetText(QString(base).replace(from, QStringLiteral("SELECT max(") + column + QStringLiteral(") FROM")));
+  r.Open();
+  if (!r.Eof()) max = r.Fields(0).AsString();
+  r.SetText(QString(base).replace(from, QStringLiteral("SELECT min(") + column + QStringLiteral(") FROM")));
+  r.Open();
+  if (!r.Eof()) min = r.Fields(0).AsString();
+}
+
+QString TData::GetAggregate(const QString& function, QString* statement) {
+  ISqlRunner& r = Runner();
+  const QString text =
+      GetQueryWithoutOrderBy().replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT ") + function + QStringLiteral(" FROM"));
+  if (statement != nullptr) *statement = text;
+  r.SetText(text);
+  r.Open();
+  return r.Eof() ? QString() : r.Fields(0).AsString();
+}
+
+// --- Search ---
+
+bool TData::compareWithQuery(const QString& columnName, const QString& text) const {
+  if (actualQueryKey.isEmpty()) return false;
+  if (actualQueryKey != QLatin1String("*") && actualQueryKey != columnName) return false;
+  if (actualQueryValue.startsWith(QLatin1Char('%'))) {
+    const QString part = actualQueryValue.section(QLatin1Char('%'), 1, 1);
+    return text.contains(part);
+  }
+  return actualQueryValue == text;
+}
+
+// --- Filter ---
+
+void TData::SetFilterRepair(TFilterRepair repair) { filterRepair() = std::move(repair); }
+
+void TData::RunFilter(QString& filterText, const QString& searchText, bool containsVisibleAndChecked) {
+  if (DB == nullptr || objName_.isEmpty()) return;
+  const QString statement = FilterExecuteSql(*DB, objName_, filterText);
+  const TSearchKey search = FilterSearchKey(filterText, searchText, containsVisibleAndChecked);
+  try {
+    AssigneDataToGrid(statement, search.key, std::nullopt, search.value);
+  } catch (const ESqlError& error) {
+    const TFilterRepair& repair = filterRepair();
+    const QString condition = repair ? repair(*this, statement, error.Message()) : QString();
+    if (condition.trimmed().isEmpty()) throw;
+    filterText = QStringLiteral("/* ") + filterText + QStringLiteral(" */ ") + QStringLiteral("\r\n") + condition;
+    QString repaired = QStringLiteral("SELECT * FROM ") + QuotedName() + QStringLiteral(" WHERE ") + condition;
+    if (!HasOrderBy(repaired)) repaired += SqlOrderBy(*DB, objName_);
+    AssigneDataToGrid(repaired, QString(), std::nullopt, QString());
+  }
+}
