@@ -1,0 +1,506 @@
+#include "data/widgets/TDataGridBinder.h"
+
+#include "catalog/TDb.h"
+#include "catalog/TFk.h"
+#include "catalog/TTable.h"
+#include "data/DataCommands.h"
+#include "data/DataRowState.h"
+#include "data/TData.h"
+#include "data/ColorText.h"
+#include "data/widgets/TDataPopupMenu.h"
+#include "foundation/Dialogs.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqlMarkers.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolTip>
+#include <exception>
+
+namespace {
+constexpr int kHintMaxChars = 4000;  // a hint shows at most this much of a long value
+
+// The key icons of the header: a key (gold disc), a key to another table (blue arrow to the
+// right) and a key from another table (green arrow to the left).
+void drawHeaderIcon(QPainter& painter, THeaderIcon icon, int x, const QRect& cell) {
+  const int size = qMin(12, cell.height() - 2);
+  const QRect box(x, cell.top() + (cell.height() - size) / 2, size, size);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(Qt::NoPen);
+  switch (icon) {
+    case THeaderIcon::PrimaryKey:
+      painter.setBrush(QColor(230, 180, 20));
+      painter.drawEllipse(box.adjusted(1, 1, -4, -4));
+      painter.drawRect(QRect(box.center().x() - 1, box.center().y() - 1, size / 2, 3));
+      break;
+    case THeaderIcon::References:
+    case THeaderIcon::Referenced: {
+      const bool right = icon == THeaderIcon::References;
+      painter.setBrush(right ? QColor(40, 100, 220) : QColor(30, 150, 60));
+      QPainterPath arrow;
+      const qreal tip = right ? box.right() : box.left();
+      const qreal base = right ? box.left() : box.right();
+      arrow.moveTo(tip, box.center().y());
+      arrow.lineTo(base, box.top());
+      arrow.lineTo(base, box.bottom());
+      arrow.closeSubpath();
+      painter.drawPath(arrow);
+      break;
+    }
+  }
+}
+
+// Whether the grid cell holds exactly the text, compared without converting a long value.
+bool cellIs(const TStringGrid& grid, int col, int row, std::string_view text) { return grid.CellUtf8(col, row) == text; }
+}  // namespace
+
+TDataGridBinder::TDataGridBinder(TData& data, TStringGridView& view) : QObject(&view), data_(data), view_(view) {
+  setObjectName(QStringLiteral("dataGridBinder"));
+  view_.SetDrawCellHook([this](QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
+    return DrawCell(painter, rect, col, row, state);
+  });
+  view_.setContextMenuPolicy(Qt::CustomContextMenu);
+  view_.viewport()->installEventFilter(this);
+  view_.viewport()->setMouseTracking(true);
+
+  // The top-left cell opens the column chooser instead of selecting everything.
+  view_.setCornerButtonEnabled(true);
+  if (auto* corner = view_.findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    corner_ = corner;
+    disconnect(corner, &QAbstractButton::clicked, &view_, nullptr);
+    connect(corner, &QAbstractButton::clicked, this, &TDataGridBinder::CornerClick);
+    corner->installEventFilter(this);
+    corner->setObjectName(QStringLiteral("dataGridColumns"));
+    corner->setAccessibleName(QStringLiteral("Columns"));
+  }
+
+  connect(&view_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    if (HandleKey(event)) event->accept();
+  });
+  connect(&view_, &TStringGridView::headerClicked, this, &TDataGridBinder::HeaderClick);
+  connect(&view_, &TStringGridView::cellClicked, this, [this] { updateStatus(); });
+  connect(&view_, &TStringGridView::cellDoubleClicked, this, [this](int col, int row) {
+    if (!data_.FDoubleClickAllowed) {
+      data_.FDoubleClickAllowed = true;
+      return;
+    }
+    if (col >= 1 && row >= 1) RunDataCommand(data_, TDataCommand::Edit);
+  });
+  connect(&view_, &QWidget::customContextMenuRequested, this, &TDataGridBinder::popupMenu);
+  if (data_.dataGrid != nullptr)
+    connect(data_.dataGrid, &TStringGrid::currentChanged, this, &TDataGridBinder::KeepCurrentVisible, Qt::QueuedConnection);
+  connect(&data_, &TData::loaded, this, &TDataGridBinder::reloadLooks);
+  connect(&data_, &TData::objNameChanged, this, &TDataGridBinder::reloadLooks);
+  connect(&data_, &TData::gridVisibleChanged, &view_, &QWidget::setVisible);
+  connect(&DataPopupMenu(), &TDataPopupMenu::viewChanged, this, [this](TData* changed) {
+    if (changed != &data_) return;
+    view_.viewport()->update();
+    if (corner_) corner_->update();
+  });
+  reloadLooks();
+}
+
+TDataGridBinder* TDataGridBinder::ForView(const TStringGridView* view) {
+  return view != nullptr ? view->findChild<TDataGridBinder*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+// --- Widgets around the grid ---
+
+void TDataGridBinder::SetStatusSink(const std::function<void(const QString&)>& sink) {
+  connect(&data_, &TData::statusTextChanged, this, [sink](const QString& text) {
+    if (sink) sink(text);
+  });
+}
+
+void TDataGridBinder::SetStatusBar(QStatusBar* bar) {
+  if (bar == nullptr) return;
+  QPointer<QStatusBar> guarded(bar);
+  SetStatusSink([guarded](const QString& text) {
+    if (guarded) guarded->showMessage(text);
+  });
+}
+
+void TDataGridBinder::SetUndoButton(QAbstractButton* button) {
+  if (button == nullptr) return;
+  button->setVisible(data_.UndoVisible());
+  connect(&data_, &TData::undoVisibleChanged, button, &QWidget::setVisible);
+}
+
+void TDataGridBinder::SetFkComboBox(QComboBox* combo) {
+  fkCombo_ = combo;
+  if (combo == nullptr) {
+    data_.fkNavigate = nullptr;
+    return;
+  }
+  data_.fkNavigate = [this](const QString& constraint) {
+    if (!fkCombo_) return;
+    for (int i = 0; i < fkCombo_->count(); ++i) {
+      const QString text = fkCombo_->itemText(i);
+      const qsizetype open = text.lastIndexOf(QStringLiteral(" ("));
+      const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+      if (open < 0 || close < open || text.mid(open + 2, close - open - 2) != constraint) continue;
+      fkCombo_->setCurrentIndex(i);
+      emit fkCombo_->activated(i);
+      return;
+    }
+  };
+}
+
+void TDataGridBinder::SetHistoryComboBox(QComboBox* combo) {
+  if (combo == nullptr) return;
+  const auto fill = [combo](const QStringList& items, int index) {
+    const QSignalBlocker block(combo);
+    combo->clear();
+    combo->addItems(items);
+    combo->setCurrentIndex(index);
+  };
+  fill(data_.SqlHistory(), data_.SqlHistoryIndex());
+  connect(&data_, &TData::sqlHistoryChanged, combo, fill);
+}
+
+void TDataGridBinder::SetRowsLabel(QLabel* label) {
+  if (label == nullptr) return;
+  label->setText(data_.RowsText());
+  connect(&data_, &TData::rowsTextChanged, label, &QLabel::setText);
+}
+
+void TDataGridBinder::SetNameLabel(QLabel* label) {
+  if (label == nullptr) return;
+  const auto show = [label](const QString& name, const QString& hint) {
+    label->setText(name);
+    label->setToolTip(hint);
+  };
+  show(data_.ObjName(), data_.ObjHint());
+  connect(&data_, &TData::objNameChanged, label, show);
+}
+
+// --- Handlers ---
+
+void TDataGridBinder::run(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const ESqlError& error) {
+    DlgChyba(error.Message());
+  } catch (const std::exception& error) {
+    DlgChyba(QString::fromStdString(error.what()));
+  }
+}
+
+QString TDataGridBinder::HintAt(int col, int row) const {
+  const TStringGrid& grid = *data_.dataGrid;
+  if (cellIs(grid, col, row, nullVUtf8)) return QStringLiteral("NULL");
+  const std::string_view utf8 = grid.CellUtf8(col, row);
+  if (utf8.size() > static_cast<size_t>(kHintMaxChars) * 4) return CellDisplayPrefix(utf8, kHintMaxChars) + QStringLiteral("…");
+  return grid.Cell(col, row);
+}
+
+void TDataGridBinder::updateStatus() { data_.UpdateStatus(); }
+
+void TDataGridBinder::moveToColumn(int col) {
+  TStringGrid& grid = *data_.dataGrid;
+  if (col < 1 || col >= grid.ColCount() || col == grid.Col()) return;
+  grid.SetCurrent(col, grid.CurrentRow());
+}
+
+void TDataGridBinder::KeepCurrentVisible() {
+  TStringGrid& grid = *data_.dataGrid;
+  const int col = grid.Col();
+  if (col < 1 || col >= grid.ColCount() || grid.ColVisible(col)) return;
+  for (int c = col + 1; c < grid.ColCount(); ++c)
+    if (grid.ColVisible(c)) {
+      moveToColumn(c);
+      return;
+    }
+  for (int c = col - 1; c >= 1; --c)
+    if (grid.ColVisible(c)) {
+      moveToColumn(c);
+      return;
+    }
+}
+
+bool TDataGridBinder::HandleKey(QKeyEvent* event) {
+  TStringGrid& grid = *data_.dataGrid;
+  const Qt::KeyboardModifiers mods =
+      event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+  const bool keypad = (event->modifiers() & Qt::KeypadModifier) != 0;
+  const bool none = mods == Qt::NoModifier;
+  const bool ctrl = mods == Qt::ControlModifier;
+  const bool ctrlShift = mods == (Qt::ControlModifier | Qt::ShiftModifier);
+  const auto command = [this](TDataCommand cmd) {
+    run([this, cmd] { RunDataCommand(data_, cmd); });
+    return true;
+  };
+  switch (event->key()) {
+    case Qt::Key_End:
+      if (!none) return false;
+      for (int c = grid.ColCount() - 1; c >= 1; --c)
+        if (grid.ColVisible(c)) {
+          moveToColumn(c);
+          break;
+        }
+      return true;
+    case Qt::Key_Right:
+      if (!none) return false;
+      for (int c = grid.Col() + 1; c < grid.ColCount(); ++c)
+        if (grid.ColVisible(c)) {
+          moveToColumn(c);
+          break;
+        }
+      return true;
+    case Qt::Key_Left:
+      if (!none) return false;
+      for (int c = grid.Col() - 1; c >= 1; --c)
+        if (grid.ColVisible(c)) {
+          moveToColumn(c);
+          break;
+        }
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+      return none && command(TDataCommand::Edit);
+    case Qt::Key_F8:
+      return none && command(TDataCommand::SetNull);
+    case Qt::Key_N:
+      return ctrlShift && command(TDataCommand::SetNull);
+    case Qt::Key_Delete:
+      return ctrl && command(existsSelect(data_) ? TDataCommand::DeleteRows : TDataCommand::DeleteRow);
+    case Qt::Key_C:
+      return ctrl && command(TDataCommand::Copy);
+    case Qt::Key_G:
+      return ctrl && command(TDataCommand::GoToColumn);
+    case Qt::Key_A:
+      return ctrl && command(TDataCommand::SelectAll);
+    case Qt::Key_V:
+      return ctrl && command(TDataCommand::Paste);
+    case Qt::Key_Insert:
+      if (ctrl) return command(TDataCommand::Insert);
+      return ctrlShift && command(TDataCommand::InsertAsCopy);
+    case Qt::Key_0:
+      if (!keypad) return false;
+      if (ctrl) return command(TDataCommand::Insert);
+      return ctrlShift && command(TDataCommand::InsertAsCopy);
+    case Qt::Key_F3:
+      return none && command(TDataCommand::OpenWww);
+    case Qt::Key_F4:
+      return none && command(TDataCommand::Fill);
+    case Qt::Key_F5:
+      if (!none) return false;  // Ctrl+F5 belongs to the main window
+      run([this] { data_.Refresh(); });
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TDataGridBinder::HeaderClick(int col) {
+  data_.FDoubleClickAllowed = false;
+  if (col < 1) return;
+  run([this, col] { data_.OrderByHeader(col); });
+  view_.horizontalHeader()->viewport()->update();
+}
+
+void TDataGridBinder::CornerClick() {
+  run([this] { TDataPopupMenu::ChooseColumns(data_); });
+  view_.viewport()->update();
+  if (corner_) corner_->update();
+}
+
+void TDataGridBinder::selectCellAt(const QPoint& viewportPos) {
+  const QModelIndex index = view_.indexAt(viewportPos);
+  if (!index.isValid()) return;
+  int col = 0;
+  int row = 0;
+  if (!view_.CellAt(view_.viewport()->mapTo(&view_, viewportPos), col, row) || col < 1 || row < 1) return;
+  TStringGrid& grid = *data_.dataGrid;
+  if (!grid.ColVisible(col)) return;
+  const TGridRect sel = grid.Selection();
+  const bool inside = col >= sel.Left && col <= sel.Right && row >= sel.Top && row <= sel.Bottom;
+  if (!inside || (sel.Left == sel.Right && sel.Top == sel.Bottom)) grid.SetCurrent(col, row);
+}
+
+void TDataGridBinder::popupMenu(const QPoint& viewportPos) {
+  DataPopupMenu().PopupFor(data_, view_.viewport()->mapToGlobal(viewportPos));
+}
+
+bool TDataGridBinder::eventFilter(QObject* watched, QEvent* event) {
+  if (corner_ && watched == corner_.data() && event->type() == QEvent::Paint && data_.ColumnSetApplied()) {
+    QPainter painter(corner_);
+    painter.fillRect(corner_->rect(), kColumnSetCornerColor);
+    return true;
+  }
+  if (watched != view_.viewport()) return QObject::eventFilter(watched, event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::RightButton) {
+        // Selects the cell under the mouse (a selection the click falls into stays) and
+        // keeps the view from moving the selection itself.
+        selectCellAt(mouse->position().toPoint());
+        return true;
+      }
+      if (mouse->button() == Qt::LeftButton) data_.FDoubleClickAllowed = true;
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      updateStatus();
+      break;
+    case QEvent::ToolTip: {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QModelIndex index = view_.indexAt(help->pos());
+      int col = 0;
+      int row = 0;
+      if (!index.isValid() || !view_.CellAt(view_.viewport()->mapTo(&view_, help->pos()), col, row)) {
+        QToolTip::hideText();
+        return true;
+      }
+      QToolTip::showText(help->globalPos(), HintAt(col, row), view_.viewport(), view_.visualRect(index), hintMilliseconds);
+      return true;
+    }
+    default:
+      break;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// --- Drawing ---
+
+void TDataGridBinder::reloadLooks() {
+  looks_.clear();
+  const TColumnList* columns = nullptr;
+  QList<TFk*> outgoing;
+  const TFkList* incoming = nullptr;
+  try {
+    columns = data_.GetColumns();
+    if (data_.DB != nullptr && !data_.TableName().isEmpty() && !data_.columnList) {
+      outgoing = data_.DB->GetFksFrom(data_.TableName());
+      incoming = data_.DB->GetFks(data_.TableName());
+    }
+  } catch (const std::exception&) {
+    // The catalog could not be read: the header goes without key icons.
+  }
+  if (columns == nullptr) return;
+  looks_.reserve(columns->size());
+  for (const auto& column : *columns) {
+    TColumnLook look;
+    look.name = column->name;
+    look.numeric = column->isNumeric();
+    look.date = column->isDate() || column->isDateTime();
+    look.fkDisplayFields = !column->ForeignKeyFields.empty();
+    look.primary = column->isPrimary();
+    look.references = column->hasFkFrom(outgoing);
+    look.referenced = column->hasFkTo(incoming);
+    looks_.push_back(std::move(look));
+  }
+}
+
+const TDataGridBinder::TColumnLook* TDataGridBinder::look(int col) const {
+  if (col < 1 || col > static_cast<int>(looks_.size())) return nullptr;
+  return &looks_[static_cast<size_t>(col - 1)];
+}
+
+void TDataGridBinder::scheduleNextPage(int row) {
+  // The page is loaded after the painting: loading resets the view's model, which must not
+  // happen while the view draws.
+  if (pageScheduled_) return;
+  pageScheduled_ = true;
+  QTimer::singleShot(0, this, [this, row] {
+    pageScheduled_ = false;
+    if (!data_.NeedsNextPage(row)) return;
+    run([this, row] { data_.LoadNextPage(row); });
+  });
+}
+
+bool TDataGridBinder::DrawCell(QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
+  if (data_.dataGrid == nullptr) return false;
+  const TStringGrid& grid = *data_.dataGrid;
+  if (row >= 1 && cellIs(grid, 0, row, "x") && data_.NeedsNextPage(row)) scheduleNextPage(row);
+  if (row == 0) {
+    if (col < 1) return false;
+    drawHeader(painter, rect, col);
+    return true;
+  }
+  if (col == 0) return drawMarker(painter, rect, row);
+  drawData(painter, rect, col, row, state);
+  return true;
+}
+
+void TDataGridBinder::drawHeader(QPainter& painter, const QRect& rect, int col) {
+  const QPalette& palette = view_.palette();
+  painter.fillRect(rect, palette.button());
+  painter.setPen(palette.color(QPalette::Mid));
+  painter.drawLine(rect.topRight(), rect.bottomRight());
+  painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+
+  const TColumnLook* info = look(col);
+  const QString text = data_.dataGrid->Cell(col, 0);
+  THeaderCellInput input;
+  input.cellLeft = rect.left();
+  input.textWidth = painter.fontMetrics().horizontalAdvance(text);
+  if (info != nullptr) {
+    input.numeric = info->numeric;
+    input.primary = info->primary;
+    input.references = info->references;
+    input.referenced = info->referenced;
+    const TColumnList* columns = data_.GetColumns();
+    if (columns != nullptr && col <= static_cast<int>(columns->size()))
+      input.sorted = columns->at(static_cast<size_t>(col - 1))->isSorted(data_.GetOrderBy());
+  }
+  const THeaderCellStyle style = HeaderCellStyle(input);
+  painter.setPen(style.highlight ? palette.color(QPalette::Highlight) : palette.color(QPalette::WindowText));
+  const QRect textRect = rect.adjusted(kCellTextInset, 0, -kCellTextInset, 0);
+  painter.drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine | (style.alignRight ? Qt::AlignRight : Qt::AlignLeft), text);
+  for (const THeaderIconPlace& place : style.icons) drawHeaderIcon(painter, place.icon, place.x, rect);
+}
+
+bool TDataGridBinder::drawMarker(QPainter& painter, const QRect& rect, int row) {
+  if (data_.table == nullptr || data_.table->formatList.empty()) return false;
+  const TColumnList* columns = data_.GetColumns();
+  if (columns == nullptr) return false;
+  const std::optional<QColor> color = RowMarkerColor(data_.table->formatList, *columns, *data_.dataGrid, row);
+  if (!color) return false;
+  painter.fillRect(rect, *color);
+  painter.setPen(view_.palette().color(QPalette::WindowText));
+  painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, data_.dataGrid->Cell(0, row));
+  return true;
+}
+
+void TDataGridBinder::drawData(QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
+  const TStringGrid& grid = *data_.dataGrid;
+  const TColumnLook* info = look(col);
+  const std::string_view utf8 = grid.CellUtf8(col, row);
+  TDataCellInput input;
+  input.isNull = utf8 == nullVUtf8;
+  input.text = input.isNull ? nullV : CellDisplayPrefix(utf8, qMax(1, rect.width()));
+  input.selected = state.Selected;
+  input.selectionTopRow = row == grid.Selection().Top;
+  input.sameValueAsCurrent = col == grid.Col() && row != grid.CurrentRow() && utf8 == grid.CellUtf8(grid.Col(), grid.CurrentRow());
+  if (info != nullptr) {
+    input.numeric = info->numeric;
+    input.date = info->date;
+    input.hasFkDisplayFields = info->fkDisplayFields;
+    input.matchesSearch = !data_.actualQueryKey.isEmpty() && data_.compareWithQuery(info->name, grid.Cell(col, row));
+  }
+  const TDataCellStyle style = DataCellStyle(input, view_.palette().color(QPalette::Base));
+  painter.fillRect(rect, style.fill);
+  painter.setPen(style.textColor);
+  if (style.silverBackground) {
+    painter.setBackgroundMode(Qt::OpaqueMode);
+    painter.setBackground(ColorToQColor(clSilver));
+  }
+  painter.setClipRect(rect);
+  const QRect textRect = rect.adjusted(kCellTextInset, 0, -kCellTextInset, 0);
+  painter.drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine | (style.alignRight ? Qt::AlignRight : Qt::AlignLeft),
+                   style.displayText);
+}
