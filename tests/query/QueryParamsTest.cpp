@@ -1,5 +1,7 @@
 #include "query/QueryParams.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
         TScanCase{"block comment", "SELECT /* :a\r\n :c */ :b", kNone, {":b"}},
         TScanCase{"hash comment on MySQL", "SELECT 1 # :a\r\n, :b", kMySql, {":b"}},
         TScanCase{"colon alone", "SELECT a FROM t WHERE b = ':' || : || :c", kNone, {":c"}},
-        TScanCase{"none", "SELECT 1", kNone, {}}));
+        TScanCase{"none", "SELECT 1", kNone, {}}),
+    TCaseName());
 
 TEST(UnfilledParametersTest, ListsKeysWithoutARowInFirstAppearanceOrder) {
   const QString query = QStringLiteral("SELECT :b, :a, ':c' FROM t WHERE x = :b");

@@ -1,5 +1,7 @@
 #include "query/SqlCompletion.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,7 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                         {"2020_sales"}},
         TCompletionCase{"a digit with no such name offers nothing", {"sales"}, {}, "5", {}},
         TCompletionCase{"empty word (after a period or a blank) offers nothing", {"t"}, {"a"}, "", {}},
-        TCompletionCase{"no match", {"t"}, {}, "xyz", {}}));
+        TCompletionCase{"no match", {"t"}, {}, "xyz", {}}),
+    TCaseName());
 
 TEST(SqlCompletionTest, CandidatesAreSortedWithoutRegardToCaseAndUnique) {
   TSqlCompletion completion;

@@ -1,5 +1,7 @@
 #include "query/SqlEditorText.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"LF alone becomes CR LF", "SELECT 1\nFROM t\n", "SELECT 1\r\nFROM t\r\n"},
         TTextCase{"CR alone becomes CR LF", "SELECT 1\rFROM t", "SELECT 1\r\nFROM t"},
         TTextCase{"CR LF stays", "SELECT 1\r\nFROM t", "SELECT 1\r\nFROM t"},
-        TTextCase{"empty", "", ""}));
+        TTextCase{"empty", "", ""}),
+    TCaseName());
 
 TEST(SqlEditorTextTest, EditorTextTurnsTabsIntoTwoBlanksAndLinesIntoCrLf) {
   EXPECT_EQ(EditorTextFrom("SELECT\ta\n\tFROM t"), "SELECT  a\r\n  FROM t");
