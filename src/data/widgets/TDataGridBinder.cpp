@@ -98,8 +98,20 @@ TDataGridBinder::TDataGridBinder(TData& data, TStringGridView& view) : QObject(&
     if (col >= 1 && row >= 1) RunDataCommand(data_, TDataCommand::Edit);
   });
   connect(&view_, &QWidget::customContextMenuRequested, this, &TDataGridBinder::popupMenu);
-  if (data_.dataGrid != nullptr)
+  if (data_.dataGrid != nullptr) {
     connect(data_.dataGrid, &TStringGrid::currentChanged, this, &TDataGridBinder::KeepCurrentVisible, Qt::QueuedConnection);
+    // The colours of the selection's top row and of the cells that hold the current value
+    // follow the current cell: the whole visible part is drawn again.
+    connect(data_.dataGrid, &TStringGrid::currentChanged, this, [this](int col, int row) {
+      if (row != data_.gridRow || col != data_.gridCol) {
+        data_.gridRowOld = data_.gridRow;
+        data_.gridColOld = data_.gridCol;
+        data_.gridRow = row;
+        data_.gridCol = col;
+      }
+      view_.viewport()->update();
+    });
+  }
   connect(&data_, &TData::loaded, this, &TDataGridBinder::reloadLooks);
   connect(&data_, &TData::objNameChanged, this, &TDataGridBinder::reloadLooks);
   connect(&data_, &TData::gridVisibleChanged, &view_, &QWidget::setVisible);
@@ -108,7 +120,23 @@ TDataGridBinder::TDataGridBinder(TData& data, TStringGridView& view) : QObject(&
     view_.viewport()->update();
     if (corner_) corner_->update();
   });
+  connect(&data_, &QObject::destroyed, this, &TDataGridBinder::detach);
   reloadLooks();
+}
+
+TDataGridBinder::~TDataGridBinder() {
+  if (dataAlive_ && fkNavigateSet_) data_.fkNavigate = nullptr;
+}
+
+void TDataGridBinder::detach() {
+  dataAlive_ = false;
+  view_.SetDrawCellHook({});
+  view_.viewport()->removeEventFilter(this);
+  if (corner_) corner_->removeEventFilter(this);
+  disconnect(&view_, nullptr, this, nullptr);
+  if (corner_) disconnect(corner_.data(), nullptr, this, nullptr);
+  disconnect(&DataPopupMenu(), nullptr, this, nullptr);
+  deleteLater();
 }
 
 TDataGridBinder* TDataGridBinder::ForView(const TStringGridView* view) {
@@ -139,6 +167,7 @@ void TDataGridBinder::SetUndoButton(QAbstractButton* button) {
 
 void TDataGridBinder::SetFkComboBox(QComboBox* combo) {
   fkCombo_ = combo;
+  fkNavigateSet_ = combo != nullptr;
   if (combo == nullptr) {
     data_.fkNavigate = nullptr;
     return;
@@ -377,6 +406,7 @@ bool TDataGridBinder::eventFilter(QObject* watched, QEvent* event) {
 // --- Drawing ---
 
 void TDataGridBinder::reloadLooks() {
+  failedPageRow_ = -1;
   looks_.clear();
   const TColumnList* columns = nullptr;
   QList<TFk*> outgoing;
@@ -413,11 +443,12 @@ const TDataGridBinder::TColumnLook* TDataGridBinder::look(int col) const {
 void TDataGridBinder::scheduleNextPage(int row) {
   // The page is loaded after the painting: loading resets the view's model, which must not
   // happen while the view draws.
-  if (pageScheduled_) return;
+  if (pageScheduled_ || row == failedPageRow_) return;
   pageScheduled_ = true;
   QTimer::singleShot(0, this, [this, row] {
     pageScheduled_ = false;
-    if (!data_.NeedsNextPage(row)) return;
+    if (!dataAlive_ || !data_.NeedsNextPage(row)) return;
+    failedPageRow_ = row;  // cleared by the load's own signal when it succeeds
     run([this, row] { data_.LoadNextPage(row); });
   });
 }

@@ -30,6 +30,9 @@ public:
   // Binds the controller to the view (the view shows the controller's grid). Both must
   // outlive the binder, which is a child of the view.
   TDataGridBinder(TData& data, TStringGridView& view);
+  ~TDataGridBinder() override;
+  TDataGridBinder(const TDataGridBinder&) = delete;
+  TDataGridBinder& operator=(const TDataGridBinder&) = delete;
 
   TData& Data() const { return data_; }
   TStringGridView& View() const { return view_; }
@@ -88,6 +91,7 @@ private:
   void popupMenu(const QPoint& viewportPos);
   void moveToColumn(int col);
   void run(const std::function<void()>& action);  // shows a failure instead of passing it on
+  void detach();  // the controller is gone: the view no longer calls in
 
   TData& data_;
   TStringGridView& view_;
@@ -95,4 +99,7 @@ private:
   QPointer<QComboBox> fkCombo_;
   std::vector<TColumnLook> looks_;
   bool pageScheduled_ = false;
+  int failedPageRow_ = -1;  // a page that failed to load is not asked for again until the next load
+  bool dataAlive_ = true;
+  bool fkNavigateSet_ = false;
 };

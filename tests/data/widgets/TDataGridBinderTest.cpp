@@ -7,6 +7,7 @@
 #include "catalog/dialect/LiveDialectTest.h"
 #include "data/DataCommands.h"
 #include "data/TData.h"
+#include "data/TFormat.h"
 #include "data/TOptColor.h"
 #include "data/widgets/TColumns.h"
 #include "data/widgets/TDataPopupMenu.h"
@@ -19,6 +20,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QToolTip>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -438,6 +444,100 @@ TEST_F(TDataGridBinderTest, ColumnChooserHidesColumnsAndWritesTheHistory) {
   QTest::mouseClick(corner, Qt::LeftButton);
   EXPECT_GT(grid.ColWidth(1), 0);
   EXPECT_EQ(data->ColumnHistory().size(), 2);
+}
+
+TEST_F(TDataGridBinderTest, HintsShowTheCellTextOrNull) {
+  Open(QStringLiteral("big"));
+  const auto hintAt = [this](int col, int row) {
+    const QPoint pos = view->CellRect(col, row).center();
+    QHelpEvent help(QEvent::ToolTip, pos, view->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(view->viewport(), &help);
+    return QToolTip::text();
+  };
+  EXPECT_EQ(hintAt(2, 1), QStringLiteral("NULL"));
+  EXPECT_EQ(hintAt(2, 3), QStringLiteral("name 1498"));
+  QToolTip::hideText();
+}
+
+TEST_F(TDataGridBinderTest, ContextMenuRequestPreparesTheSharedMenuForThisGrid) {
+  Open(QStringLiteral("big"));
+  grid.SetCurrent(3, 2);
+  const QPoint pos = view->CellRect(3, 2).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view->viewport()->mapToGlobal(pos));
+  QApplication::sendEvent(view->viewport(), &event);
+  TDataPopupMenu& menu = DataPopupMenu();
+  EXPECT_TRUE(menu.isVisible());
+  EXPECT_EQ(menu.Current(), data.get());
+  EXPECT_EQ(menu.MenuItemAggregate->actions().value(0)->text(), QStringLiteral("sum(qty): sum of all the values"));
+  menu.hide();
+}
+
+TEST_F(TDataGridBinderTest, RowMarkersTakeTheColourOfTheFirstRuleThatHolds) {
+  Open(QStringLiteral("big"));
+  TTable* table = data->table;
+  ASSERT_NE(table, nullptr);
+  table->formatList.push_back(std::make_unique<TFormat>(clRed, QStringLiteral("qty"), QStringLiteral("="), QStringLiteral("3")));
+  // Rows 1, 2, 3 hold ids 1500, 1499, 1498: qty 2, 1, 0; id 1495 (row 6) has qty 4, id 1494 (row 7) qty 3.
+  ASSERT_EQ(grid.Cell(3, 7), QStringLiteral("3"));
+  const QImage image = Render();
+  const QHeaderView* rows = view->verticalHeader();
+  const auto markerPixel = [&](int row) {
+    const QPoint inHeader(rows->width() / 2, rows->sectionViewportPosition(view->Model()->ModelRow(row)) + 3);
+    return QColor(image.pixel(rows->viewport()->mapTo(view.get(), inHeader)));
+  };
+  EXPECT_EQ(markerPixel(7), ColorToQColor(clRed));
+  EXPECT_NE(markerPixel(6), ColorToQColor(clRed));
+}
+
+TEST_F(TDataGridBinderTest, WidgetsAroundTheGridFollowTheController) {
+  Open(QStringLiteral("big"));
+  QLabel rowsLabel;
+  QLabel nameLabel;
+  QComboBox history;
+  QPushButton undo;
+  QStringList status;
+  binder->SetRowsLabel(&rowsLabel);
+  binder->SetNameLabel(&nameLabel);
+  binder->SetHistoryComboBox(&history);
+  binder->SetUndoButton(&undo);
+  binder->SetStatusSink([&status](const QString& text) { status.append(text); });
+  EXPECT_EQ(rowsLabel.text(), QStringLiteral("1 500 / 1 500"));
+  EXPECT_EQ(nameLabel.text(), QStringLiteral("big"));
+  EXPECT_TRUE(undo.isHidden());
+
+  QString filter = QStringLiteral("id <= 20");
+  data->RunFilter(filter, QString(), false);
+  EXPECT_EQ(rowsLabel.text(), QStringLiteral("20 / 1 500"));
+  ASSERT_GE(history.count(), 1);
+  EXPECT_TRUE(history.itemText(0).startsWith(QStringLiteral("id <= 20")));
+  EXPECT_EQ(history.currentIndex(), 0);
+  data->SetUndoVisible(true);
+  EXPECT_FALSE(undo.isHidden());
+  data->UpdateStatus();
+  EXPECT_FALSE(status.isEmpty());
+}
+
+TEST_F(TDataGridBinderTest, APageThatFailsIsReportedOnceNotOnEveryPaint) {
+  Open(QStringLiteral("big"));
+  RunOrFail(*db, QStringLiteral("DROP TABLE big"));
+  view->scrollToBottom();
+  Render();
+  Render();
+  Render();
+  EXPECT_EQ(boxes->shown.size(), 1);
+  EXPECT_EQ(grid.Cell(0, 1001), QStringLiteral("x"));
+}
+
+TEST_F(TDataGridBinderTest, AControllerThatGoesAwayLeavesTheViewAlone) {
+  Open(QStringLiteral("big"));
+  QPointer<TDataGridBinder> guard(binder);
+  data.reset();
+  EXPECT_FALSE(view->DrawCellHook());
+  QTest::keyClick(view.get(), Qt::Key_F2);
+  Render();
+  EXPECT_TRUE(commands.isEmpty());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
 }
 
 }  // namespace
