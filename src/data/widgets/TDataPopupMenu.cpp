@@ -12,17 +12,15 @@
 #include "foundation/grid/TStringGrid.h"
 
 #include <QIcon>
-#include <QPixmap>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStyleOptionMenuItem>
 #include <exception>
 
 namespace {
 QIcon themeIcon(const char* name) { return QIcon::fromTheme(QString::fromLatin1(name)); }
 
-QIcon favoriteSwatch() {
-  QPixmap pixmap(16, 16);
-  pixmap.fill(CL_FAVORITES);
-  return QIcon(pixmap);
-}
+const char* const kFavoriteProperty = "favoriteTable";
 
 // The name of the controller's current grid column, or empty.
 QString currentColumnName(TData& data) {
@@ -148,7 +146,7 @@ void TDataPopupMenu::Prepare(TData& data) {
 void TDataPopupMenu::addFkItem(const QString& caption, bool favorite) {
   QAction* action = addAction(caption);
   action->setObjectName(QStringLiteral("MenuItemFk"));
-  if (favorite) action->setIcon(favoriteSwatch());
+  action->setProperty(kFavoriteProperty, favorite);
   connect(action, &QAction::triggered, this, [this, action] {
     if (!current_ || !current_->fkNavigate) return;
     const QString text = action->text();
@@ -160,6 +158,28 @@ void TDataPopupMenu::addFkItem(const QString& caption, bool favorite) {
     current_->fkNavigate(constraint);
   });
   MenuItemFkList.append(action);
+}
+
+void TDataPopupMenu::paintEvent(QPaintEvent* event) {
+  QMenu::paintEvent(event);
+  // Items of highlighted tables: the favourites colour behind them, white on blue when active.
+  QPainter painter(this);
+  for (QAction* action : std::as_const(MenuItemFkList)) {
+    if (!action->property(kFavoriteProperty).toBool() || !action->isVisible()) continue;
+    QStyleOptionMenuItem option;
+    initStyleOption(&option, action);
+    option.rect = actionGeometry(action);
+    if (!event->rect().intersects(option.rect)) continue;
+    if ((option.state & QStyle::State_Selected) != 0) {
+      option.palette.setColor(QPalette::Highlight, QColor(Qt::blue));
+      option.palette.setColor(QPalette::HighlightedText, QColor(Qt::white));
+    } else {
+      painter.fillRect(option.rect, CL_FAVORITES);
+      option.palette.setColor(QPalette::Window, CL_FAVORITES);
+      option.palette.setColor(QPalette::Button, CL_FAVORITES);
+    }
+    style()->drawControl(QStyle::CE_MenuItem, &option, &painter, this);
+  }
 }
 
 void TDataPopupMenu::PopupFor(TData& data, const QPoint& globalPos) {

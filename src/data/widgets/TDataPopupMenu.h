@@ -52,6 +52,9 @@ public:
   // Opens the conditional formatting of the controller's table; true when saved.
   static bool EditFormats(TData& data);
 
+protected:
+  void paintEvent(QPaintEvent* event) override;
+
 signals:
   // The columns shown or the formatting rules of the controller changed (the view repaints).
   void viewChanged(TData* data);

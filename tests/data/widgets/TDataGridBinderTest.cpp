@@ -366,6 +366,16 @@ TEST_F(TDataGridBinderTest, ForeignKeyItemsSelectTheKeyInTheList) {
   menu.Prepare(*data);
   ASSERT_EQ(menu.MenuItemFkList.size(), 1);
   EXPECT_EQ(menu.MenuItemFkList.first()->text(), QStringLiteral(": customer (") + constraint + QLatin1Char(')'));
+  // A highlighted table's item stands on the favourites colour.
+  const auto itemPixel = [&menu] {
+    QAction* item = menu.MenuItemFkList.first();
+    const QRect rect = menu.actionGeometry(item);
+    return QColor(menu.grab().toImage().pixel(rect.left() + 3, rect.center().y()));
+  };
+  EXPECT_NE(itemPixel(), CL_FAVORITES);
+  db->GetTableByName(QStringLiteral("customer"))->highlighting = true;
+  menu.Prepare(*data);
+  EXPECT_EQ(itemPixel(), CL_FAVORITES);
   menu.MenuItemFkList.first()->trigger();
   EXPECT_EQ(keys.currentIndex(), 1);
   ASSERT_EQ(activated.count(), 1);
