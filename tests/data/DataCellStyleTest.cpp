@@ -97,7 +97,7 @@ TEST_F(DataCellStyleTest, DisplayPrefixStopsAtTheFirstLineAndTheWidth) {
   };
   for (const Case& c : cases) EXPECT_EQ(CellDisplayPrefix(c.utf8, c.maxChars), c.shown) << c.utf8;
   // Five megabytes on one line: only the visible part is read.
-  const std::string big(5 * 1024 * 1024, 'a');
+  const std::string big(size_t{5} * 1024 * 1024, 'a');
   EXPECT_EQ(CellDisplayPrefix(big, 200).size(), 200);
 }
 
