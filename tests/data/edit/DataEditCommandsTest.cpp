@@ -77,6 +77,9 @@ protected:
   void InsertWithAndWithoutGeneratedKey(TDb& db, const QString& autoKey);
   void FillWritesTheSeries(TDb& db);
   void DeleteRowsAfterConfirmation(TDb& db);
+  void TwoColumnKeyEditsOneRow(TDb& db);
+  void SetNullOnASelection(TDb& db);
+  void UndoOfAKeyChange(TDb& db);
 
   TStringGrid grid;
   std::unique_ptr<TData> data;
@@ -278,6 +281,71 @@ void DataEditCommandsTest::DeleteRowsAfterConfirmation(TDb& db) {
   EXPECT_EQ(data->table->Rows, 0);
 }
 
+void DataEditCommandsTest::TwoColumnKeyEditsOneRow(TDb& db) {
+  Open(db, {QStringLiteral("CREATE TABLE pair (a INT NOT NULL, b INT NOT NULL, v VARCHAR(5), PRIMARY KEY (a, b))"),
+            QStringLiteral("INSERT INTO pair VALUES (1, 1, 'x'), (1, 2, 'x'), (2, 1, 'x')")},
+       QStringLiteral("pair"));
+  int row = -1;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (Cell(QStringLiteral("a"), r) == QStringLiteral("1") && Cell(QStringLiteral("b"), r) == QStringLiteral("2")) row = r;
+  ASSERT_GE(row, 1);
+  Select(QStringLiteral("v"), row);
+  Answer(QStringLiteral("y"));
+  RunDataCommand(*data, TDataCommand::Edit);
+  EXPECT_DB(db, "SELECT v FROM pair ORDER BY a, b", "x|y|x");
+  EXPECT_EQ(Cell(QStringLiteral("v"), row), QStringLiteral("y"));
+  EXPECT_TRUE(data->UndoVisible());
+}
+
+void DataEditCommandsTest::SetNullOnASelection(TDb& db) {
+  Open(db, {QStringLiteral("CREATE TABLE sn (id INT PRIMARY KEY, a VARCHAR(5), b VARCHAR(5), c VARCHAR(5))"),
+            QStringLiteral("INSERT INTO sn VALUES (1, 'a', 'b', 'c'), (2, 'a', 'b', 'c'), (3, 'a', 'b', 'c')")},
+       QStringLiteral("sn"));
+  grid.SetCurrent(Col(QStringLiteral("a")), 1, TGridRect{Col(QStringLiteral("a")), 1, Col(QStringLiteral("b")), 2});
+  boxes->queueAnswer(mrNo);
+  RunDataCommand(*data, TDataCommand::SetNull);
+  EXPECT_DB(db, "SELECT count(*) FROM sn WHERE a IS NULL OR b IS NULL", "0");
+  ASSERT_EQ(boxes->shown.size(), 1);
+  EXPECT_TRUE(boxes->shown[0].text.startsWith(QStringLiteral("set NULL for (")));
+  boxes->queueAnswer(mrYes);
+  RunDataCommand(*data, TDataCommand::SetNull);
+  EXPECT_DB(db, "SELECT count(*) FROM sn WHERE a IS NULL AND b IS NULL AND c = 'c'", "2");
+  for (int r = 1; r <= 2; ++r) {
+    EXPECT_EQ(Cell(QStringLiteral("a"), r), nullV);
+    EXPECT_EQ(Cell(QStringLiteral("b"), r), nullV);
+    EXPECT_EQ(Cell(QStringLiteral("c"), r), QStringLiteral("c"));
+  }
+  EXPECT_EQ(Cell(QStringLiteral("a"), 3), QStringLiteral("a"));
+}
+
+void DataEditCommandsTest::UndoOfAKeyChange(TDb& db) {
+  Open(db, {QStringLiteral("CREATE TABLE kc (id INT PRIMARY KEY, v VARCHAR(5))"),
+            QStringLiteral("INSERT INTO kc VALUES (1, 'a'), (2, 'b')")},
+       QStringLiteral("kc"));
+  const int row = Row(QStringLiteral("id"), QStringLiteral("2"));
+  Select(QStringLiteral("id"), row);
+  Answer(QStringLiteral("20"));
+  RunDataCommand(*data, TDataCommand::Edit);
+  EXPECT_DB(db, "SELECT id FROM kc ORDER BY id", "1|20");
+  EXPECT_EQ(Cell(QStringLiteral("v"), row), QStringLiteral("b"));  // re-read by the new key
+  btnHistoryBackClick(*data);
+  EXPECT_DB(db, "SELECT id FROM kc ORDER BY id", "1|2");
+  EXPECT_EQ(Cell(QStringLiteral("id"), row), QStringLiteral("2"));
+  EXPECT_TRUE(boxes->shown.isEmpty()) << Shown().join(QLatin1Char('\n')).toStdString();
+
+  // Removing a row from the grid ends the undo.
+  Select(QStringLiteral("v"), Row(QStringLiteral("id"), QStringLiteral("1")));
+  Answer(QStringLiteral("z"));
+  RunDataCommand(*data, TDataCommand::Edit);
+  ASSERT_TRUE(data->UndoVisible());
+  Select(QStringLiteral("v"), Row(QStringLiteral("id"), QStringLiteral("2")));
+  boxes->queueAnswer(mrYes);
+  RunDataCommand(*data, TDataCommand::DeleteRow);
+  EXPECT_FALSE(data->UndoVisible());
+  btnHistoryBackClick(*data);
+  EXPECT_DB(db, "SELECT v FROM kc", "z");
+}
+
 // One test per scenario and engine.
 #define EDIT_SCENARIO(name, call)                \
   TEST_F(DataEditCommandsTest, Sqlite##name) {   \
@@ -297,6 +365,9 @@ EDIT_SCENARIO(TwoMatchingRowsChangeNothing, TwoMatchingRowsChangeNothing(db))
 EDIT_SCENARIO(PasteStoresExactValues, PasteStoresExactValues(db))
 EDIT_SCENARIO(FillWritesTheSeries, FillWritesTheSeries(db))
 EDIT_SCENARIO(DeleteRowsAfterConfirmation, DeleteRowsAfterConfirmation(db))
+EDIT_SCENARIO(TwoColumnKeyEditsOneRow, TwoColumnKeyEditsOneRow(db))
+EDIT_SCENARIO(SetNullOnASelection, SetNullOnASelection(db))
+EDIT_SCENARIO(UndoOfAKeyChange, UndoOfAKeyChange(db))
 
 TEST_F(DataEditCommandsTest, SqliteChangeAndUndo) { ChangeAndUndo(Sqlite(), QStringLiteral("12.5"), QStringLiteral("1.5|2.25|3")); }
 
@@ -332,6 +403,20 @@ TEST_F(DataEditCommandsTest, CopyAndOpenAddressesOfTheSelection) {
   RunDataCommand(*data, TDataCommand::OpenWww);
   EXPECT_EQ(opened.size(), 2);
   EXPECT_TRUE(opened.contains(QStringLiteral("www.b.example")));
+}
+
+TEST_F(DataEditCommandsTest, SelectAllLoadsEveryPageFirst) {
+  TDb& db = Sqlite();
+  RunOrFail(db, QStringLiteral("CREATE TABLE many (id INTEGER PRIMARY KEY, v INT)"));
+  RunOrFail(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2500) "
+                               "INSERT INTO many SELECT i, i FROM n"));
+  Open(db, {}, QStringLiteral("many"));
+  ASSERT_EQ(grid.Cell(0, grid.RowCount() - 1), QStringLiteral("x"));
+  RunDataCommand(*data, TDataCommand::SelectAll);
+  EXPECT_EQ(grid.RowCount(), 2501);
+  EXPECT_EQ(grid.Cell(0, 2500), QStringLiteral("."));
+  EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, grid.ColCount() - 1, 2500}));
+  EXPECT_TRUE(boxes->shown.isEmpty());  // asked only above 5000 rows
 }
 
 TEST_F(DataEditCommandsTest, GoToColumnShowsAHiddenColumn) {
