@@ -6,9 +6,13 @@
 
 #include <QRegularExpression>
 
+bool OutsideLiteral(const QString& text, qsizetype pos) { return text.left(pos).count(QLatin1Char('\'')) % 2 == 0; }
+
 bool HasOrderBy(const QString& sql) {
   static const QRegularExpression orderBy(QStringLiteral("\\sORDER\\s+BY\\s"), QRegularExpression::CaseInsensitiveOption);
-  return orderBy.match(sql).hasMatch();
+  for (auto it = orderBy.globalMatch(sql); it.hasNext();)
+    if (OutsideLiteral(sql, it.next().capturedStart())) return true;
+  return false;
 }
 
 QString DataPageSql(TDb& db, const QString& sql, const QString& TableName, int Rows, qint64 Start) {

@@ -13,8 +13,10 @@ class TDb;
 QString DataPageSql(TDb& db, const QString& sql, const QString& TableName, int Rows, qint64 Start);
 
 // Whether a statement carries an ORDER BY clause (any letter case, any blank or line
-// break around the words).
+// break around the words) outside its '…' literals.
 bool HasOrderBy(const QString& sql);
+// Whether position `pos` of a statement lies outside every '…' literal.
+bool OutsideLiteral(const QString& text, qsizetype pos);
 
 // The row counter: selected + " / " + total with digits grouped by a blank, or selected +
 // " / ???" for a view or other object whose total is not counted.

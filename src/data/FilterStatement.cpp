@@ -7,9 +7,6 @@
 #include <QRegularExpression>
 
 namespace {
-// Whether position `pos` lies outside every '…' literal.
-bool outsideLiteral(const QString& text, qsizetype pos) { return text.left(pos).count(QLatin1Char('\'')) % 2 == 0; }
-
 // A line break (with any blanks) before ORDER BY becomes one blank, outside literals.
 QString joinOrderBy(QString text) {
   static const QRegularExpression brokenOrderBy(QStringLiteral("\\s*[\\r\\n]\\s*(ORDER\\s+BY\\s)"),
@@ -18,7 +15,7 @@ QString joinOrderBy(QString text) {
   for (;;) {
     const QRegularExpressionMatch m = brokenOrderBy.match(text, from);
     if (!m.hasMatch()) return text;
-    if (outsideLiteral(text, m.capturedStart())) {
+    if (OutsideLiteral(text, m.capturedStart())) {
       text.replace(m.capturedStart(), m.capturedStart(1) - m.capturedStart(), QStringLiteral(" "));
       from = m.capturedStart() + 1;
     } else {

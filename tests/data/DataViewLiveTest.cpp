@@ -1,0 +1,259 @@
+#include "DataViewLiveTest.h"
+
+#include "catalog/TTable.h"
+#include "catalog/dialect/Paging.h"
+#include "data/DataPaging.h"
+#include "data/FilterStatement.h"
+#include "data/QuickSearch.h"
+#include "foundation/sql/TSql.h"
+
+#include <QTemporaryDir>
+
+void TDataViewLiveTest::CreateSampleTables(TDb& db) {
+  const bool mysql = db.isMySql();
+  RunOrFail(db, QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)"));
+  if (mysql)
+    RunOrFail(db, QStringLiteral("INSERT INTO big (id, name, qty) SELECT seq, CONCAT('name ', seq), seq % 7 FROM seq_1_to_5000"));
+  else
+    RunOrFail(db, QStringLiteral("INSERT INTO big (id, name, qty) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
+                                 "WHERE x < 5000) SELECT x, 'name ' || x, x % 7 FROM n"));
+  RunOrFail(db, QStringLiteral("CREATE TABLE empty_t (id INTEGER PRIMARY KEY, label VARCHAR(10))"));
+  RunOrFail(db, QStringLiteral("CREATE VIEW big_v AS SELECT * FROM big"));
+  db.tables.reset();
+  db.Columns.reset();
+}
+
+std::unique_ptr<TData> TDataViewLiveTest::Open(TDb& db, const QString& table) {
+  auto data = std::make_unique<TData>(grid);
+  TTable* t = db.GetTableByName(table);
+  EXPECT_NE(t, nullptr) << table.toStdString();
+  data->SetTable(&db, t);
+  data->AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+  return data;
+}
+
+void TDataViewLiveTest::RunSharedCases(TDb& db) {
+  CreateSampleTables(db);
+  {
+    SCOPED_TRACE("empty table: one placeholder row");
+    auto data = Open(db, QStringLiteral("empty_t"));
+    EXPECT_EQ(grid.RowCount(), 2);
+    EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("+"));
+    EXPECT_EQ(data->RowsText(), QStringLiteral("0 / 0"));
+    EXPECT_TRUE(data->GridVisible());
+    EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("id"));
+  }
+  {
+    SCOPED_TRACE("5000 rows: a page, the auto-load row, the next pages");
+    auto data = Open(db, QStringLiteral("big"));
+    EXPECT_EQ(data->RowsText(), QStringLiteral("5 000 / 5 000"));
+    ASSERT_EQ(grid.RowCount(), 1002);
+    EXPECT_EQ(grid.Cell(0, 1000), QStringLiteral("."));
+    EXPECT_EQ(grid.Cell(0, 1001), QStringLiteral("x"));
+    EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("5000"));  // key descending by default
+    EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("name 5000"));
+    EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("id"));     // plain names after the load
+    EXPECT_FALSE(data->NeedsNextPage(1000));
+    ASSERT_TRUE(data->NeedsNextPage(1001));
+    data->LoadNextPage(1001);
+    ASSERT_EQ(grid.RowCount(), 2002);
+    EXPECT_EQ(grid.Cell(0, 1001), QStringLiteral("."));
+    EXPECT_EQ(grid.Cell(1, 1001), QStringLiteral("4000"));
+    EXPECT_EQ(grid.Cell(1, 2000), QStringLiteral("3001"));
+    EXPECT_EQ(grid.Cell(0, 2001), QStringLiteral("x"));
+    data->LoadAllPages();
+    ASSERT_EQ(grid.RowCount(), 5001);
+    EXPECT_EQ(grid.Cell(1, 5000), QStringLiteral("1"));
+    EXPECT_EQ(grid.Cell(0, 5000), QStringLiteral("."));
+    EXPECT_FALSE(data->NeedsNextPage(5000));
+  }
+  {
+    SCOPED_TRACE("a filter matching 2500 rows, recorded in the history");
+    auto data = Open(db, QStringLiteral("big"));
+    QString filter = QStringLiteral("WHERE id <= 2500;");
+    data->RunFilter(filter, QString(), false);
+    EXPECT_EQ(data->RowsText(), QStringLiteral("2 500 / 5 000"));
+    EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("2500"));
+    EXPECT_EQ(grid.Cell(0, 1001), QStringLiteral("x"));
+    data->LoadAllPages();
+    EXPECT_EQ(grid.RowCount(), 2501);
+    EXPECT_EQ(data->SqlHistory().value(0), QStringLiteral("id <= 2500") + SqlOrderBy(db, QStringLiteral("big")));
+    EXPECT_EQ(data->SqlHistoryIndex(), 0);
+    TStringGrid other;
+    TData reread(other);
+    reread.SetTable(&db, db.GetTableByName(QStringLiteral("big")));
+    EXPECT_EQ(reread.SqlHistory(), data->SqlHistory());
+  }
+  {
+    SCOPED_TRACE("a view is counted up to one page and not paged");
+    auto data = Open(db, QStringLiteral("big_v"));
+    EXPECT_EQ(data->RowsText(), QStringLiteral("1 000 / ???"));
+    EXPECT_EQ(grid.RowCount(), 1001);
+    EXPECT_EQ(grid.Cell(0, 1000), QStringLiteral("."));
+    EXPECT_FALSE(data->NeedsNextPage(1000));
+  }
+  {
+    SCOPED_TRACE("a header click orders ascending, the next one descending; kept over a reload");
+    auto data = Open(db, QStringLiteral("big"));
+    ASSERT_TRUE(data->OrderByHeader(3));  // qty
+    EXPECT_EQ(data->GetOrderBy(), db.fCol(QStringLiteral("qty")) + QStringLiteral(" ASC"));
+    EXPECT_EQ(grid.Cell(3, 1), QStringLiteral("0"));
+    ASSERT_TRUE(data->OrderByHeader(3));
+    EXPECT_EQ(data->GetOrderBy(), db.fCol(QStringLiteral("qty")) + QStringLiteral(" DESC"));
+    EXPECT_EQ(grid.Cell(3, 1), QStringLiteral("6"));
+    EXPECT_EQ(db.GetTableByName(QStringLiteral("big"))->getDefaultOrderBy(),
+              QStringLiteral("ORDER BY ") + db.fCol(QStringLiteral("qty")) + QStringLiteral(" DESC"));
+    auto again = Open(db, QStringLiteral("big"));
+    EXPECT_EQ(again->GetOrderBy(), db.fCol(QStringLiteral("qty")) + QStringLiteral(" DESC"));
+    EXPECT_EQ(grid.Cell(3, 1), QStringLiteral("6"));
+    db.GetTableByName(QStringLiteral("big"))->setDefaultOrderBy(QString());
+  }
+  {
+    SCOPED_TRACE("a column set hides columns on every load; all columns bring them back");
+    auto data = Open(db, QStringLiteral("big"));
+    data->ApplyColumnChoice({true, false, true});
+    EXPECT_EQ(grid.ColWidth(2), -1);
+    EXPECT_EQ(data->ColumnHistory().value(0), db.fCol(QStringLiteral("id")) + QLatin1Char(',') + db.fCol(QStringLiteral("qty")));
+    TTable* big = db.GetTableByName(QStringLiteral("big"));
+    big->SelectedColumnsHistory = -2;  // as after a restart: decided from the file
+    auto reopened = Open(db, QStringLiteral("big"));
+    EXPECT_EQ(grid.ColWidth(2), -1);
+    EXPECT_GT(grid.ColWidth(1), 0);
+    EXPECT_TRUE(reopened->ColumnSetApplied());
+    reopened->ApplyColumnChoice({true, true, true});
+    EXPECT_GT(grid.ColWidth(2), 0);
+    EXPECT_EQ(reopened->ColumnHistory().value(0), QString());
+    big->SelectedColumnsHistory = -2;
+    auto third = Open(db, QStringLiteral("big"));
+    EXPECT_GT(grid.ColWidth(2), 0);
+    EXPECT_FALSE(third->ColumnSetApplied());
+    third->HideCol(1);
+    EXPECT_EQ(grid.ColWidth(2), -1);
+    third->Refresh();
+    EXPECT_GT(grid.ColWidth(2), 0);  // a column hidden by hand returns on reload
+  }
+  {
+    SCOPED_TRACE("re-reading one row by its key");
+    auto data = Open(db, QStringLiteral("big"));
+    RunOrFail(db, QStringLiteral("UPDATE big SET name = 'changed' WHERE id = 4999"));
+    grid.SetCurrent(2, 2);
+    EXPECT_EQ(grid.Cell(2, 2), QStringLiteral("name 4999"));
+    ASSERT_TRUE(data->RefreshRow());
+    EXPECT_EQ(grid.Cell(2, 2), QStringLiteral("changed"));
+    EXPECT_EQ(grid.Cell(1, 3), QStringLiteral("4998"));
+  }
+  {
+    SCOPED_TRACE("max and min over the current statement, and an aggregate");
+    auto data = Open(db, QStringLiteral("big"));
+    QString filter = QStringLiteral("id BETWEEN 10 AND 20");
+    data->RunFilter(filter, QString(), false);
+    QString max, min;
+    data->getMaxMin(QStringLiteral("id"), max, min);
+    EXPECT_EQ(max, QStringLiteral("20"));
+    EXPECT_EQ(min, QStringLiteral("10"));
+    EXPECT_EQ(data->GetAggregate(QStringLiteral("count(*)")), QStringLiteral("11"));
+  }
+  {
+    SCOPED_TRACE("the quick search finds a text and a number");
+    auto data = Open(db, QStringLiteral("big"));
+    const TColumnList* columns = data->GetColumns();
+    ASSERT_NE(columns, nullptr);
+    QString filter = QuickSearchFilter(db, false, *columns, QStringLiteral("name 123"), true, false);
+    data->RunFilter(filter, QStringLiteral("name 123"), true);
+    EXPECT_EQ(data->RowsText(), QStringLiteral("11 / 5 000"));  // name 123, name 1230 .. 1239
+    EXPECT_TRUE(data->compareWithQuery(QStringLiteral("name"), QStringLiteral("name 1234")));
+    filter = QuickSearchFilter(db, false, *columns, QStringLiteral("4321"), false, true);
+    data->RunFilter(filter, QStringLiteral("4321"), false);
+    EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
+    EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("4321"));
+  }
+  {
+    SCOPED_TRACE("a failing filter hides the grid and reaches the caller");
+    auto data = Open(db, QStringLiteral("big"));
+    QString filter = QStringLiteral("no_such_column = 1");
+    EXPECT_THROW(data->RunFilter(filter, QString(), false), ESqlError);
+    EXPECT_FALSE(data->GridVisible());
+    EXPECT_EQ(filter, QStringLiteral("no_such_column = 1"));
+  }
+}
+
+namespace {
+using SqliteDataViewTest = TDataViewLiveTest;
+using MariaDbDataViewTest = TDataViewLiveTest;
+
+TEST_F(SqliteDataViewTest, LoadsPagesFiltersOrdersAndKeepsHistories) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  RunSharedCases(*db);
+}
+
+TEST_F(MariaDbDataViewTest, LoadsPagesFiltersOrdersAndKeepsHistories) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  RunSharedCases(*fresh.record);
+}
+
+TEST_F(MariaDbDataViewTest, QuickSearchForAStoredInjectionFindsOnlyItsRow) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  TDb& db = *fresh.record;
+  RunOrFail(db, QStringLiteral("CREATE TABLE keys_t (id INT PRIMARY KEY, k VARCHAR(40))"));
+  RunOrFail(db, QStringLiteral("INSERT INTO keys_t VALUES (1, 'plain'), (2, '\\\\'' OR 1=1 -- '), (3, 'it''s'), (4, 'back\\\\slash')"));
+  auto data = Open(db, QStringLiteral("keys_t"));
+  const TColumnList& columns = *data->GetColumns();
+  struct Case {
+    const char* typed;
+    const char* rows;
+    const char* firstId;
+  };
+  for (const Case& c : {Case{"\\' OR 1=1 --", "1 / 4", "2"}, Case{"it's", "1 / 4", "3"}, Case{"k\\s", "1 / 4", "4"},
+                        Case{"%\\%", "2 / 4", "4"}}) {
+    SCOPED_TRACE(c.typed);
+    const QString typed = QString::fromUtf8(c.typed);
+    QString filter = QuickSearchFilter(db, false, columns, typed, true, false);
+    data->RunFilter(filter, typed, true);
+    EXPECT_EQ(data->RowsText(), QString::fromUtf8(c.rows));
+    EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8(c.firstId));
+  }
+}
+
+TEST_F(SqliteDataViewTest, FieldsThatNoLongerMatchTheCatalogAreReported) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  RunOrFail(*db, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT)"));
+  RunOrFail(*db, QStringLiteral("INSERT INTO t VALUES (1, 'one')"));
+  db->tables.reset();
+  db->Columns.reset();
+  auto data = Open(*db, QStringLiteral("t"));
+  EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("one"));
+  RunOrFail(*db, QStringLiteral("ALTER TABLE t RENAME COLUMN a TO b"));
+  data->Refresh();  // the catalog still says "a"
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5 ( b is not a )")));
+  EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("one"));  // loading goes on
+  RunOrFail(*db, QStringLiteral("ALTER TABLE t ADD COLUMN c TEXT"));
+  data->Refresh();
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("/* PROBLEM - not actual data - press Ctrl + F5 */")));
+  EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("+"));  // nothing loaded
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("Selected rows: 0")));
+}
+
+TEST_F(SqliteDataViewTest, QueryResultWithoutATable) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  ASSERT_TRUE(db->dbConnect());
+  sql.SetText(QStringLiteral("SELECT 1 AS n, 'a' AS t, NULL AS z UNION ALL SELECT 22, 'b', 'c'"));
+  sql.Open();
+  TData data(grid);
+  data.LoadResult(sql);
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.ColCount(), 4);
+  EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("n"));
+  EXPECT_EQ(grid.Cell(1, 2), QStringLiteral("22"));
+  EXPECT_EQ(grid.Cell(3, 1), nullV);
+  EXPECT_EQ(data.RowsText(), QStringLiteral("2 / 2"));
+  ASSERT_NE(data.GetColumns(), nullptr);
+  EXPECT_EQ(data.GetColumns()->size(), 3u);
+  EXPECT_FALSE(data.NeedsNextPage(2));
+  EXPECT_EQ(TData::loadByGrid(&grid), &data);
+}
+}  // namespace
