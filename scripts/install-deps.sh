@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Kestrel builds, runs and tests with (only those missing).
+# Installs the Debian packages Kestrel builds, runs and tests with (only those missing);
+# --test adds the test tools and servers, --screenshot the virtual X server of the screenshot.
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,9 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14
     firebird3.0-server firebird3.0-utils python3)
+fi
+if [ "${1:-}" = "--screenshot" ]; then
+  packages+=(xvfb xauth qt6-qpa-plugins fonts-dejavu-core)
 fi
 
 missing=()

@@ -6,4 +6,5 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTREL_BUILD_TESTS=OFF -DKESTREL_BUILD_BENCH=OFF >/dev/null
 cmake --build build/release --target kestrel
-exec ./build/release/src/kestrel "$@"
+# A first start, with no connection registered yet, opens on the demo database.
+exec ./build/release/src/kestrel --demo-if-empty "$@"

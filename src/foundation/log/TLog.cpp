@@ -84,7 +84,19 @@ void TLog::AddNote(const QString& message) { AddRow(QLatin1String("/* ") + messa
 
 void TLog::Add(const QString& message) { AddRow(QLatin1String(": ") + message); }
 
-void TLog::AddNoteFile(const QString& fileName) { AddRow(FILE_COMMENT_START + fileName + FILE_COMMENT_END); }
+void TLog::AddNoteFile(const QString& fileName) {
+  if (!canWrite) return;
+  bannerFiles_.insert(fileName);
+  AddRow(FILE_COMMENT_START + fileName + FILE_COMMENT_END);
+}
+
+QString TLog::BannerFile(const QString& entryText) const {
+  if (!entryText.startsWith(FILE_COMMENT_START) || !entryText.endsWith(FILE_COMMENT_END)) return QString();
+  const qsizetype length = entryText.size() - FILE_COMMENT_START.size() - FILE_COMMENT_END.size();
+  if (length <= 0) return QString();
+  const QString file = entryText.mid(FILE_COMMENT_START.size(), length);
+  return bannerFiles_.contains(file) ? file : QString();
+}
 
 void TLog::AddError(const QString& message, const QString& statement) {
   const QString m = LogErrorText(message);
@@ -115,6 +127,7 @@ void TLog::Reset() {
   aiHandOverCount_ = 0;
   lastAiMessage_.clear();
   lastAiStatement_.clear();
+  bannerFiles_.clear();
   SetRowCount(1);
   ClearRow(0);
   SetCurrent(0, 0);

@@ -6,6 +6,7 @@
 #include "foundation/grid/TStringGrid.h"
 
 #include <QColor>
+#include <QSet>
 #include <QString>
 #include <functional>
 
@@ -52,6 +53,9 @@ public:
   void AddNote(const QString& message);
   void Add(const QString& message);
   void AddNoteFile(const QString& fileName);
+  // The file an entry names when the entry is a banner this log wrote (AddNoteFile); empty
+  // for any other text, also for a statement that merely looks like a banner.
+  QString BannerFile(const QString& entryText) const;
   void AddError(const QString& message, const QString& statement = QString());
 
   // Hide the log; the next entry starts a new list.
@@ -88,6 +92,7 @@ private:
   int aiHandOverCount_ = 0;
   QString lastAiMessage_;
   QString lastAiStatement_;
+  QSet<QString> bannerFiles_;  // the files AddNoteFile named
 };
 
 // The program's one activity log.

@@ -1,17 +1,29 @@
 #include "ui/main/Startup.h"
 
 #include "catalog/ExecCommand.h"
+#include "catalog/TDb.h"
+#include "catalog/TDbList.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "catalog/demo/DemoDatabase.h"
+#include "catalog/selection/GoToRequest.h"
+#include "catalog/selection/StartupOptions.h"
+#include "foundation/Dialogs.h"
 #include "foundation/config/ConfStores.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/DesktopSeams.h"
+#include "ui/main/TMain.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QImage>
+#include <QTextStream>
+#include <QTimer>
+#include <cstdio>
 
 namespace {
+constexpr int kScreenshotDelayMs = 2000;
+
 QStringList Arguments(int argc, char* argv[]) {
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
@@ -27,10 +39,43 @@ int RunWithoutWindow(int argc, char* argv[]) {
   Platform().setMessageBoxes(std::make_unique<TScriptedMessageBoxes>());
   return RunExecCommandLine(QCoreApplication::arguments());
 }
+
+// The demo options: the demo database is made ready and the first showing goes to its
+// start table unless the command line names another one.
+QStringList PrepareDemo(TMain& main, const TStartupOptions& options) {
+  QStringList arguments = options.rest;
+  const bool wanted = options.demo || (options.demoIfEmpty && main.ConnectionList().Registry().Count() == 0);
+  if (!wanted) return arguments;
+  QString error;
+  const TDb* db = EnsureDemoDatabase(main.ConnectionList(), &error);
+  if (!db) {
+    DlgChyba(error);
+    return arguments;
+  }
+  if (!GoToRequestOf(arguments)) arguments << QStringLiteral("path=") + db->id + QLatin1Char(':') + DemoStartTable();
+  return arguments;
+}
+
+// Saves a picture of the window once the first showing has settled, then ends the run.
+void ScheduleScreenshot(TMain& main, const QString& file) {
+  QTimer::singleShot(kScreenshotDelayMs, &main, [&main, file] {
+    const QImage picture = main.grab().toImage();
+    const bool saved = !picture.isNull() && picture.save(file, "PNG");
+    QTextStream(stderr) << (saved ? QStringLiteral("Saved ") : QStringLiteral("Could not save ")) << file << '\n';
+    QCoreApplication::exit(saved ? 0 : 1);
+  });
+}
 } // namespace
 
 int RunKestrel(int argc, char* argv[]) {
-  if (IsExecCommandLine(Arguments(argc, argv))) return RunWithoutWindow(argc, argv);
+  const QStringList arguments = Arguments(argc, argv);
+  if (IsExecCommandLine(arguments)) return RunWithoutWindow(argc, argv);
+  TStartupOptions options;
+  QString error;
+  if (!ParseStartupOptions(arguments, options, error)) {
+    QTextStream(stderr) << error << '\n';
+    return 2;
+  }
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kestrel"));
@@ -38,13 +83,15 @@ int RunKestrel(int argc, char* argv[]) {
   InstallDesktopSeams();
   OpenConfStores();  // a file that cannot be created or read shows its error box here
 
-  QMainWindow window;
-  window.setObjectName(QStringLiteral("Main"));
-  window.setWindowTitle(QStringLiteral("Kestrel ") + QStringLiteral(KESTREL_VERSION));
-  auto* label = new QLabel(QStringLiteral("Kestrel"), &window);
-  label->setAlignment(Qt::AlignCenter);
-  window.setCentralWidget(label);
-  window.resize(1200, 800);
-  window.show();
+  TMain main;
+  const QStringList startArguments = PrepareDemo(main, options);
+  if (options.screenshotFile.isEmpty()) {
+    main.showMaximized();
+  } else {
+    main.resize(1280, 800);
+    main.show();
+    ScheduleScreenshot(main, options.screenshotFile);
+  }
+  if (!main.FormShow(startArguments)) return 0;
   return QApplication::exec();
 }

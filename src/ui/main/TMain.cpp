@@ -1,0 +1,195 @@
+#include "ui/main/TMain.h"
+
+#include "catalog/TDb.h"
+#include "catalog/connlist/SelectedDb.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "catalog/selection/KeepAlive.h"
+#include "data/TOptColor.h"
+#include "foundation/Dialogs.h"
+#include "foundation/config/ConfStores.h"
+#include "foundation/files/Files.h"
+#include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/log/widgets/TLogView.h"
+#include "ui/WidgetNames.h"
+#include "ui/main/TConnectionPanel.h"
+#include "ui/main/TDataPage.h"
+#include "ui/main/TMainStatusBar.h"
+#include "ui/main/TQueryTabs.h"
+#include "ui/main/TTablePages.h"
+#include "ui/main/TTablesPage.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kAiPanelWidth = 300;
+constexpr int kPanelWidth = 265;
+
+QString DefaultBackupDir() { return QDir(GetPersonalFolder()).filePath(QStringLiteral("Kestrel")); }
+} // namespace
+
+TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TConnectionList>()) {
+  Named(this, QStringLiteral("Main"));
+  // 1. The colours of data cells start from their defaults.
+  TOptColor::Init();
+  // 2. The configuration store (opened by the start-up) and the language of the boxes.
+  SkrJazyk = QStringLiteral("en");
+  keepAlive_ = new TKeepAlive(this);
+  keepAlive_->SetCondition([this] {
+    const TDb* db = list_->GetDbByRow(list_->Grid().CurrentRow());
+    return db && db->active == 1 && PageAreaShown();
+  });
+  BuildLayout();
+  BuildMenus();
+  InstallPageHooks();
+  // 3. The backup folder.
+  panel_->BackupDirEdit()->setText(
+      conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), DefaultBackupDir()));
+  // 4. The connection list; every part of the program asks it for the selected connection.
+  panel_->LoadList();
+  SetSelectedDbSource(list_.get());
+  // 6. The automatic backup's setting.
+  chkAutoBackup_->setChecked(conf().GetBool(QStringLiteral("Settings"), QStringLiteral("autobackuponstart"), false));
+  // 10. The "Tables" page is the current one.
+  pcMain_->setCurrentWidget(tablesPage_);
+  SetTitle(false);
+  resize(1280, 800);
+}
+
+TMain::~TMain() {
+  if (SelectedDbSource() == list_.get()) SetSelectedDbSource(nullptr);
+}
+
+void TMain::BuildLayout() {
+  // Left: the connection list and the settings page.
+  PageControl1_ = Named(new QTabWidget(this), QStringLiteral("PageControl1"));
+  panel_ = new TConnectionPanel(*list_, PageControl1_);
+  PageControl1_->addTab(panel_, QStringLiteral("Databases"));
+  auto* tsSettings = Named(new QWidget(PageControl1_), QStringLiteral("tsSettings"));
+  chkAutoBackup_ = Named(new QCheckBox(QStringLiteral("After start program: run auto backup"), tsSettings),
+                         QStringLiteral("chkAutoBackup"));
+  auto* settingsLayout = new QVBoxLayout(tsSettings);
+  settingsLayout->addWidget(chkAutoBackup_);
+  settingsLayout->addStretch();
+  PageControl1_->addTab(tsSettings, QStringLiteral("Settings"));
+  PageControl1_->setTabVisible(1, false);  // never shown; the setting works from the store
+  PageControl1_->setFixedWidth(kPanelWidth);
+  connect(chkAutoBackup_, &QCheckBox::toggled, this, [](bool on) {
+    conf().SetBool(QStringLiteral("Settings"), QStringLiteral("autobackuponstart"), on);
+  });
+
+  // Middle: the page area; right: the assistant's place.
+  PanelMain_ = Named(new QWidget(this), QStringLiteral("PanelMain"));
+  pcMain_ = Named(new QTabWidget(PanelMain_), QStringLiteral("pcMain"));
+  tablesPage_ = new TTablesPage(pcMain_);
+  pcMain_->addTab(tablesPage_, QStringLiteral("Tables"));
+  pcMain_->hide();
+  dataPage_ = new TDataPage(tablesPage_->Pages()->DataPage());
+  tablesPage_->Pages()->SetDataContent(dataPage_);
+  queryTabs_ = new TQueryTabs(pcMain_, this);
+  PanelAiParent_ = Named(new QWidget(PanelMain_), QStringLiteral("PanelAiParent"));
+  PanelAiParent_->setFixedWidth(kAiPanelWidth);
+  PanelAiParent_->hide();
+  auto* middle = new QHBoxLayout(PanelMain_);
+  middle->setContentsMargins(0, 0, 0, 0);
+  middle->addWidget(pcMain_, 1);
+  middle->addWidget(PanelAiParent_);
+
+  auto* top = Named(new QWidget(this), QStringLiteral("pnlTop"));
+  auto* topLayout = new QHBoxLayout(top);
+  topLayout->setContentsMargins(0, 0, 0, 0);
+  topLayout->addWidget(PageControl1_);
+  topLayout->addWidget(PanelMain_, 1);
+
+  // Below: the activity log; the bottom panel starts closed and opens with the first entry.
+  auto* Panel30 = Named(new QWidget(this), QStringLiteral("Panel30"));
+  auto* bottomLayout = new QVBoxLayout(Panel30);
+  bottomLayout->setContentsMargins(0, 0, 0, 0);
+  LogPanel_ = Named(new QWidget(Panel30), QStringLiteral("LogPanel"));
+  bottomLayout->addWidget(LogPanel_);
+  logView_ = new TLogView(Log(), LogPanel_);
+  logView_->SetName(QStringLiteral("LogGrid"));
+  logView_->AppendToForm(LogPanel_, logView_->CreateCopyMenu(this));
+  connect(logView_, &TStringGridView::cellDoubleClicked, this, [this](int, int row) { OpenLogLine(row); });
+  Splitter2_ = Named(new QSplitter(Qt::Vertical, this), QStringLiteral("Splitter2"));
+  Splitter2_->addWidget(top);
+  Splitter2_->addWidget(Panel30);
+  Splitter2_->setStretchFactor(0, 1);
+  Splitter2_->setStretchFactor(1, 0);
+  OpenLogPanel(Log().Visible());
+  connect(&Log(), &TLog::visibilityChanged, this, &TMain::OpenLogPanel);
+  setCentralWidget(Splitter2_);
+  status_ = new TMainStatusBar(this);
+  setStatusBar(status_);
+
+  connect(panel_, &TConnectionPanel::databaseSelected, this, [this](TDb*) { DatabasesGridClick(); });
+  connect(panel_, &TConnectionPanel::connectionEdited, this, [this](TDb* db) {
+    if (db && db->active == 1 && db == GetSelectedDb()) RefreshTables(true);
+  });
+  connect(panel_, &TConnectionPanel::connectionDeleted, this, [this](const QString&) { DatabasesGridClick(); });
+  connect(panel_, &TConnectionPanel::panelWidthRequested, this, &TMain::SetPanelWidth);
+  connect(PageControl1_, &QTabWidget::tabBarClicked, this, [this](int) {
+    if (PageControl1_->tabPosition() == QTabWidget::West) panel_->DatabasesGridIncrease();
+  });
+  connect(panel_, &TConnectionPanel::searchAccepted, this, [this] { tablesPage_->SearchBox()->setFocus(); });
+  connect(tablesPage_, &TTablesPage::tableRowChanged, this, [this](int) { TablesGridClick(); });
+  connect(dataPage_, &TDataPage::backRequested, this, &TMain::GoBack);
+  connect(dataPage_, &TDataPage::openTableRequested, this,
+          [this](const QString& table, const QString& statement) { SelectTable(table, statement); });
+  connect(dataPage_, &TDataPage::statusTextChanged, this, [this](const QString& text) { status_->SetPanel(2, text); });
+  connect(pcMain_, &QTabWidget::currentChanged, this, [this](int) {
+    panel_->DatabasesGridReduce();
+    SetTitle(true);
+  });
+}
+
+void TMain::BuildMenus() {
+  QMenu* main = menuBar()->addMenu(QStringLiteral("Main"));
+  main->setObjectName(QStringLiteral("MainMenu"));
+  main->addAction(QStringLiteral("New database"), panel_, &TConnectionPanel::NewConnection)
+      ->setObjectName(QStringLiteral("actNewDatabase"));
+  QAction* refresh = main->addAction(QStringLiteral("Refresh tables"), this, [this] {
+    RefreshTables(false);
+    DatabasesGridClick();
+  });
+  refresh->setObjectName(QStringLiteral("actRefreshTables"));
+  refresh->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F5));
+  actNewQuery_ = main->addAction(QStringLiteral("New query"), this, [this] { queryTabs_->CreateAndUseQuery(QString()); });
+  actNewQuery_->setObjectName(QStringLiteral("actNewQuery"));
+  actNewQuery_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+  actNewQuery_->setVisible(false);  // only while an active database is selected
+  main->addAction(QStringLiteral("About"), this, &TMain::ShowAbout)->setObjectName(QStringLiteral("actAbout"));
+}
+
+void TMain::InstallPageHooks() {
+  hooks_.databaseOpened = [this](TDb&) { queryTabs_->LoadQueryHistories(); };
+  hooks_.tableSelected = [this](TDb& db, TTable& table) {
+    dataPage_->SetTable(&db, &table);
+    return dataPage_->dataMaster().GridVisible();
+  };
+  hooks_.applyDataFilter = [this](const QString& filter) { dataPage_->SetFilterAndExecute(filter); };
+  hooks_.openQueryText = [this](const QString& text) { queryTabs_->CreateAndUseQuery(text); };
+}
+
+void TMain::SetPanelWidth(int width, bool tabsOnLeft) {
+  PageControl1_->setTabPosition(tabsOnLeft ? QTabWidget::West : QTabWidget::North);
+  PageControl1_->setFixedWidth(std::max(width, TConnectionPanel::kCollapsedWidth));
+}
+
+bool TMain::PageAreaShown() const { return !pcMain_->isHidden(); }
+
+void TMain::OpenLogPanel(bool open) {
+  const QList<int> sizes = Splitter2_->sizes();
+  if (open && sizes.value(1) > 0) return;  // the user's height stays
+  int total = sizes.value(0) + sizes.value(1);
+  if (total <= 0) total = std::max(Splitter2_->height(), height());
+  const int bottom = open ? TLog::kOpenPanelHeight : 0;
+  Splitter2_->setSizes({std::max(total - bottom, 1), bottom});
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The main window: the connection list on the left, the selected database's pages in the
+// middle, the assistant's place on the right, the activity log and the status bar below.
+// The window hosts the parts; the selection sequences, the keep-alive, the title and the
+// status texts live in the classes it delegates to.
+#include "catalog/selection/TableHistory.h"
+#include "ui/main/TMainHooks.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QCheckBox;
+class QSplitter;
+class QTabWidget;
+class TConnectionList;
+class TConnectionPanel;
+class TDataPage;
+class TQueryTabs;
+class QAction;
+class TDb;
+class TKeepAlive;
+class TLogView;
+class TMainStatusBar;
+class TTable;
+class TTablesPage;
+
+class TMain : public QMainWindow {
+  Q_OBJECT
+public:
+  // Creation (FormCreate): loads the configuration's connection list and builds the window.
+  explicit TMain(QWidget* parent = nullptr);
+  ~TMain() override;
+
+  TMainHooks& Hooks() { return hooks_; }
+
+  // Rows matched by the last table search (the schema browser's search sets it).
+  int srchTableFound = 0;
+
+  // --- Selection ---
+  TDb* GetSelectedDb();
+  TTable* GetSelectedTable();
+  void DatabasesGridClick();
+  void TablesGridClick();
+  // Goes to a table; `doQuery` may carry a data filter (" WHERE …" or " ORDER BY …").
+  void SelectTable(const QString& TableName, const QString& doQuery = QString(), const QString& highlight = QString());
+  // tbBack: the previous table of the history.
+  void GoBack();
+  void RefreshTables(bool ReloadWindow);
+  const TTableHistory& HistoryTables() const { return historyTables_; }
+
+  // --- Title and status bar ---
+  void SetTitle(bool setTableName);
+  void StatusBarTableUpdate();
+
+  // --- Life cycle ---
+  // The first showing: with no registered connection the new-connection dialog opens; when
+  // none results the window closes and false is returned. Runs once.
+  bool FormShow(const QStringList& arguments = QStringList());
+  // Every activation; the first one runs the automatic backup when it is switched on.
+  void FormActivate();
+  // A go-to request on the command line ("path=" + id + ":" + table).
+  void HandleArguments(const QStringList& arguments);
+  // The about box.
+  void ShowAbout();
+  // A double click on a log line: a file banner the log wrote opens its file as a query.
+  bool OpenLogLine(int row);
+
+  // --- Parts (for the program's other windows and tests) ---
+  TConnectionList& ConnectionList() { return *list_; }
+  TConnectionPanel* ConnectionPanel() const { return panel_; }
+  TTablesPage* TablesPage() const { return tablesPage_; }
+  TDataPage* DataPage() const { return dataPage_; }
+  TQueryTabs* QueryTabs() const { return queryTabs_; }
+  QAction* NewQueryAction() const { return actNewQuery_; }
+  QTabWidget* MainPages() const { return pcMain_; }
+  TMainStatusBar* Status() const { return status_; }
+  TKeepAlive& KeepAlive() const { return *keepAlive_; }
+  TLogView* LogView() const { return logView_; }
+  bool AppStarting() const { return appStarting_; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void BuildLayout();
+  void BuildMenus();
+  // The data page and the query tabs take the steps of the selection sequences.
+  void InstallPageHooks();
+  void UpdateBackButton();
+  void FillTables(TDb& db);
+  void SetPanelWidth(int width, bool tabsOnLeft);
+  bool PageAreaShown() const;
+  // The bottom panel: closed (height 0) or open at the log's working height.
+  void OpenLogPanel(bool open);
+
+  std::unique_ptr<TConnectionList> list_;
+  TMainHooks hooks_;
+  TTableHistory historyTables_;
+  TConnectionPanel* panel_ = nullptr;
+  QTabWidget* PageControl1_ = nullptr;
+  QCheckBox* chkAutoBackup_ = nullptr;
+  QWidget* PanelMain_ = nullptr;
+  QTabWidget* pcMain_ = nullptr;
+  TTablesPage* tablesPage_ = nullptr;
+  TDataPage* dataPage_ = nullptr;
+  TQueryTabs* queryTabs_ = nullptr;
+  QAction* actNewQuery_ = nullptr;
+  QWidget* PanelAiParent_ = nullptr;
+  QSplitter* Splitter2_ = nullptr;
+  QWidget* LogPanel_ = nullptr;
+  TLogView* logView_ = nullptr;
+  TMainStatusBar* status_ = nullptr;
+  TKeepAlive* keepAlive_ = nullptr;
+  bool appStarting_ = true;
+  bool shown_ = false;
+  bool showQueued_ = false;
+  bool endedAtStart_ = false;
+  QStringList arguments_;
+};

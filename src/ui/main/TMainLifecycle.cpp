@@ -1,0 +1,139 @@
+// The main window's life: first showing, activation, closing, the command line, the about
+// box, the title and the status bar.
+#include "ui/main/TMain.h"
+
+#include "catalog/TDb.h"
+#include "catalog/TDbList.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "catalog/selection/GoToRequest.h"
+#include "catalog/selection/KeepAlive.h"
+#include "catalog/selection/MainTitle.h"
+#include "foundation/config/ConfStores.h"
+#include "foundation/log/TLog.h"
+#include "platform/Platform.h"
+#include "ui/main/TConnectionPanel.h"
+#include "ui/main/TMainStatusBar.h"
+#include "ui/main/TTablesPage.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+const QString kAuthor = QStringLiteral("The Kestrel developers");
+const QString kProjectPage = QStringLiteral("https://github.com/kestrel-db/kestrel");
+} // namespace
+
+void TMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (shown_ || showQueued_) return;
+  showQueued_ = true;
+  // After the window is on screen: the dialog of the first start and closing work from there.
+  QTimer::singleShot(0, this, [this] { FormShow(arguments_); });
+}
+
+bool TMain::FormShow(const QStringList& arguments) {
+  if (shown_) return !endedAtStart_;
+  shown_ = true;
+  arguments_ = arguments;
+  SetTitle(false);
+  PageControl1_->setCurrentIndex(0);
+  panel_->FirstShow();
+  if (list_->Registry().Count() == 0) {
+    panel_->NewConnection();
+    if (!GetSelectedDb()) {
+      endedAtStart_ = true;
+      close();
+      return false;
+    }
+  }
+  HandleArguments(arguments);
+  return true;
+}
+
+bool TMain::event(QEvent* event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QMainWindow::event(event);
+}
+
+void TMain::FormActivate() {
+  if (!appStarting_) return;
+  appStarting_ = false;
+  if (chkAutoBackup_->isChecked() && hooks_.autoBackup) {
+    hooks_.autoBackup();
+    RefreshTables(true);
+  }
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+  conf().SetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), panel_->BackupDirEdit()->text());
+  conf().Save();
+  keepAlive_->Stop();
+  QMainWindow::closeEvent(event);
+}
+
+void TMain::HandleArguments(const QStringList& arguments) {
+  const auto request = GoToRequestOf(arguments);
+  if (!request) return;
+  const int row = list_->RowOfId(request->connectionId);
+  if (row < 1) return;
+  if (list_->Grid().CurrentRow() != row) {
+    list_->SelectRow(row);  // the panel announces it: the database selection runs
+  } else {
+    DatabasesGridClick();
+  }
+  if (GetSelectedDb()) SelectTable(request->tableName);
+}
+
+void TMain::ShowAbout() {
+  const QString version = VersionText();
+  TMessageBoxRequest box;
+  box.caption = QStringLiteral("About");
+  box.type = TMsgDlgType::mtInformation;
+  box.buttons = mbClose;
+  box.text = QStringLiteral("Kestrel\nVersion ") + version + QStringLiteral("\n\n") + kAuthor + QStringLiteral("\n") +
+             kProjectPage;
+  Platform().messageBoxes().show(box);
+}
+
+bool TMain::OpenLogLine(int row) {
+  const QString file = Log().BannerFile(Log().Cell(1, row));
+  if (file.isEmpty() || !hooks_.openQueryText) return false;
+  QFile f(file);
+  if (!f.open(QIODevice::ReadOnly)) {
+    Log().AddError(f.errorString() + QStringLiteral(" - ") + file);
+    return false;
+  }
+  hooks_.openQueryText(QString::fromUtf8(f.readAll()));
+  return true;
+}
+
+void TMain::SetTitle(bool setTableName) {
+  TTitleParts parts;
+  parts.withSelection = setTableName;
+  if (setTableName) {
+    if (const TDb* db = list_->GetDbByRow(list_->Grid().CurrentRow())) {
+      parts.connection = db->name;
+      parts.tablesPage = pcMain_->currentWidget() == tablesPage_;
+      if (const TTable* table = GetSelectedTable()) {
+        parts.table = table->Name;
+        parts.description = table->Description;
+      }
+    }
+  }
+  setWindowTitle(MainTitle(parts));
+}
+
+void TMain::StatusBarTableUpdate() {
+  TDb* db = list_->GetDbByRow(list_->Grid().CurrentRow());
+  if (!db || db->active != 1 || !db->tables) return;
+  const int favorites = static_cast<int>(std::count_if(db->tables->begin(), db->tables->end(),
+                                                       [](const auto& t) { return t->highlighting; }));
+  const bool searching = !tablesPage_->SearchBox()->text().isEmpty();
+  status_->SetPanel(0, TablesCountText(static_cast<int>(db->tables->size())));
+  status_->SetPanel(1, SearchOrFavoritesText(searching, srchTableFound, favorites));
+}

@@ -1,0 +1,171 @@
+// The main window's two selection sequences — a database, then a table — and going to a
+// table by name, back through the history and reloading the catalog.
+#include "ui/main/TMain.h"
+
+#include "catalog/TDb.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "catalog/selection/GoToRequest.h"
+#include "catalog/selection/KeepAlive.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/log/TLog.h"
+#include "foundation/sql/SqlErrors.h"
+#include "ui/main/TConnectionPanel.h"
+#include "ui/main/TDataPage.h"
+#include "ui/main/TMainStatusBar.h"
+#include "ui/main/TTablePages.h"
+#include "ui/main/TTablesPage.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QAction>
+
+namespace {
+constexpr int kNameCol = 1;
+
+// Painting of a widget is suspended for a scope and resumed in every case.
+class TPaintingSuspended {
+public:
+  explicit TPaintingSuspended(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
+    widget_->setUpdatesEnabled(false);
+  }
+  ~TPaintingSuspended() { widget_->setUpdatesEnabled(was_); }
+  TPaintingSuspended(const TPaintingSuspended&) = delete;
+  TPaintingSuspended& operator=(const TPaintingSuspended&) = delete;
+
+private:
+  QWidget* widget_;
+  bool was_;
+};
+
+// Opens the database and reads its table list; false (the error logged and shown) when
+// either fails.
+bool OpenWithTables(TDb& db) {
+  if (!db.Prepared()) return false;
+  try {
+    return db.dbConnect() && db.GetTables() != nullptr;
+  } catch (const ESqlError& e) {
+    Log().AddError(e.Message());
+    return false;
+  }
+}
+} // namespace
+
+TDb* TMain::GetSelectedDb() { return list_->GetSelectedDb(); }
+
+TTable* TMain::GetSelectedTable() {
+  return TTablesPage::TableOfRow(GetSelectedDb(), tablesPage_->Grid().CurrentRow());
+}
+
+void TMain::DatabasesGridClick() {
+  // 1.-2.
+  keepAlive_->Stop();
+  status_->SetPanel(0, QString());
+  status_->SetPanel(1, QString());
+  pcMain_->hide();
+  const QString rememberedTable = tablesPage_->CurrentName();
+  TDb* db = GetSelectedDb();
+  {
+    const TPaintingSuspended suspended(this);
+    tablesPage_->Pages()->hide();
+    // 3.
+    if (db) {
+      status_->SetPanel(0, QStringLiteral("db: ") + db->name);
+      PageControl1_->setTabText(0, db->name);
+      db->functions.reset();
+    }
+    // 5.
+    if (db && OpenWithTables(*db)) {
+      tablesPage_->SearchBox()->clear();
+      if (hooks_.databaseOpened) hooks_.databaseOpened(*db);
+      keepAlive_->Start();
+      tablesPage_->GridView()->setVisible(!db->tables->empty());
+      pcMain_->show();
+      tablesPage_->Fill(db);
+    } else {
+      // 6.
+      if (db && db->active != 1) status_->SetPanel(1, QStringLiteral("Database is not active. Click to ON."));
+      tablesPage_->Fill(nullptr);
+      tablesPage_->GridView()->hide();
+      pcMain_->hide();
+    }
+    // 7.
+    actNewQuery_->setVisible(db && db->active == 1 && PageAreaShown());
+    SetTitle(true);
+  }
+  // 9. The table of the same name stays selected.
+  const int row = tablesPage_->RowOfName(rememberedTable);
+  if (row > 0) {
+    const QSignalBlocker quiet(tablesPage_);
+    tablesPage_->Grid().SetCurrent(kNameCol, row);
+  }
+  historyTables_.Clear();
+  UpdateBackButton();
+  if (db && db->active == 1 && PageAreaShown()) TablesGridClick();
+  StatusBarTableUpdate();
+  // 10. The assistant's panel stays hidden until the assistant is built in.
+  PanelAiParent_->hide();
+}
+
+void TMain::TablesGridClick() {
+  StatusBarTableUpdate();
+  TDb* db = GetSelectedDb();
+  TTable* table = GetSelectedTable();
+  {
+    const TPaintingSuspended suspended(this);
+    panel_->DatabasesGridReduce();
+    TTablePages* pages = tablesPage_->Pages();
+    pages->setVisible(table != nullptr);
+    if (!db || !table) return;
+    // 4.-7. The catalog pages.
+    pages->Fill(*db, *table);
+    // 8. The data.
+    const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
+    pages->SetDataVisible(dataShown);
+    // 14. The history.
+    historyTables_.Add(table->Name);
+    UpdateBackButton();
+    // 17.
+    SetTitle(true);
+  }
+}
+
+void TMain::SelectTable(const QString& TableName, const QString& doQuery, const QString& highlight) {
+  Q_UNUSED(highlight);  // the definition editor's search comes with the definition page
+  pcMain_->setCurrentWidget(tablesPage_);
+  if (TableName.isEmpty()) return;
+  tablesPage_->SearchBox()->clear();
+  const int row = tablesPage_->RowOfName(TableName);
+  if (row < 0) return;
+  TStringGrid& grid = tablesPage_->Grid();
+  if (!grid.RowVisible(row)) grid.SetRowHeight(row, grid.DefaultRowHeight());
+  if (grid.CurrentRow() == row) {
+    TablesGridClick();
+  } else {
+    grid.SetCurrent(kNameCol, row);  // the grid's row change runs the table selection
+  }
+  const QString filter = FilterOfQuery(doQuery);
+  if (!hooks_.applyDataFilter) return;
+  if (hooks_.dataFilter && hooks_.dataFilter() == filter) return;
+  hooks_.applyDataFilter(filter);
+}
+
+void TMain::GoBack() {
+  const QString previous = historyTables_.Back();
+  UpdateBackButton();
+  if (!previous.isEmpty()) SelectTable(previous);
+}
+
+void TMain::UpdateBackButton() { dataPage_->SetBackVisible(historyTables_.CanGoBack()); }
+
+void TMain::RefreshTables(bool ReloadWindow) {
+  if (TDb* db = GetSelectedDb()) {
+    db->tables.reset();
+    db->Columns.reset();
+    db->indexes.reset();
+    db->fks.reset();
+    db->ClearForeignKeyFieldsCache();
+  }
+  TablesGridClick();
+  if (ReloadWindow) DatabasesGridClick();
+}

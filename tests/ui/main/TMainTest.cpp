@@ -1,0 +1,304 @@
+#include "ui/main/TMain.h"
+
+#include "catalog/TDb.h"
+#include "catalog/TDbList.h"
+#include "catalog/connlist/ConnectionGridRow.h"
+#include "catalog/connlist/NewConnectionRecord.h"
+#include "catalog/connlist/SelectedDb.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "catalog/demo/DemoDatabase.h"
+#include "catalog/selection/KeepAlive.h"
+#include "catalog/selection/MainTitle.h"
+#include "data/TOptColor.h"
+#include "foundation/config/ConfStores.h"
+#include "foundation/files/Files.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/log/TLog.h"
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedClipboard.h"
+#include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
+#include "ui/dialogs/Tnewdb.h"
+#include "ui/main/TConnectionPanel.h"
+#include "ui/main/TDataPage.h"
+#include "ui/main/TQueryTabs.h"
+#include "ui/main/TMainStatusBar.h"
+#include "ui/main/TTablePages.h"
+#include "ui/main/TTablesPage.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kNameCol = 1;
+
+class TMainTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto d = std::make_unique<TScriptedDialogs>();
+    dialogs = d.get();
+    Platform().setDialogs(std::move(d));
+    auto b = std::make_unique<TScriptedMessageBoxes>();
+    boxes = b.get();
+    Platform().setMessageBoxes(std::move(b));
+    auto c = std::make_unique<TScriptedClipboard>();
+    clipboard = c.get();
+    Platform().setClipboard(std::move(c));
+    Log().Reset();
+  }
+
+  // A small demo shop in the test's own folder.
+  QString MakeShop(const QString& fileName) {
+    const QString path = QDir(AppDataPath()).filePath(fileName);
+    QString error;
+    EXPECT_TRUE(CreateDemoDatabase(path, &error, nullptr, TDemoSize{30, 10, 40, 3})) << error.toStdString();
+    return path;
+  }
+
+  // A window on one registered demo shop, selected.
+  TDb* OpenShop() {
+    main = std::make_unique<TMain>();
+    TDb* db = RegisterDemoConnection(main->ConnectionList(), MakeShop(QStringLiteral("shop.db")));
+    main->DatabasesGridClick();
+    return db;
+  }
+
+  QStringList TableNames() const {
+    QStringList names;
+    const TStringGrid& grid = main->TablesPage()->Grid();
+    for (int r = 1; r < grid.RowCount(); ++r) names << grid.Cell(kNameCol, r);
+    return names;
+  }
+  QString CurrentTable() const { return main->TablesPage()->CurrentName(); }
+  TTablePages* Pages() const { return main->TablesPage()->Pages(); }
+  // The data page's back button sits on a tool bar: its action tells whether it shows.
+  bool BackShown() const {
+    QToolButton* back = main->DataPage()->tbBack();
+    auto* bar = qobject_cast<QToolBar*>(back->parentWidget());
+    if (!bar) return !back->isHidden();
+    for (QAction* action : bar->actions()) {
+      if (bar->widgetForAction(action) == back) return action->isVisible();
+    }
+    return false;
+  }
+
+  TScriptedDialogs* dialogs = nullptr;
+  TScriptedMessageBoxes* boxes = nullptr;
+  TScriptedClipboard* clipboard = nullptr;
+  std::unique_ptr<TMain> main;
+};
+
+TEST_F(TMainTest, WithoutConnectionsTheNewConnectionDialogOpensAndCancellingEndsTheProgram) {
+  main = std::make_unique<TMain>();
+  EXPECT_EQ(SelectedDbSource(), &main->ConnectionList());
+  dialogs->handlers.emplace_back([](QObject*) { return int(QDialog::Rejected); });
+  EXPECT_FALSE(main->FormShow());
+  EXPECT_EQ(dialogs->dialogsShown, QStringList({QStringLiteral("newdb")}));
+  EXPECT_EQ(main->ConnectionList().Registry().Count(), 0);
+  EXPECT_EQ(listOptColor.size(), 5u);  // the colours were set up on creation
+}
+
+TEST_F(TMainTest, AConnectionMadeAtTheFirstShowingIsSelected) {
+  const QString path = MakeShop(QStringLiteral("first.db"));
+  main = std::make_unique<TMain>();
+  dialogs->handlers.emplace_back([this, path](QObject* dialog) {
+    auto* newdb = qobject_cast<Tnewdb*>(dialog);
+    dialogs->handlers.emplace_back([](QObject* editor) {
+      editor->findChild<QAbstractButton*>(QStringLiteral("btnSave"))->click();
+      return qobject_cast<QDialog*>(editor)->result();
+    });
+    newdb->EditDb(NewConnectionRecord(TNewConnectionKind::Sqlite, path));
+    return newdb->result();
+  });
+  EXPECT_TRUE(main->FormShow());
+  EXPECT_EQ(dialogs->dialogsShown, QStringList({QStringLiteral("newdb"), QStringLiteral("editDb")}));
+  ASSERT_NE(main->GetSelectedDb(), nullptr);
+  EXPECT_EQ(main->GetSelectedDb()->database, path);
+  EXPECT_EQ(TableNames(), QStringList({QStringLiteral("customers"), QStringLiteral("order_items"), QStringLiteral("orders"),
+                                       QStringLiteral("products"), QStringLiteral("order_totals")}));
+  EXPECT_TRUE(main->FormShow());  // runs once
+  EXPECT_EQ(dialogs->dialogsShown.size(), 2);
+}
+
+TEST_F(TMainTest, SelectingTheShopListsItsTablesAndATableFillsItsPages) {
+  TDb* db = OpenShop();
+  EXPECT_FALSE(main->MainPages()->isHidden());
+  EXPECT_EQ(TableNames(), QStringList({QStringLiteral("customers"), QStringLiteral("order_items"), QStringLiteral("orders"),
+                                       QStringLiteral("products"), QStringLiteral("order_totals")}));
+  EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("5 tables / views"));
+  EXPECT_TRUE(main->KeepAlive().Running());
+
+  main->SelectTable(QStringLiteral("order_items"));
+  ASSERT_NE(main->GetSelectedTable(), nullptr);
+  EXPECT_EQ(main->GetSelectedTable()->Name, QStringLiteral("order_items"));
+  EXPECT_FALSE(Pages()->isHidden());
+  EXPECT_EQ(Pages()->ColumnsGrid().Cell(1, 1), QStringLiteral("id"));
+  EXPECT_EQ(Pages()->ColumnsGrid().Cell(1, 5), QStringLiteral("unit_price"));
+  EXPECT_EQ(Pages()->tabText(Pages()->indexOf(Pages()->IndexesPage())), QStringLiteral("Indexes (1)"));
+  EXPECT_TRUE(Pages()->PageVisible(Pages()->IndexesPage()));
+  EXPECT_EQ(main->windowTitle(), db->name + QStringLiteral(" - order_items - ") + BaseTitle());
+
+  main->SelectTable(QStringLiteral("order_totals"));  // a view has no indexes page
+  EXPECT_FALSE(Pages()->PageVisible(Pages()->IndexesPage()));
+  main->SelectTable(QStringLiteral("no_such_table"));  // nothing happens
+  EXPECT_EQ(CurrentTable(), QStringLiteral("order_totals"));
+}
+
+TEST_F(TMainTest, TheDataPageLoadsTheTableAndTheQueryTabsTakeTheDatabase) {
+  OpenShop();
+  EXPECT_EQ(main->QueryTabs()->Numbers().size(), 1);  // "Query 1" for the new database
+  EXPECT_TRUE(main->NewQueryAction()->isVisible());
+  main->SelectTable(QStringLiteral("orders"));
+  TStringGrid& data = main->DataPage()->DataGrid();
+  QStringList header;
+  for (int c = 1; c < data.ColCount(); ++c) header << data.Cell(c, 0);
+  EXPECT_EQ(header, QStringList({QStringLiteral("id"), QStringLiteral("customer_id"), QStringLiteral("order_date"),
+                                 QStringLiteral("status"), QStringLiteral("note")}));
+  EXPECT_EQ(data.RowCount(), 41);  // the header and the shop's 40 orders
+  EXPECT_TRUE(Pages()->PageVisible(Pages()->DataPage()));
+  EXPECT_EQ(main->DataPage()->Table(), main->GetSelectedTable());
+}
+
+TEST_F(TMainTest, TheDataStepRunsThroughItsHookAndDecidesTheDataPage) {
+  OpenShop();
+  QStringList loaded;
+  bool gridShown = false;
+  main->Hooks().tableSelected = [&](TDb&, TTable& table) {
+    loaded << table.Name;
+    return gridShown;
+  };
+  main->SelectTable(QStringLiteral("products"));
+  EXPECT_EQ(loaded, QStringList({QStringLiteral("products")}));
+  EXPECT_FALSE(Pages()->PageVisible(Pages()->DataPage()));
+  gridShown = true;
+  main->SelectTable(QStringLiteral("orders"));
+  EXPECT_TRUE(Pages()->PageVisible(Pages()->DataPage()));
+}
+
+TEST_F(TMainTest, TheHistoryGoesBackAndATableIsKeptByNameAcrossADatabaseSwitch) {
+  OpenShop();
+  TDb* second = RegisterDemoConnection(main->ConnectionList(), MakeShop(QStringLiteral("second.db")));
+  // Registering selected the second shop; go back to the first.
+  main->ConnectionList().SelectRow(1);
+  for (const char* name : {"customers", "orders", "products"}) main->SelectTable(QString::fromLatin1(name));
+  EXPECT_TRUE(BackShown());
+  main->GoBack();
+  EXPECT_EQ(CurrentTable(), QStringLiteral("orders"));
+  EXPECT_EQ(main->HistoryTables().Names(), QStringList({QStringLiteral("customers"), QStringLiteral("orders")}));
+  main->GoBack();
+  EXPECT_EQ(CurrentTable(), QStringLiteral("customers"));
+  EXPECT_FALSE(BackShown());
+
+  main->SelectTable(QStringLiteral("order_items"));
+  main->ConnectionList().SelectRow(main->ConnectionList().RowOfId(second->id));
+  EXPECT_EQ(main->GetSelectedDb(), second);
+  EXPECT_EQ(CurrentTable(), QStringLiteral("order_items"));
+  EXPECT_EQ(main->HistoryTables().Names(), QStringList({QStringLiteral("order_items")}));  // cleared, then this one
+}
+
+TEST_F(TMainTest, AnInactiveConnectionHidesThePagesAndSaysSo) {
+  TDb* db = OpenShop();
+  main->ConnectionList().SetEditText(kColOn, db->row, QStringLiteral("0"));
+  main->DatabasesGridClick();
+  EXPECT_EQ(main->Status()->Panel(1), QStringLiteral("Database is not active. Click to ON."));
+  EXPECT_FALSE(main->NewQueryAction()->isVisible());
+  EXPECT_TRUE(main->MainPages()->isHidden());
+  EXPECT_FALSE(main->KeepAlive().Running());
+  EXPECT_FALSE(main->KeepAlive().Ping());  // nothing to keep alive
+  EXPECT_EQ(main->GetSelectedTable(), nullptr);
+  EXPECT_EQ(main->windowTitle(), db->name + QStringLiteral(" - ") + BaseTitle());
+}
+
+TEST_F(TMainTest, TheCommandLineGoesToAConnectionsTable) {
+  TDb* shop = OpenShop();
+  TDb* other = RegisterDemoConnection(main->ConnectionList(), MakeShop(QStringLiteral("other.db")));
+  ASSERT_EQ(main->GetSelectedDb(), other);
+  main->HandleArguments({QStringLiteral("kestrel"), QStringLiteral("path=") + shop->id + QStringLiteral(":products")});
+  EXPECT_EQ(main->GetSelectedDb(), shop);
+  EXPECT_EQ(CurrentTable(), QStringLiteral("products"));
+  for (const QString& ignored : {QStringLiteral("path=") + other->id, other->id + QStringLiteral(":orders"),
+                                 QStringLiteral("path={nobody}:orders")}) {
+    main->HandleArguments({QStringLiteral("kestrel"), ignored});
+    EXPECT_EQ(main->GetSelectedDb(), shop) << ignored.toStdString();
+    EXPECT_EQ(CurrentTable(), QStringLiteral("products"));
+  }
+}
+
+TEST_F(TMainTest, GoingToATableWithAQueryRunsItsFilterOnlyWhenItDiffers) {
+  OpenShop();
+  QString editor;
+  QStringList executed;
+  main->Hooks().dataFilter = [&editor] { return editor; };
+  main->Hooks().applyDataFilter = [&](const QString& filter) {
+    editor = filter;
+    executed << filter;
+  };
+  main->SelectTable(QStringLiteral("orders"), QStringLiteral("SELECT * FROM orders WHERE id=1 ORDER BY order_date"));
+  main->SelectTable(QStringLiteral("orders"), QStringLiteral("SELECT * FROM orders where id=1 ORDER BY order_date"));
+  main->SelectTable(QStringLiteral("orders"), QStringLiteral("SELECT * FROM orders ORDER BY status"));
+  main->SelectTable(QStringLiteral("orders"));
+  EXPECT_EQ(executed, QStringList({QStringLiteral("id=1 ORDER BY order_date"), QStringLiteral("ORDER BY status"),
+                                   QString()}));
+}
+
+TEST_F(TMainTest, TheKeepAliveAsksTheOpenDatabase) {
+  OpenShop();
+  Log().Reset();
+  EXPECT_EQ(main->KeepAlive().Timer()->interval(), 20000);
+  EXPECT_TRUE(main->KeepAlive().Ping());
+  EXPECT_FALSE(Log().Visible());
+}
+
+TEST_F(TMainTest, CtrlCCopiesTheCurrentCellAndTheAboutBoxShowsTheVersion) {
+  OpenShop();
+  main->SelectTable(QStringLiteral("orders"));
+  QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("c"));
+  emit main->TablesPage()->GridView()->keyPressed(&copy);
+  EXPECT_TRUE(copy.isAccepted());
+  EXPECT_EQ(clipboard->text(), QStringLiteral("orders"));
+
+  boxes->queueAnswer(mrClose);
+  main->ShowAbout();
+  ASSERT_EQ(boxes->shown.size(), 1);
+  EXPECT_TRUE(boxes->shown.first().text.startsWith(QStringLiteral("Kestrel\nVersion ") + VersionText()));
+  EXPECT_EQ(boxes->shown.first().buttons, TMsgDlgButtons(mbClose));
+  EXPECT_EQ(boxes->unexpected, 0);
+}
+
+TEST_F(TMainTest, ALogLineOpensOnlyAFileBannerTheLogWrote) {
+  main = std::make_unique<TMain>();
+  const QString file = QDir(AppDataPath()).filePath(QStringLiteral("script.sql"));
+  QDir().mkpath(AppDataPath());
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("select 1;\r\nselect 2;");
+  }
+  QStringList opened;
+  main->Hooks().openQueryText = [&opened](const QString& text) { opened << text; };
+  Log().AddNoteFile(file);
+  EXPECT_TRUE(main->OpenLogLine(Log().RowCount() - 1));
+  Log().AddSql(FILE_COMMENT_START + file + QStringLiteral(".other") + FILE_COMMENT_END);
+  EXPECT_FALSE(main->OpenLogLine(Log().RowCount() - 1));
+  EXPECT_EQ(opened, QStringList({QStringLiteral("select 1;\r\nselect 2;")}));
+}
+
+TEST_F(TMainTest, ClosingStoresTheBackupFolder) {
+  main = std::make_unique<TMain>();
+  main->ConnectionPanel()->BackupDirEdit()->setText(QStringLiteral("/srv/backups"));
+  main->close();
+  conf().Load();
+  EXPECT_EQ(conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), QString()),
+            QStringLiteral("/srv/backups"));
+}
+} // namespace
