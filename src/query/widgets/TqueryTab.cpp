@@ -4,6 +4,7 @@
 #include "catalog/connlist/SelectedDb.h"
 #include "data/TData.h"
 #include "data/widgets/TDataGridBinder.h"
+#include "data/widgets/Tgotof.h"
 #include "foundation/Dialogs.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
@@ -305,7 +306,23 @@ bool TqueryTab::QueryGridKeyDown(QKeyEvent* event) {
     Platform().clipboard().setText(cell == nullV ? QString() : cell);
     return true;
   }
+  if (event->key() == Qt::Key_G && event->modifiers() == Qt::ControlModifier) {
+    GoToColumn();
+    return true;
+  }
   return false;
+}
+
+void TqueryTab::GoToColumn() {
+  TStringGrid& grid = *grid_;
+  QStringList names;
+  for (int c = 1; c < grid.ColCount(); ++c) names << grid.Cell(c, 0);
+  if (names.isEmpty()) return;
+  Tgotof finder(this);
+  const QString chosen = finder.Choose(names);
+  if (chosen.isEmpty()) return;
+  const int col = static_cast<int>(names.indexOf(chosen)) + 1;
+  grid.SetCurrent(col, qMax(grid.CurrentRow(), grid.FixedRows()));
 }
 
 bool TqueryTab::eventFilter(QObject* watched, QEvent* event) {

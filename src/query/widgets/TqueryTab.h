@@ -100,8 +100,10 @@ private:
   void BuildMenu();
   void ShowParamList();
   void ParamListSetEditText(int row, int col);
-  // F5 runs, Ctrl+C copies the current cell (NULL as nothing); true when the key was taken.
+  // F5 runs, Ctrl+C copies the current cell (NULL as nothing), Ctrl+G goes to a column
+  // chosen in the column finder; true when the key was taken.
   bool QueryGridKeyDown(QKeyEvent* event);
+  void GoToColumn();
   void FillHistoryBox();
 
   TDb* db_ = nullptr;

@@ -6,6 +6,7 @@
 #include "query/widgets/TqueryTab.h"
 
 #include "catalog/TDb.h"
+#include "data/widgets/Tgotof.h"
 #include "data/TData.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
@@ -13,12 +14,15 @@
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClipboard.h"
 #include "platform/scripted/ScriptedDesktop.h"
+#include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedFileDialogs.h"
 #include "query/TParameter.h"
 #include "query/TrunSql.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QListWidget>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -88,6 +92,28 @@ TEST_F(TqueryTabTest, CtrlCInTheGridCopiesTheCellAndNullAsNothing) {
   Grid().SetCurrent(2, 2);
   QTest::keyClick(tab->QueryGrid, Qt::Key_C, Qt::ControlModifier);
   EXPECT_EQ(clip->text(), QString());
+}
+
+TEST_F(TqueryTabTest, F5InTheGridRunsAgainAndCtrlGGoesToTheChosenColumn) {
+  tab->SetSql(QStringLiteral("SELECT id, v FROM t ORDER BY id"));
+  tab->Button5->click();
+  RunOrFail(*record, QStringLiteral("INSERT INTO t VALUES (3, 'c')"));
+  QTest::keyClick(tab->QueryGrid, Qt::Key_F5);
+  EXPECT_EQ(Grid().RowCount(), 4);
+  EXPECT_EQ(Grid().Cell(2, 3), QStringLiteral("c"));
+
+  auto scripted = std::make_unique<TScriptedDialogs>();
+  TScriptedDialogs* dialogs = scripted.get();
+  Platform().setDialogs(std::move(scripted));
+  dialogs->handlers.emplace_back([](QObject* object) {
+    auto* finder = qobject_cast<Tgotof*>(object);
+    finder->list->setCurrentRow(1);  // "v"
+    return static_cast<int>(QDialog::Accepted);
+  });
+  Grid().SetCurrent(1, 2);
+  QTest::keyClick(tab->QueryGrid, Qt::Key_G, Qt::ControlModifier);
+  EXPECT_EQ(Grid().Col(), 2);
+  EXPECT_EQ(Grid().CurrentRow(), 2);
 }
 
 TEST_F(TqueryTabTest, AnUnfilledParameterIsListedThenTheFilledValueRuns) {
