@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TMainStatusBar.h"
+#include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
 #include <QCheckBox>
@@ -52,6 +53,8 @@ bool TMain::FormShow(const QStringList& arguments) {
     }
   }
   HandleArguments(arguments);
+  TTablePages* pages = tablesPage_->Pages();
+  if (pages->PageVisible(pages->DataPage())) pages->setCurrentWidget(pages->DataPage());
   return true;
 }
 

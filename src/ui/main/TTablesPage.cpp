@@ -15,7 +15,7 @@
 namespace {
 constexpr int kNameCol = 1;
 constexpr int kSizeCol = 2;
-constexpr int kListWidth = 240;
+constexpr int kListWidth = 260;
 } // namespace
 
 TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
@@ -27,8 +27,8 @@ TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   grid->SetFixedRows(1);
   grid->SetRowCells(0, {QString(), QStringLiteral("Name"), QStringLiteral("Size")});
   grid->SetColWidth(0, 12);
-  grid->SetColWidth(kNameCol, 160);
-  grid->SetColWidth(kSizeCol, 60);
+  grid->SetColWidth(kNameCol, 140);
+  grid->SetColWidth(kSizeCol, 80);
   TablesGrid_ = new TStringGridView(grid, left);
   TablesGrid_->SetName(QStringLiteral("TablesGrid"));
   TablesGrid_->SetRowSelect(true);
