@@ -407,6 +407,7 @@ bool TDataGridBinder::eventFilter(QObject* watched, QEvent* event) {
 
 void TDataGridBinder::reloadLooks() {
   failedPageRow_ = -1;
+  if (corner_) corner_->update();  // a load may apply or drop a column set
   looks_.clear();
   const TColumnList* columns = nullptr;
   QList<TFk*> outgoing;
