@@ -1,0 +1,31 @@
+#pragma once
+// Statements that come from outside the user's own typing (an assistant's answer, a stored
+// dashboard) and run without the user pressing a run button. Such a statement must be one
+// query — its first word after comments is SELECT or WITH, no ";" batch, no INTO clause —
+// and it runs in a read-only session of the engine.
+#include <QString>
+
+class ISqlRunner;
+
+// Empty when `statement` may run; otherwise the message that says why it is refused.
+// `engine` is the runner's engine tag ("MYSQL", "MSSQL", "SQLITE", "IB").
+QString ReadOnlyRefusal(const QString& statement, const QString& engine);
+
+// While it lives, the connection of `control` is read-only: MySQL/MariaDB in a
+// "START TRANSACTION READ ONLY" rolled back at the end, SQLite with "PRAGMA query_only"
+// on, MS SQL in a transaction rolled back at the end. `control` must be a runner of its own
+// on the same connection (it only runs these statements). A failure to begin throws.
+class TReadOnlyScope {
+public:
+  explicit TReadOnlyScope(ISqlRunner& control);
+  ~TReadOnlyScope();
+  TReadOnlyScope(const TReadOnlyScope&) = delete;
+  TReadOnlyScope& operator=(const TReadOnlyScope&) = delete;
+
+  // The statements that begin and end the read-only session for an engine.
+  static QString BeginSql(const QString& engine);
+  static QString EndSql(const QString& engine);
+
+private:
+  ISqlRunner& control_;
+};

@@ -1,0 +1,111 @@
+// The "Data" page's filter: "execute" with the assistant's repair, "clear", the quick search
+// and the filter history.
+#include "ui/main/TDataPage.h"
+
+#include "catalog/TDb.h"
+#include "catalog/TTable.h"
+#include "data/FilterRepair.h"
+#include "data/FilterStatement.h"
+#include "data/QuickSearch.h"
+#include "foundation/Dialogs.h"
+#include "foundation/sql/ReadOnlyQuery.h"
+#include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/TSql.h"
+#include "query/widgets/TsqlMemo2.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <optional>
+
+void TDataPage::showError(const QString& text) { DlgChyba(text); }
+
+void TDataPage::btnExecuteClick() {
+  if (db_ == nullptr || table_ == nullptr) return;
+  const QString tableName = dataMaster_->TableName();
+  QString filter = sqlData_->text();
+  if (!filter.trimmed().isEmpty()) {
+    filter = FilterEditorText(filter);
+    if (filter != sqlData_->text()) sqlData_->setText(filter);
+  }
+  const QString statement = FilterExecuteSql(*db_, tableName, filter);
+  const TSearchKey search =
+      FilterSearchKey(sqlData_->text(), edtSearchData_->text(), chkContains_->isVisibleTo(this) && chkContains_->isChecked());
+  try {
+    dataMaster_->AssigneDataToGrid(statement, search.key, std::nullopt, search.value);
+  } catch (const ESqlError& error) {
+    const QString condition = filterRepair_ ? filterRepair_(tableName, statement, error.Message()).trimmed() : QString();
+    if (condition.isEmpty()) {
+      showError(error.Message());
+      return;
+    }
+    loadRepaired(condition, filter);
+  }
+  DataGridClick();
+}
+
+// A condition that did not come from the user's typing: it is shown in the editor, and it
+// runs only as one query, in a read-only session.
+void TDataPage::loadRepaired(const QString& condition, const QString& oldFilter) {
+  sqlData_->setText(RepairedFilterText(oldFilter, condition));
+  const QString statement = RepairedFilterSql(*db_, dataMaster_->TableName(), condition);
+  const QString refusal = ReadOnlyRefusal(statement, db_->Engine());
+  if (!refusal.isEmpty()) {
+    showError(refusal);
+    return;
+  }
+  try {
+    if (db_->catalogRunner != nullptr) {
+      dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
+      return;
+    }
+    db_->dbConnect();
+    TSql control(sql.Connection());
+    const TReadOnlyScope readOnly(control);
+    dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
+  } catch (const ESqlError& error) {
+    showError(error.Message());
+  }
+}
+
+void TDataPage::btnClearClick() {
+  settingSearch_ = true;
+  edtSearchData_->clear();
+  sqlData_->clear();
+  settingSearch_ = false;
+  chkContains_->setVisible(false);
+  chkNumbers_->setVisible(false);
+  btnExecuteClick();
+}
+
+void TDataPage::SetFilterAndExecute(const QString& filter) {
+  if (filter == sqlData_->text()) return;
+  sqlData_->setText(filter);
+  btnExecuteClick();
+}
+
+void TDataPage::edtSearchDataChange() {
+  if (settingSearch_ || db_ == nullptr || table_ == nullptr) return;
+  const QString text = edtSearchData_->text();
+  const TQuickSearchBoxes boxes = QuickSearchBoxes(text);
+  chkNumbers_->setVisible(boxes.numbersVisible);
+  chkContains_->setVisible(boxes.containsVisible);
+  const TColumnList* columns = dataMaster_->GetColumns();
+  if (columns == nullptr) return;
+  QString filter = QuickSearchFilter(*db_, table_->isView(), *columns, text, chkContains_->isChecked(), chkNumbers_->isChecked());
+  filter.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+  sqlData_->setText(filter);
+}
+
+void TDataPage::SqlHistorySelect(int index) {
+  if (db_ == nullptr || table_ == nullptr || index < 0) return;
+  const QString entry = sqlHistory_->itemText(index);
+  sqlData_->setText(entry);
+  try {
+    dataMaster_->AssigneDataToGrid(QStringLiteral("SELECT * FROM ") + dataMaster_->QuotedName() + QStringLiteral(" WHERE ") + entry,
+                                   QString(), std::nullopt, QString());
+  } catch (const ESqlError& error) {
+    showError(error.Message());
+  }
+  DataGridClick();
+}
