@@ -245,8 +245,9 @@ void TData::LoadHistory() {
 
 // --- Loading ---
 
-void TData::addAutoLoadRow() {
-  if (table == nullptr) return;
+void TData::addAutoLoadRow(bool fullPage) {
+  // A short page means the result ended before its count (rows went away meanwhile).
+  if (table == nullptr || !fullPage) return;
   const int dataRows = dataGrid->RowCount() - 1;
   if (dataRows < table->SelectedRows && dataGrid->Cell(0, dataRows) != fakeRow) {
     dataGrid->SetRowCount(dataRows + 2);
@@ -339,7 +340,7 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
       dataGrid->ClearRow(1);
       dataGrid->SetCell(0, 1, fakeRow);
     }
-    addAutoLoadRow();
+    addAutoLoadRow(written == pageRows);
     Log().AddNote(QStringLiteral("Selected rows: ") + QString::number(written) + QString(36, QLatin1Char(' ')) + QLatin1Char('(') +
                   ISqlRunner::StopwatchToStr(watch) + QLatin1Char(')'));
 
@@ -439,9 +440,8 @@ void TData::LoadNextPage(int row) {
     r.AssignToStringGrid(*dataGrid, row + written, ansi);
     ++written;
   }
-  dataGrid->SetCell(0, row, QStringLiteral("."));
   if (row + written < dataGrid->RowCount()) dataGrid->SetRowCount(qMax(row + written, 2));
-  addAutoLoadRow();
+  addAutoLoadRow(written == pageRows);
   emit loaded();
 }
 
@@ -462,7 +462,7 @@ void TData::LoadAllPages() {
     ++written;
   }
   if (written == 0) dataGrid->SetRowCount(qMax(row, 2));
-  addAutoLoadRow();
+  addAutoLoadRow(written > 0 && written == rest);
   emit loaded();
 }
 
@@ -542,7 +542,9 @@ void TData::RunFilter(QString& filterText, const QString& searchText, bool conta
     const TFilterRepair& repair = filterRepair();
     const QString condition = repair ? repair(*this, statement, error.Message()) : QString();
     if (condition.trimmed().isEmpty()) throw;
-    filterText = QStringLiteral("/* ") + filterText + QStringLiteral(" */ ") + QStringLiteral("\r\n") + condition;
+    // The old filter stays as one comment even when it holds "*/" itself.
+    filterText = QStringLiteral("/* ") + QString(filterText).replace(QStringLiteral("*/"), QStringLiteral("* /")) + QStringLiteral(" */ ") +
+                 QStringLiteral("\r\n") + condition;
     QString repaired = QStringLiteral("SELECT * FROM ") + QuotedName() + QStringLiteral(" WHERE ") + condition;
     if (!HasOrderBy(repaired)) repaired += SqlOrderBy(*DB, objName_);
     AssigneDataToGrid(repaired, QString(), std::nullopt, QString());

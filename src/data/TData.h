@@ -194,7 +194,7 @@ private:
   void setGridVisible(bool visible);
   void setRowsText(const QString& text);
   void setStatusText(const QString& text);
-  void addAutoLoadRow();
+  void addAutoLoadRow(bool fullPage);
   void applyColumnSet();
   QString historyFile(const QString& extension) const;
 

@@ -86,3 +86,22 @@ TEST_F(MsSqlDataViewTest, TablePagesByItsKeyAndPullsTheRestAtOnce) {
   EXPECT_FALSE(data.NeedsNextPage(5000));
 }
 }  // namespace
+
+namespace {
+TEST_F(MsSqlDataViewTest, AShortPageEndsTheResultWithoutAnAutoLoadRow) {
+  TData data(grid);
+  data.SetTable(&db, db.GetTableByName(QStringLiteral("t")));
+  pageRows = 10;  // the count said 5000, but the rows went away meanwhile
+  data.AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+  EXPECT_EQ(grid.RowCount(), 11);
+  EXPECT_EQ(grid.Cell(0, 10), QStringLiteral("."));
+  EXPECT_FALSE(data.NeedsNextPage(10));
+  pageRows = 1000;
+  data.AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+  ASSERT_TRUE(data.NeedsNextPage(1001));
+  pageRows = 0;
+  data.LoadNextPage(1001);
+  EXPECT_EQ(grid.RowCount(), 1001);
+  EXPECT_FALSE(data.NeedsNextPage(1000));
+}
+}  // namespace

@@ -237,6 +237,26 @@ TEST_F(SqliteDataViewTest, FieldsThatNoLongerMatchTheCatalogAreReported) {
   EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("Selected rows: 0")));
 }
 
+TEST_F(SqliteDataViewTest, RepairedFilterIsKeptAsACommentAndLoaded) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  CreateSampleTables(*db);
+  auto data = Open(*db, QStringLiteral("big"));
+  QString asked;
+  TData::SetFilterRepair([&asked](TData&, const QString& statement, const QString&) {
+    asked = statement;
+    return QStringLiteral("id = 7");
+  });
+  QString filter = QStringLiteral("idd = 7 /* x */");
+  data->RunFilter(filter, QString(), false);
+  TData::SetFilterRepair(nullptr);
+  EXPECT_EQ(asked, QStringLiteral("SELECT * FROM `big` WHERE idd = 7 /* x */ ORDER BY `id` DESC "));
+  EXPECT_EQ(filter, QStringLiteral("/* idd = 7 /* x * / */ \r\nid = 7"));
+  EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
+  EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("7"));
+  EXPECT_TRUE(data->GridVisible());
+}
+
 TEST_F(SqliteDataViewTest, QueryResultWithoutATable) {
   QTemporaryDir dir;
   auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
