@@ -38,7 +38,7 @@ bool RunChange(TData& data, const TCheckedChange& change);
 // The current row re-read from the database, its cell in the current column returned;
 // `DefaultValue` when the row cannot be re-read.
 QString TryGetValueFromDb(TData& data, const QString& DefaultValue);
-// Writes the row label (the window's "selected / total" counter).
-void SetRowsLabel(TData& data, const QString& text);
-// The leading number of a row label ("1 234 / 5 000" -> 1234).
-qint64 RowsLabelNumber(const QString& text);
+// Rows the grid gained (+) or lost (-) by an insert or a delete: the table's total and
+// selected counts follow, and the row label (the window's "selected / total" counter) is
+// written from them.
+void CountRows(TData& data, qint64 delta);

@@ -27,12 +27,6 @@
 namespace {
 constexpr int kChoicesGridLimit = 500;
 
-void RowsLabelMinus(TData& data, qint64 removed) {
-  const qint64 rows = data.table != nullptr ? data.table->Rows : 0;
-  SetRowsLabel(data, QString::number(std::max<qint64>(0, RowsLabelNumber(data.RowsText()) - removed)) +
-                         QLatin1String(" / ") + QString::number(rows));
-}
-
 bool DeleteChecked(TData& data, const QString& where, const QString& message, qint64 expected) {
   const TCheckedChange change = RowsChange(data, SqlDeleteRows(*data.DB, data.TableName(), where), where, expected);
   if (!DataEditUi().confirmStatement(message, change.statement)) return false;
@@ -75,7 +69,6 @@ int KeyColumn(TData& data) { return data.GetPkIndex(); }
 
 void deleteRow(TData& data, int row) {
   TStringGrid& grid = *data.dataGrid;
-  if (data.table != nullptr) data.table->Rows = std::max<qint64>(0, data.table->Rows - 1);
   const bool lastDataRow = grid.RowCount() <= 2;
   PoleOdstranRiadok(grid, row, true);
   if (lastDataRow && grid.RowCount() >= 2) {
@@ -92,7 +85,7 @@ void DataGridDelete(TData& data) {
   const int row = data.dataGrid->CurrentRow();
   if (!DeleteChecked(data, where, QStringLiteral("Delete record"), 1)) return;
   deleteRow(data, row);
-  RowsLabelMinus(data, 1);
+  CountRows(data, -1);
   data.UpdateStatus();
 }
 
@@ -109,7 +102,7 @@ void DataGridDeleteRows(TData& data) {
   for (const int row : rows) deleteRow(data, row);
   const int current = std::min(rows.last(), data.dataGrid->RowCount() - 1);
   data.dataGrid->SetCurrent(std::max(1, data.dataGrid->Col()), std::max(1, current));
-  RowsLabelMinus(data, rows.size());
+  CountRows(data, -rows.size());
   data.UpdateStatus();
 }
 
@@ -165,9 +158,7 @@ bool DataGridInsert(TData& data, int LikeRow) {
     } catch (const ESqlError&) {
       // The row stays as typed.
     }
-    data.table->Rows += 1;
-    SetRowsLabel(data, QString::number(RowsLabelNumber(data.RowsText()) + 1) + QLatin1String(" / ") +
-                           QString::number(data.table->Rows));
+    CountRows(data, 1);
   } else {
     data.Refresh();
     if (generated) {

@@ -256,6 +256,8 @@ void DataEditCommandsTest::DeleteRowsAfterConfirmation(TDb& db) {
   Open(db, {QStringLiteral("CREATE TABLE d (id INT PRIMARY KEY, v VARCHAR(5))"),
             QStringLiteral("INSERT INTO d VALUES (1, 'a'), (2, 'b'), (3, 'c')")},
        QStringLiteral("d"));
+  QString label;
+  QObject::connect(data.get(), &TData::rowsTextChanged, [&label](const QString& text) { label = text; });
   const int c = Col(QStringLiteral("v"));
   grid.SetCurrent(c, 1, TGridRect{c, 1, c, 2});
   boxes->queueAnswer(mrNo);
@@ -271,6 +273,7 @@ void DataEditCommandsTest::DeleteRowsAfterConfirmation(TDb& db) {
   ASSERT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("."));
   EXPECT_EQ(data->table->Rows, 1);
+  EXPECT_EQ(label, QStringLiteral("1 / 1"));
 
   grid.SetCurrent(c, 1);
   boxes->queueAnswer(mrYes);
@@ -279,6 +282,7 @@ void DataEditCommandsTest::DeleteRowsAfterConfirmation(TDb& db) {
   ASSERT_EQ(grid.RowCount(), 2);
   EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("+"));
   EXPECT_EQ(data->table->Rows, 0);
+  EXPECT_EQ(label, QStringLiteral("0 / 0"));
 }
 
 void DataEditCommandsTest::TwoColumnKeyEditsOneRow(TDb& db) {
