@@ -7,6 +7,7 @@
 #include "catalog/dialect/LiveDialectTest.h"
 #include "data/DataCommands.h"
 #include "data/TData.h"
+#include "data/ColorText.h"
 #include "data/TFormat.h"
 #include "data/TOptColor.h"
 #include "data/widgets/TColumns.h"
@@ -121,17 +122,46 @@ TEST_F(TDataGridBinderTest, DrawingTheAutoLoadRowLoadsTheNextPage) {
 
 TEST_F(TDataGridBinderTest, CellsAreDrawnWithTheirColours) {
   Open(QStringLiteral("big"));
-  grid.SetCurrent(1, 3);
-  // Row 1 holds id 1500, whose name is NULL.
+  // Rows r hold id 1501 - r: row 1 is id 1500 (name NULL); rows 2 and 9 both have qty 1.
+  grid.SetCurrent(3, 2);
   ASSERT_EQ(grid.Cell(2, 1), nullV);
+  ASSERT_EQ(grid.Cell(3, 2), grid.Cell(3, 9));
+  ASSERT_NE(grid.Cell(3, 2), grid.Cell(3, 3));
   EXPECT_EQ(binder->HintAt(2, 1), QStringLiteral("NULL"));
   EXPECT_EQ(binder->HintAt(2, 2), QStringLiteral("name 1499"));
   const QImage image = Render();
   const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
-  const QRect nullCell = view->CellRect(2, 1).translated(origin);
-  const QRect selectedCell = view->CellRect(1, 3).translated(origin);
-  EXPECT_EQ(QColor(image.pixel(nullCell.topLeft() + QPoint(1, 1))), kNullCellColor);
-  EXPECT_EQ(QColor(image.pixel(selectedCell.topLeft() + QPoint(1, 1))), kSelectedCellColor);
+  // Pixels compare as 8-bit RGB.
+  const auto fill = [&](int col, int row) {
+    return QColor(image.pixel(view->CellRect(col, row).translated(origin).topLeft() + QPoint(1, 1))).rgb();
+  };
+  EXPECT_EQ(fill(2, 1), kNullCellColor.rgb());
+  EXPECT_EQ(fill(3, 2), kSelectedCellColor.rgb());
+  EXPECT_EQ(fill(2, 2), ColorToQColor(OptColorDataSelectedRow->Color).rgb());  // the selection's row
+  EXPECT_EQ(fill(3, 9), ColorToQColor(OptColorDataSameValue->Color).rgb());    // same value, current column
+  EXPECT_EQ(fill(3, 3), view->palette().color(QPalette::Base).rgb());
+  EXPECT_EQ(fill(2, 9), view->palette().color(QPalette::Base).rgb());
+}
+
+TEST_F(TDataGridBinderTest, SearchHitsStandOnSilver) {
+  Open(QStringLiteral("big"));
+  data->actualQueryKey = QStringLiteral("*");
+  data->actualQueryValue = QStringLiteral("%name 1499%");
+  const QImage image = Render();
+  const QPoint origin = view->viewport()->mapTo(view.get(), QPoint(0, 0));
+  const QColor silver = ColorToQColor(clSilver);
+  const auto silverPixels = [&](int col, int row) {
+    const QRect rect = view->CellRect(col, row).translated(origin);
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x)
+        if (QColor(image.pixel(x, y)) == silver) ++count;
+    return count;
+  };
+  // The silver stands behind the whole text; elsewhere only a stray smoothed glyph pixel may match.
+  EXPECT_GT(silverPixels(2, 2), 100);  // "name 1499"
+  EXPECT_LT(silverPixels(2, 3), 20);   // "name 1498"
+  EXPECT_LT(silverPixels(1, 2), 20);   // 1499 in the key column does not contain the text
 }
 
 TEST_F(TDataGridBinderTest, KeysReachTheirCommands) {
