@@ -75,6 +75,7 @@ TqueryTab::TqueryTab(QWidget* parent, TDb* db) : QWidget(parent), grid_(std::mak
   CloseBtn->hide();  // the host places it on the page header
   connect(CloseBtn, &QToolButton::clicked, this, &TqueryTab::closeRequested);
 
+  setFocusProxy(SqlQuery);  // entering the tab focuses the editor
   SetDb(db);
 }
 
@@ -344,7 +345,3 @@ void TqueryTab::File1Click() {
   Platform().desktop().showInFileManager(file);
 }
 
-void TqueryTab::focusInEvent(QFocusEvent* event) {
-  QWidget::focusInEvent(event);
-  SqlQuery->setFocus();
-}

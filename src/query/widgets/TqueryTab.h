@@ -91,7 +91,6 @@ signals:
   void closeRequested();
 
 protected:
-  void focusInEvent(QFocusEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
