@@ -59,6 +59,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   chkAutoBackup_->setChecked(conf().GetBool(QStringLiteral("Settings"), QStringLiteral("autobackuponstart"), false));
   // 10. The "Tables" page is the current one.
   pcMain_->setCurrentWidget(tablesPage_);
+  // 11. Files may be dropped on the window.
+  setAcceptDrops(true);
   SetTitle(false);
   resize(1280, 800);
 }

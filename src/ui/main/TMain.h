@@ -62,6 +62,9 @@ public:
   void HandleArguments(const QStringList& arguments);
   // The about box.
   void ShowAbout();
+  // Dropped files (only while a connection is selected and its pages show): one opens as
+  // a query tab, several are listed in "scriptFiles" to run. False when nothing was taken.
+  bool DropFiles(const QStringList& files);
   // A double click on a log line: a file banner the log wrote opens its file as a query.
   bool OpenLogLine(int row);
 
@@ -82,6 +85,8 @@ protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void BuildLayout();
@@ -92,6 +97,7 @@ private:
   void FillTables(TDb& db);
   void SetPanelWidth(int width, bool tabsOnLeft);
   bool PageAreaShown() const;
+  bool CanTakeDrops();
   // The bottom panel: closed (height 0) or open at the log's working height.
   void OpenLogPanel(bool open);
 

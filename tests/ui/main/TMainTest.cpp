@@ -15,6 +15,7 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/TLog.h"
+#include "foundation/sql/TSql.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClipboard.h"
 #include "platform/scripted/ScriptedDialogs.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -291,6 +293,55 @@ TEST_F(TMainTest, ALogLineOpensOnlyAFileBannerTheLogWrote) {
   Log().AddSql(FILE_COMMENT_START + file + QStringLiteral(".other") + FILE_COMMENT_END);
   EXPECT_FALSE(main->OpenLogLine(Log().RowCount() - 1));
   EXPECT_EQ(opened, QStringList({QStringLiteral("select 1;\r\nselect 2;")}));
+}
+
+TEST_F(TMainTest, OneDroppedFileOpensAsAQueryAndSeveralRunInListOrder) {
+  QStringList opened;
+  const auto write = [](const QString& name, const QByteArray& text) {
+    const QString file = QDir(AppDataPath()).filePath(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return file;
+  };
+  const QString first = write(QStringLiteral("1.sql"), "CREATE TABLE dropped (n INTEGER);");
+  const QString second = write(QStringLiteral("2.sql"), "INSERT INTO dropped VALUES (7);\nINSERT INTO dropped VALUES (8);");
+
+  main = std::make_unique<TMain>();
+  EXPECT_FALSE(main->DropFiles({first}));  // no connection selected
+  TDb* db = RegisterDemoConnection(main->ConnectionList(), MakeShop(QStringLiteral("shop.db")));
+  main->DatabasesGridClick();
+  main->Hooks().openQueryText = [&opened](const QString& text) { opened << text; };
+  EXPECT_TRUE(main->DropFiles({first}));
+  EXPECT_EQ(opened, QStringList({QStringLiteral("CREATE TABLE dropped (n INTEGER);")}));
+
+  // Cancel runs nothing; "Execute all" runs the first file before the second.
+  dialogs->handlers.emplace_back([](QObject* d) {
+    d->findChild<QAbstractButton*>(QStringLiteral("btnCancel"))->click();
+    return qobject_cast<QDialog*>(d)->result();
+  });
+  QStringList listed;
+  dialogs->handlers.emplace_back([&listed](QObject* d) {
+    auto* list = d->findChild<QListWidget*>(QStringLiteral("lbFiles"));
+    for (int i = 0; i < list->count(); ++i) listed << list->item(i)->text();
+    d->findChild<QAbstractButton*>(QStringLiteral("btnExecuteAll"))->click();
+    return qobject_cast<QDialog*>(d)->result();
+  });
+  EXPECT_TRUE(main->DropFiles({first, second}));
+  EXPECT_TRUE(listed.isEmpty());
+  EXPECT_TRUE(main->DropFiles({first, second}));
+  EXPECT_EQ(listed, QStringList({first, second}));
+  EXPECT_EQ(dialogs->dialogsShown, QStringList({QStringLiteral("scriptFiles"), QStringLiteral("scriptFiles")}));
+  EXPECT_EQ(boxes->shown.size(), 0);
+  // The banners name the files, so a log line leads back to them.
+  EXPECT_EQ(Log().BannerFile(FILE_COMMENT_START + second + FILE_COMMENT_END), second);
+  main->RefreshTables(true);
+  EXPECT_GE(main->TablesPage()->RowOfName(QStringLiteral("dropped")), 1);
+  sql.SetText(QStringLiteral("SELECT group_concat(n) FROM dropped"));
+  sql.Open();
+  EXPECT_EQ(sql.Fields(0).AsString(), QStringLiteral("7,8"));
+  sql.Close();
+  EXPECT_EQ(main->GetSelectedDb(), db);
 }
 
 TEST_F(TMainTest, ClosingStoresTheBackupFolder) {

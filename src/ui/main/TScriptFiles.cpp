@@ -1,0 +1,36 @@
+#include "ui/main/TScriptFiles.h"
+
+#include "catalog/selection/ScriptFileRun.h"
+#include "ui/WidgetNames.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TScriptFiles::TScriptFiles(TDb& db, const QStringList& files, QWidget* parent) : QDialog(parent), db_(db) {
+  Named(this, QStringLiteral("scriptFiles"));
+  setWindowTitle(QStringLiteral("scriptFiles"));
+  lbFiles_ = Named(new QListWidget(this), QStringLiteral("lbFiles"));
+  lbFiles_->addItems(files);
+  auto* execute = Named(new QPushButton(QStringLiteral("Execute all"), this), QStringLiteral("btnExecuteAll"));
+  auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel"));
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(execute);
+  buttons->addWidget(cancel);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lbFiles_);
+  layout->addLayout(buttons);
+  resize(600, 300);
+  connect(execute, &QPushButton::clicked, this, &TScriptFiles::ExecuteAll);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TScriptFiles::ExecuteAll() {
+  for (int i = 0; i < lbFiles_->count(); ++i) {
+    lbFiles_->setCurrentRow(i);
+    ExecuteScriptFile(db_, lbFiles_->item(i)->text());
+  }
+  accept();
+}
