@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
@@ -39,6 +40,24 @@ void TinsertRec::Paint(QComboBox* box) {
   box->setStyleSheet(grey ? QStringLiteral("QComboBox { background: rgb(244, 244, 244); }") : QString());
 }
 
+bool TinsertRec::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      for (int r = 0; r < grid->rowCount(); ++r) {
+        QComboBox* box = ValueBox(r);
+        if (box == nullptr || (watched != box && watched != box->lineEdit())) continue;
+        const int next = r + (key == Qt::Key_Up ? -1 : 1);
+        if (next < 0 || next >= grid->rowCount()) return true;
+        grid->setCurrentCell(next, 1);
+        ValueBox(next)->setFocus();
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
 bool TinsertRec::Edit(const QString& tableName, QList<TInsertRow>& rows) {
   setWindowTitle(tableName);
   grid->clearContents();
@@ -58,6 +77,8 @@ bool TinsertRec::Edit(const QString& tableName, QList<TInsertRow>& rows) {
     for (const QString& choice : row.choices)
       if (box->findText(choice, Qt::MatchExactly) < 0) box->addItem(choice);
     box->setCurrentText(!row.included ? emptyItem : row.value == nullV ? nullItem : row.value);
+    box->installEventFilter(this);
+    if (box->lineEdit() != nullptr) box->lineEdit()->installEventFilter(this);
     connect(box, &QComboBox::currentTextChanged, this, [this, box]() { Paint(box); });
     Paint(box);
     grid->setCellWidget(r, 1, box);

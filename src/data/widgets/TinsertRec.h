@@ -1,8 +1,8 @@
 #pragma once
 // The record editor of the insert command: one row per column with its name and a value
 // drop-down ("<empty>" leaves the column out, "<null>" gives NULL, the current value, and
-// the values found in the data grid); typing a value includes the column. "Insert" (or
-// Ctrl+Ins) confirms. Shown modally through the dialog seam.
+// the values found in the data grid); typing a value includes the column. Up and Down move
+// between rows; "Insert" (or Ctrl+Ins) confirms. Shown modally through the dialog seam.
 #include "data/edit/DataEditUi.h"
 
 #include <QDialog>
@@ -27,6 +27,10 @@ public:
   QTableWidget* grid = nullptr;
   QPushButton* btnInsert = nullptr;
   QPushButton* btnCancel = nullptr;
+
+protected:
+  // Up and Down in a value drop-down move to the row above or below.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void Paint(QComboBox* box);

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -125,6 +126,9 @@ TEST_F(DataEditDialogsTest, RecordEditorLeavesOutNullsAndTypedValues) {
     editor.ValueBox(2)->setCurrentText(TinsertRec::nullItem);
     editor.ValueBox(3)->setCurrentText(TinsertRec::emptyItem);
     editor.ValueBox(0)->setCurrentText(QStringLiteral("9"));
+    QTest::keyClick(editor.ValueBox(1)->lineEdit(), Qt::Key_Down);
+    EXPECT_EQ(editor.grid->currentRow(), 2);
+    EXPECT_EQ(editor.ValueBox(1)->currentText(), QStringLiteral("preset"));  // the value stays
     return int(QDialog::Accepted);
   });
   ASSERT_TRUE(editor.Edit(QStringLiteral("t"), rows));
