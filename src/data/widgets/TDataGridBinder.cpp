@@ -22,47 +22,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolTip>
 #include <exception>
 
 namespace {
 constexpr int kHintMaxChars = 4000;  // a hint shows at most this much of a long value
-
-// The key icons of the header: a key (gold disc), a key to another table (blue arrow to the
-// right) and a key from another table (green arrow to the left).
-void drawHeaderIcon(QPainter& painter, THeaderIcon icon, int x, const QRect& cell) {
-  const int size = qMin(12, cell.height() - 2);
-  const QRect box(x, cell.top() + (cell.height() - size) / 2, size, size);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  switch (icon) {
-    case THeaderIcon::PrimaryKey:
-      painter.setBrush(QColor(230, 180, 20));
-      painter.drawEllipse(box.adjusted(1, 1, -4, -4));
-      painter.drawRect(QRect(box.center().x() - 1, box.center().y() - 1, size / 2, 3));
-      break;
-    case THeaderIcon::References:
-    case THeaderIcon::Referenced: {
-      const bool right = icon == THeaderIcon::References;
-      painter.setBrush(right ? QColor(40, 100, 220) : QColor(30, 150, 60));
-      QPainterPath arrow;
-      const qreal tip = right ? box.right() : box.left();
-      const qreal base = right ? box.left() : box.right();
-      arrow.moveTo(tip, box.center().y());
-      arrow.lineTo(base, box.top());
-      arrow.lineTo(base, box.bottom());
-      arrow.closeSubpath();
-      painter.drawPath(arrow);
-      break;
-    }
-  }
-}
-
-// Whether the grid cell holds exactly the text, compared without converting a long value.
-bool cellIs(const TStringGrid& grid, int col, int row, std::string_view text) { return grid.CellUtf8(col, row) == text; }
 }  // namespace
 
 TDataGridBinder::TDataGridBinder(TData& data, TStringGridView& view) : QObject(&view), data_(data), view_(view) {
@@ -228,8 +193,8 @@ void TDataGridBinder::run(const std::function<void()>& action) {
 
 QString TDataGridBinder::HintAt(int col, int row) const {
   const TStringGrid& grid = *data_.dataGrid;
-  if (cellIs(grid, col, row, nullVUtf8)) return QStringLiteral("NULL");
   const std::string_view utf8 = grid.CellUtf8(col, row);
+  if (utf8 == nullVUtf8) return QStringLiteral("NULL");
   if (utf8.size() > static_cast<size_t>(kHintMaxChars) * 4) return CellDisplayPrefix(utf8, kHintMaxChars) + QStringLiteral("…");
   return grid.Cell(col, row);
 }
@@ -401,138 +366,4 @@ bool TDataGridBinder::eventFilter(QObject* watched, QEvent* event) {
       break;
   }
   return QObject::eventFilter(watched, event);
-}
-
-// --- Drawing ---
-
-void TDataGridBinder::reloadLooks() {
-  failedPageRow_ = -1;
-  if (corner_) corner_->update();  // a load may apply or drop a column set
-  looks_.clear();
-  const TColumnList* columns = nullptr;
-  QList<TFk*> outgoing;
-  const TFkList* incoming = nullptr;
-  try {
-    columns = data_.GetColumns();
-    if (data_.DB != nullptr && !data_.TableName().isEmpty() && !data_.columnList) {
-      outgoing = data_.DB->GetFksFrom(data_.TableName());
-      incoming = data_.DB->GetFks(data_.TableName());
-    }
-  } catch (const std::exception&) {
-    // The catalog could not be read: the header goes without key icons.
-  }
-  if (columns == nullptr) return;
-  looks_.reserve(columns->size());
-  for (const auto& column : *columns) {
-    TColumnLook look;
-    look.name = column->name;
-    look.numeric = column->isNumeric();
-    look.date = column->isDate() || column->isDateTime();
-    look.fkDisplayFields = !column->ForeignKeyFields.empty();
-    look.primary = column->isPrimary();
-    look.references = column->hasFkFrom(outgoing);
-    look.referenced = column->hasFkTo(incoming);
-    looks_.push_back(std::move(look));
-  }
-}
-
-const TDataGridBinder::TColumnLook* TDataGridBinder::look(int col) const {
-  if (col < 1 || col > static_cast<int>(looks_.size())) return nullptr;
-  return &looks_[static_cast<size_t>(col - 1)];
-}
-
-void TDataGridBinder::scheduleNextPage(int row) {
-  // The page is loaded after the painting: loading resets the view's model, which must not
-  // happen while the view draws.
-  if (pageScheduled_ || row == failedPageRow_) return;
-  pageScheduled_ = true;
-  QTimer::singleShot(0, this, [this, row] {
-    pageScheduled_ = false;
-    if (!dataAlive_ || !data_.NeedsNextPage(row)) return;
-    failedPageRow_ = row;  // cleared by the load's own signal when it succeeds
-    run([this, row] { data_.LoadNextPage(row); });
-  });
-}
-
-bool TDataGridBinder::DrawCell(QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
-  if (data_.dataGrid == nullptr) return false;
-  const TStringGrid& grid = *data_.dataGrid;
-  if (row >= 1 && cellIs(grid, 0, row, "x") && data_.NeedsNextPage(row)) scheduleNextPage(row);
-  if (row == 0) {
-    if (col < 1) return false;
-    drawHeader(painter, rect, col);
-    return true;
-  }
-  if (col == 0) return drawMarker(painter, rect, row);
-  drawData(painter, rect, col, row, state);
-  return true;
-}
-
-void TDataGridBinder::drawHeader(QPainter& painter, const QRect& rect, int col) {
-  const QPalette& palette = view_.palette();
-  painter.fillRect(rect, palette.button());
-  painter.setPen(palette.color(QPalette::Mid));
-  painter.drawLine(rect.topRight(), rect.bottomRight());
-  painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-
-  const TColumnLook* info = look(col);
-  const QString text = data_.dataGrid->Cell(col, 0);
-  THeaderCellInput input;
-  input.cellLeft = rect.left();
-  input.textWidth = painter.fontMetrics().horizontalAdvance(text);
-  if (info != nullptr) {
-    input.numeric = info->numeric;
-    input.primary = info->primary;
-    input.references = info->references;
-    input.referenced = info->referenced;
-    const TColumnList* columns = data_.GetColumns();
-    if (columns != nullptr && col <= static_cast<int>(columns->size()))
-      input.sorted = columns->at(static_cast<size_t>(col - 1))->isSorted(data_.GetOrderBy());
-  }
-  const THeaderCellStyle style = HeaderCellStyle(input);
-  painter.setPen(style.highlight ? palette.color(QPalette::Highlight) : palette.color(QPalette::WindowText));
-  const QRect textRect = rect.adjusted(kCellTextInset, 0, -kCellTextInset, 0);
-  painter.drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine | (style.alignRight ? Qt::AlignRight : Qt::AlignLeft), text);
-  for (const THeaderIconPlace& place : style.icons) drawHeaderIcon(painter, place.icon, place.x, rect);
-}
-
-bool TDataGridBinder::drawMarker(QPainter& painter, const QRect& rect, int row) {
-  if (data_.table == nullptr || data_.table->formatList.empty()) return false;
-  const TColumnList* columns = data_.GetColumns();
-  if (columns == nullptr) return false;
-  const std::optional<QColor> color = RowMarkerColor(data_.table->formatList, *columns, *data_.dataGrid, row);
-  if (!color) return false;
-  painter.fillRect(rect, *color);
-  painter.setPen(view_.palette().color(QPalette::WindowText));
-  painter.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, data_.dataGrid->Cell(0, row));
-  return true;
-}
-
-void TDataGridBinder::drawData(QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
-  const TStringGrid& grid = *data_.dataGrid;
-  const TColumnLook* info = look(col);
-  const std::string_view utf8 = grid.CellUtf8(col, row);
-  TDataCellInput input;
-  input.isNull = utf8 == nullVUtf8;
-  input.text = input.isNull ? nullV : CellDisplayPrefix(utf8, qMax(1, rect.width()));
-  input.selected = state.Selected;
-  input.selectionTopRow = row == grid.Selection().Top;
-  input.sameValueAsCurrent = col == grid.Col() && row != grid.CurrentRow() && utf8 == grid.CellUtf8(grid.Col(), grid.CurrentRow());
-  if (info != nullptr) {
-    input.numeric = info->numeric;
-    input.date = info->date;
-    input.hasFkDisplayFields = info->fkDisplayFields;
-    input.matchesSearch = !data_.actualQueryKey.isEmpty() && data_.compareWithQuery(info->name, grid.Cell(col, row));
-  }
-  const TDataCellStyle style = DataCellStyle(input, view_.palette().color(QPalette::Base));
-  painter.fillRect(rect, style.fill);
-  painter.setPen(style.textColor);
-  if (style.silverBackground) {
-    painter.setBackgroundMode(Qt::OpaqueMode);
-    painter.setBackground(ColorToQColor(clSilver));
-  }
-  painter.setClipRect(rect);
-  const QRect textRect = rect.adjusted(kCellTextInset, 0, -kCellTextInset, 0);
-  painter.drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine | (style.alignRight ? Qt::AlignRight : Qt::AlignLeft),
-                   style.displayText);
 }
