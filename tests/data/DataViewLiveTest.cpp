@@ -1,5 +1,6 @@
 #include "DataViewLiveTest.h"
 
+#include "catalog/ConnectionFolder.h"
 #include "catalog/TTable.h"
 #include "catalog/dialect/Paging.h"
 #include "data/DataPaging.h"
@@ -7,6 +8,7 @@
 #include "data/QuickSearch.h"
 #include "foundation/sql/TSql.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 void TDataViewLiveTest::CreateSampleTables(TDb& db) {
@@ -255,6 +257,21 @@ TEST_F(SqliteDataViewTest, RepairedFilterIsKeptAsACommentAndLoaded) {
   EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
   EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("7"));
   EXPECT_TRUE(data->GridVisible());
+}
+
+TEST_F(SqliteDataViewTest, HistoryFilesOfAnOddTableNameStayInTheConnectionFolder) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  RunOrFail(*db, QStringLiteral("CREATE TABLE `../up/t` (id INTEGER PRIMARY KEY, a TEXT)"));
+  db->tables.reset();
+  auto data = Open(*db, QStringLiteral("../up/t"));
+  QString filter = QStringLiteral("a = 'x'");
+  data->RunFilter(filter, QString(), false);
+  data->ApplyColumnChoice({true, false});
+  const QString folder = ConnectionFolder(db->id);
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/..%2Fup%2Ft.txt")));
+  EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/..%2Fup%2Ft.columns.txt")));
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("/../up")));
 }
 
 TEST_F(SqliteDataViewTest, QueryResultWithoutATable) {
