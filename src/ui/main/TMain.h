@@ -94,6 +94,8 @@ private:
   // The data page and the query tabs take the steps of the selection sequences.
   void InstallPageHooks();
   void UpdateBackButton();
+  // pcTable's page changed: the triggers page loads the routine list it needs.
+  void TablePageChanged();
   void FillTables(TDb& db);
   void SetPanelWidth(int width, bool tabsOnLeft);
   bool PageAreaShown() const;

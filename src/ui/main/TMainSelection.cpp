@@ -156,6 +156,15 @@ void TMain::GoBack() {
   if (!previous.isEmpty()) SelectTable(previous);
 }
 
+void TMain::TablePageChanged() {
+  TTablePages* pages = tablesPage_->Pages();
+  TDb* db = GetSelectedDb();
+  const TTable* table = GetSelectedTable();
+  if (!db || !table || pages->currentWidget() != pages->TriggersPage() || db->functions) return;
+  db->GetFunctions();  // triggers are listed with the routines
+  pages->setTabText(pages->indexOf(pages->TriggersPage()), db->AssigneTriggerToGrid(table->Name, pages->TriggersGrid()));
+}
+
 void TMain::UpdateBackButton() { dataPage_->SetBackVisible(historyTables_.CanGoBack()); }
 
 void TMain::RefreshTables(bool ReloadWindow) {
@@ -165,6 +174,7 @@ void TMain::RefreshTables(bool ReloadWindow) {
     db->indexes.reset();
     db->fks.reset();
     db->ClearForeignKeyFieldsCache();
+    if (db->active == 1) OpenWithTables(*db);  // the table list again, for the selection
   }
   TablesGridClick();
   if (ReloadWindow) DatabasesGridClick();

@@ -3,7 +3,6 @@
 #include "catalog/TDb.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
-#include "foundation/sql/SqlErrors.h"
 #include "ui/WidgetNames.h"
 #include "ui/main/GridCopy.h"
 #include "ui/main/TTablePages.h"
@@ -96,13 +95,7 @@ QString TTablesPage::CurrentName() const {
 }
 
 TTable* TTablesPage::TableOfRow(TDb* db, int row) {
-  if (!db || db->active != 1) return nullptr;
-  TTableList* tables = nullptr;
-  try {
-    tables = db->GetTables();  // loaded again after a refresh discarded it
-  } catch (const ESqlError&) {
-    return nullptr;  // the connection's error shows where it is opened
-  }
-  if (!tables || row < 1 || row > static_cast<int>(tables->size())) return nullptr;
-  return tables->at(static_cast<size_t>(row - 1)).get();
+  if (!db || db->active != 1 || !db->tables) return nullptr;
+  if (row < 1 || row > static_cast<int>(db->tables->size())) return nullptr;
+  return db->tables->at(static_cast<size_t>(row - 1)).get();
 }

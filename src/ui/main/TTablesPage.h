@@ -28,8 +28,8 @@ public:
   int RowOfName(const QString& name) const;
   // The name in the current row (empty on the header or an empty row).
   QString CurrentName() const;
-  // The table of the current row: none unless the connection is active, its table list is
-  // loaded and the row is within 1 … number of tables.
+  // The table of a row: none unless the connection is active, its table list is loaded (the
+  // database selection loads it) and the row is within 1 … number of tables.
   static TTable* TableOfRow(TDb* db, int row);
 
 signals:

@@ -39,7 +39,8 @@ TEST_F(TMainMariaDbTest, SelectingAServerDatabaseListsItsTablesAndATableLoadsEve
         "CONSTRAINT fk_orders_customer FOREIGN KEY (customer_id) REFERENCES customers (id))",
         "CREATE VIEW big_orders AS SELECT id FROM orders WHERE id > 1",
         "INSERT INTO customers VALUES (1, 'Ann'), (2, 'Bob')",
-        "INSERT INTO orders VALUES (1, 1), (2, 1), (3, 2)"})
+        "INSERT INTO orders VALUES (1, 1), (2, 1), (3, 2)",
+        "CREATE TRIGGER trg_orders BEFORE INSERT ON orders FOR EACH ROW SET NEW.customer_id = NEW.customer_id"})
     RunOrFail(*fresh.record, QString::fromLatin1(statement));
 
   TMain main;
@@ -66,6 +67,11 @@ TEST_F(TMainMariaDbTest, SelectingAServerDatabaseListsItsTablesAndATableLoadsEve
   EXPECT_EQ(pages->IndexesGrid().Cell(1, 2), QStringLiteral("ix_customer"));
   EXPECT_EQ(main.DataPage()->DataGrid().RowCount(), 3);  // the header and the two rows of the filter
   EXPECT_TRUE(pages->PageVisible(pages->DataPage()));
+  // The triggers come with the routine list, loaded when their page is first shown.
+  EXPECT_EQ(pages->tabText(pages->indexOf(pages->TriggersPage())), QStringLiteral("Triggers (?)"));
+  pages->setCurrentWidget(pages->TriggersPage());
+  EXPECT_EQ(pages->tabText(pages->indexOf(pages->TriggersPage())), QStringLiteral("Triggers (1)"));
+  EXPECT_EQ(pages->TriggersGrid().Cell(1, 1), QStringLiteral("trg_orders"));
   EXPECT_TRUE(main.KeepAlive().Ping());
   EXPECT_EQ(boxes->shown.size(), 0);
 }
