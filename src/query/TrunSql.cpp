@@ -65,6 +65,7 @@ bool TrunSql::showQuestion(const QString& message, const QString& statement, con
 
 bool TrunSql::RunBatches(const QString& script, TDb& db, const TSqlParams* params) {
   const QStringList batches = SplitSqlScript(script);
+  if (batches.isEmpty()) return false;  // nothing ran: nothing for the caller to mirror
   for (const QString& batch : batches) {
     if (!Connect(db)) return false;
     ISqlRunner& runner = db.CatalogRunner();

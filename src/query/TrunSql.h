@@ -30,7 +30,8 @@ public:
 
   // Asks, then runs the confirmed text split at "GO" lines (SplitSqlScript): each non-empty
   // batch with the runner's Execute, in order. A failing batch stops the run: later batches
-  // are not run. True only when the user confirmed and every batch ran.
+  // are not run. True only when the user confirmed and every batch ran; a text left without
+  // any statement runs nothing and gives false.
   // `params`: values for named parameters of the batches (matched by name; none = no
   // values). `fileName`: the template file the statement came from (not shown).
   // `db`: the connection; none = the selected connection.
@@ -38,7 +39,8 @@ public:
                            const QString& fileName = QString(), TDb* db = nullptr);
 
   // Runs a script's batches without asking (the second half of showQuestion). False when
-  // the connection cannot be opened or a batch failed; later batches are not run.
+  // the connection cannot be opened, a batch failed (later batches are not run) or the
+  // script holds no statement.
   static bool RunBatches(const QString& script, TDb& db, const TSqlParams* params = nullptr);
 
   // Opens the connection, runs the statement with Execute and returns the connection's last

@@ -77,6 +77,12 @@ TEST_F(TrunSqlRecordedTest, TheEditedTextIsWhatRuns) {
   EXPECT_EQ(runner.statements, QStringList{QStringLiteral("DELETE FROM t WHERE id = 7")});
 }
 
+TEST_F(TrunSqlRecordedTest, ATextEmptiedInTheDialogRunsNothingAndIsNoSuccess) {
+  question.answer = QStringLiteral("  \r\nGO\r\n");
+  EXPECT_FALSE(TrunSql::showQuestion(QStringLiteral("Run?"), QStringLiteral("DELETE FROM t"), nullptr, QString(), &db));
+  EXPECT_TRUE(runner.statements.isEmpty());
+}
+
 TEST_F(TrunSqlRecordedTest, ParametersGiveTheirValuesToTheBatchesThatUseThem) {
   TSqlParams params;
   params.Rebuild({QStringLiteral("upValue"), QStringLiteral("unused")});
