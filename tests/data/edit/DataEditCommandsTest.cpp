@@ -6,6 +6,7 @@
 
 #include "EditDbTest.h"
 
+#include "catalog/TForeignKeyField.h"
 #include "catalog/TTable.h"
 #include "data/DataRowState.h"
 #include "data/TData.h"
@@ -41,6 +42,7 @@ protected:
     db.Columns.reset();
     db.tables.reset();
     db.indexes.reset();
+    db.fks.reset();
     data = std::make_unique<TData>(grid);
     data->SetTable(&db, db.GetTableByName(table));
     ASSERT_NE(data->table, nullptr);
@@ -421,6 +423,46 @@ TEST_F(DataEditCommandsTest, SelectAllLoadsEveryPageFirst) {
   EXPECT_EQ(grid.Cell(0, 2500), QStringLiteral("."));
   EXPECT_EQ(grid.Selection(), (TGridRect{1, 1, grid.ColCount() - 1, 2500}));
   EXPECT_TRUE(boxes->shown.isEmpty());  // asked only above 5000 rows
+}
+
+// Real foreign keys: MariaDB (SQLite has only the program's virtual ones).
+TEST_F(DataEditCommandsTest, MariaDbForeignKeyChoiceWritesTheChosenKey) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  TDb& db = *fresh.record;
+  RunOrFail(db, QStringLiteral("CREATE TABLE parent (id INT PRIMARY KEY, name VARCHAR(10))"));
+  RunOrFail(db, QStringLiteral("INSERT INTO parent VALUES (1, 'First'), (2, 'Second')"));
+  Open(db, {QStringLiteral("CREATE TABLE child (id INT PRIMARY KEY, parent_id INT, CONSTRAINT fk_parent FOREIGN KEY (parent_id) REFERENCES parent(id))"),
+            QStringLiteral("INSERT INTO child VALUES (7, 1)")},
+       QStringLiteral("child"));
+  const TColumnList* columns = data->GetColumns();
+  ASSERT_NE(columns, nullptr);
+  TColumn& parentId = *(*columns)[1];
+  auto fields = std::make_unique<TForeignKeyFieldList>();
+  for (const auto& [key, name] : {std::pair{"1", "First"}, std::pair{"2", "Second"}}) {
+    auto field = std::make_unique<TForeignKeyField>();
+    field->AddKey(QStringLiteral("id"), QString::fromLatin1(key));
+    field->value = QString::fromLatin1(name);
+    fields->push_back(std::move(field));
+  }
+  parentId.ForeignKeyFields.push_back(std::move(fields));
+  Select(QStringLiteral("parent_id"), 1);
+  QStringList offered;
+  int preselected = -1;
+  DataEditUi().selectItem = [&](const QString& caption, const QString& prompt, int& index, const QStringList& items) {
+    EXPECT_EQ(caption, QStringLiteral("parent_id"));
+    EXPECT_EQ(prompt, QStringLiteral("Select value:"));
+    offered = items;
+    preselected = index;
+    index = 1;
+    return true;
+  };
+  RunDataCommand(*data, TDataCommand::Edit);
+  parentId.ForeignKeyFields.clear();
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+  EXPECT_EQ(preselected, 0);
+  EXPECT_DB(db, "SELECT parent_id FROM child", "2");
+  EXPECT_EQ(Cell(QStringLiteral("parent_id"), 1), QStringLiteral("2"));
 }
 
 TEST_F(DataEditCommandsTest, GoToColumnShowsAHiddenColumn) {
