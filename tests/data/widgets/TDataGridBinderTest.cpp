@@ -269,4 +269,19 @@ TEST_F(TDataGridBinderTest, AControllerThatGoesAwayLeavesTheViewAlone) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(guard.isNull());
 }
+TEST_F(TDataGridBinderTest, TheKeyIconStandsInsideTheLeftEdgeOfANumericKeyColumn) {
+  Open(QStringLiteral("big"));
+  const QImage image = Render();
+  const QHeaderView* header = view->horizontalHeader();
+  const QColor gold(230, 180, 20);
+  const auto iconPixel = [&](int col) {
+    const int left = header->sectionViewportPosition(view->Model()->ModelCol(col));
+    const int top = (header->height() - qMin(12, header->height() - 2)) / 2;
+    // The disc of the key icon: 1 pixel inside the cell, its middle 4 pixels further.
+    return QColor(image.pixel(header->viewport()->mapTo(view.get(), QPoint(left + 1 + 4, top + 4)))).rgb();
+  };
+  EXPECT_EQ(iconPixel(1), gold.rgb());  // "id", the primary key
+  EXPECT_NE(iconPixel(3), gold.rgb());  // "qty"
+}
+
 }  // namespace
