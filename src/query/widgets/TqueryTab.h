@@ -80,7 +80,7 @@ public:
   QPushButton* Button8 = nullptr;     // "Format SQL"
   QLabel* lblQueryTable = nullptr;    // always empty
   QLabel* lblQueryInfo = nullptr;     // the row label
-  QToolButton* CloseBtn = nullptr;    // "x", for the tab's page header
+  QToolButton* CloseBtn = nullptr;    // "x", hidden until the host places it on the page header
   QMenu* PopupMenuQuery = nullptr;
   QAction* File1 = nullptr;             // "Export query to" > "file"
   QAction* secondcomputer1 = nullptr;   // "Export query to" > "another computer" (hidden)
