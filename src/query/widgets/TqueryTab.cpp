@@ -14,8 +14,6 @@
 #include "query/ParamValueEdit.h"
 #include "query/SqlEditorText.h"
 #include "query/TParameter.h"
-#include "query/TrunSql.h"
-#include "query/widgets/TrunSqlDialog.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QAction>
@@ -52,7 +50,6 @@ QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
 
 TqueryTab::TqueryTab(QWidget* parent, TDb* db) : QWidget(parent), grid_(std::make_unique<TStringGrid>()) {
   Name(this, QStringLiteral("queryTab"));
-  if (!TrunSql::HasQuestion()) InstallRunSqlDialog();
   sufix = QString::number(QRandomGenerator::global()->bounded(1215752191));
   dataQuery = new TData(*grid_, this);
   run_ = std::make_unique<TQueryRun>(*dataQuery, history_);

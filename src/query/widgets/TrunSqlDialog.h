@@ -1,8 +1,7 @@
 #pragma once
 // The dialog "Question" that shows a generated statement for confirmation: the message in
 // bold, the statement in an editable SQL editor, "Run it" and "Cancel". TrunSql (logic)
-// asks through it once InstallRunSqlDialog has run (the main window does that at start-up;
-// a query tab does it too when nobody has).
+// asks through it once InstallRunSqlDialog has run (the program does that at start-up).
 #include <QDialog>
 
 class QLabel;

@@ -17,7 +17,6 @@
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedFileDialogs.h"
 #include "query/TParameter.h"
-#include "query/TrunSql.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QComboBox>
@@ -47,7 +46,6 @@ protected:
   }
   void TearDown() override {
     tab.reset();
-    TrunSql::SetQuestion(nullptr);
     ParameterList().Clear();
     TLiveCatalogTest::TearDown();
   }
@@ -65,7 +63,6 @@ protected:
 TEST_F(TqueryTabTest, TypingAndF5ShowsTheRows) {
   EXPECT_TRUE(tab->QueryGrid->isHidden());
   EXPECT_TRUE(tab->ComboBox1->isHidden());
-  EXPECT_TRUE(TrunSql::HasQuestion());  // generated statements are asked through the dialog
   EXPECT_TRUE(tab->SqlQuery->objectName().startsWith(QStringLiteral("SqlQuery")));
   Type("SELECT id, v FROM t ORDER BY id");
   QTest::keyClick(tab->SqlQuery, Qt::Key_F5);
