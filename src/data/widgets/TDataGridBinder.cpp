@@ -63,6 +63,7 @@ TDataGridBinder::TDataGridBinder(TData& data, TStringGridView& view) : QObject(&
     if (col >= 1 && row >= 1) RunDataCommand(data_, TDataCommand::Edit);
   });
   connect(&view_, &QWidget::customContextMenuRequested, this, &TDataGridBinder::popupMenu);
+  grid_ = data_.dataGrid;
   if (data_.dataGrid != nullptr) {
     connect(data_.dataGrid, &TStringGrid::currentChanged, this, &TDataGridBinder::KeepCurrentVisible, Qt::QueuedConnection);
     // The colours of the selection's top row and of the cells that hold the current value
@@ -99,6 +100,7 @@ void TDataGridBinder::detach() {
   view_.viewport()->removeEventFilter(this);
   if (corner_) corner_->removeEventFilter(this);
   disconnect(&view_, nullptr, this, nullptr);
+  if (grid_) disconnect(grid_.data(), nullptr, this, nullptr);
   if (corner_) disconnect(corner_.data(), nullptr, this, nullptr);
   disconnect(&DataPopupMenu(), nullptr, this, nullptr);
   deleteLater();

@@ -6,6 +6,7 @@
 // Optional widgets around the grid (status bar, undo button, foreign-key list, filter
 // history, row and name labels) follow the controller's values.
 #include "data/DataCellStyle.h"
+#include "foundation/grid/TStringGrid.h"
 
 #include <QObject>
 #include <QPointer>
@@ -95,6 +96,7 @@ private:
 
   TData& data_;
   TStringGridView& view_;
+  QPointer<TStringGrid> grid_;  // the controller's grid, which may outlive the controller
   QPointer<QAbstractButton> corner_;
   QPointer<QComboBox> fkCombo_;
   std::vector<TColumnLook> looks_;

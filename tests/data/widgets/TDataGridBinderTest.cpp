@@ -263,6 +263,8 @@ TEST_F(TDataGridBinderTest, AControllerThatGoesAwayLeavesTheViewAlone) {
   QPointer<TDataGridBinder> guard(binder);
   data.reset();
   EXPECT_FALSE(view->DrawCellHook());
+  grid.SetCurrent(2, 2);  // the grid outlives the controller
+  QApplication::processEvents();
   QTest::keyClick(view.get(), Qt::Key_F2);
   Render();
   EXPECT_TRUE(commands.isEmpty());
