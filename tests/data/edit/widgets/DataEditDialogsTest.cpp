@@ -6,6 +6,7 @@
 #include "data/widgets/TinsertRec.h"
 #include "data/widgets/TopenUrl.h"
 
+#include "data/DataCommands.h"
 #include "data/edit/DataEditUi.h"
 #include "foundation/sql/SqlMarkers.h"
 #include "platform/Platform.h"
@@ -37,7 +38,10 @@ protected:
     Platform().setDialogs(std::move(scripted));
     Platform().setMessageBoxes(std::make_unique<TScriptedMessageBoxes>());
   }
-  void TearDown() override { ResetDataEditUi(); }
+  void TearDown() override {
+    ResetDataEditUi();
+    SetDataCommandHandler({});
+  }
   TScriptedDialogs* dialogs = nullptr;
 };
 
