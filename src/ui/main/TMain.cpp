@@ -49,6 +49,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   BuildLayout();
   BuildMenus();
   InstallPageHooks();
+  InstallTabPath();
   // 3. The backup folder.
   panel_->BackupDirEdit()->setText(
       conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), DefaultBackupDir()));

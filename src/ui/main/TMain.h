@@ -65,6 +65,9 @@ public:
   // Dropped files (only while a connection is selected and its pages show): one opens as
   // a query tab, several are listed in "scriptFiles" to run. False when nothing was taken.
   bool DropFiles(const QStringList& files);
+  // Tab's next stop after `from` on the path databases search → table search → tables grid
+  // → data quick search (nullptr elsewhere); the widget is not focused yet.
+  QWidget* TabFrom(QWidget* from);
   // A double click on a log line: a file banner the log wrote opens its file as a query.
   bool OpenLogLine(int row);
 
@@ -87,6 +90,7 @@ protected:
   void closeEvent(QCloseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
   void BuildLayout();
@@ -96,6 +100,7 @@ private:
   void UpdateBackButton();
   // pcTable's page changed: the triggers page loads the routine list it needs.
   void TablePageChanged();
+  void InstallTabPath();
   void FillTables(TDb& db);
   void SetPanelWidth(int width, bool tabsOnLeft);
   bool PageAreaShown() const;

@@ -29,6 +29,7 @@
 #include "ui/main/TTablesPage.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -342,6 +343,27 @@ TEST_F(TMainTest, OneDroppedFileOpensAsAQueryAndSeveralRunInListOrder) {
   EXPECT_EQ(sql.Fields(0).AsString(), QStringLiteral("7,8"));
   sql.Close();
   EXPECT_EQ(main->GetSelectedDb(), db);
+}
+
+TEST_F(TMainTest, TabLeadsFromTheDatabasesSearchToTheDataQuickSearch) {
+  OpenShop();
+  main->SelectTable(QStringLiteral("orders"));
+  TStringGrid& grid = main->TablesPage()->Grid();
+  grid.SetRowHeight(3, -1);  // "orders" hidden by a table search
+  grid.SetRowHeight(1, -1);
+  EXPECT_EQ(main->TabFrom(main->ConnectionPanel()->SearchBox()), main->TablesPage()->SearchBox());
+  EXPECT_EQ(main->TabFrom(main->TablesPage()->SearchBox()), main->TablesPage()->GridView());
+  EXPECT_EQ(CurrentTable(), QStringLiteral("order_items"));  // the first visible row
+  EXPECT_EQ(main->TabFrom(main->TablesPage()->GridView()), main->DataPage()->edtSearchData());
+  EXPECT_EQ(main->TabFrom(main->MainPages()), nullptr);
+
+  // The key itself moves the focus.
+  main->show();
+  QApplication::setActiveWindow(main.get());
+  main->ConnectionPanel()->SearchBox()->setFocus();
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(main->ConnectionPanel()->SearchBox(), &tab);
+  EXPECT_EQ(QApplication::focusWidget(), main->TablesPage()->SearchBox());
 }
 
 TEST_F(TMainTest, ClosingStoresTheBackupFolder) {
