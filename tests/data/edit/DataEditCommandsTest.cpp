@@ -465,6 +465,31 @@ TEST_F(DataEditCommandsTest, MariaDbForeignKeyChoiceWritesTheChosenKey) {
   EXPECT_EQ(Cell(QStringLiteral("parent_id"), 1), QStringLiteral("2"));
 }
 
+TEST_F(DataEditCommandsTest, MariaDbBooleanChoiceWritesNullAndZero) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  TDb& db = *fresh.record;
+  Open(db, {QStringLiteral("CREATE TABLE flags (id INT PRIMARY KEY, f TINYINT(1))"), QStringLiteral("INSERT INTO flags VALUES (1, 1)")},
+       QStringLiteral("flags"));
+  Select(QStringLiteral("f"), 1);
+  QStringList shownValues;
+  QStringList answers = {nullV, QStringLiteral("0")};
+  DataEditUi().editBoolean = [&](const QString& caption, const QString& prompt, const QString& nullMarker, QString& value) {
+    EXPECT_EQ(caption, QStringLiteral("f"));
+    EXPECT_EQ(prompt, QStringLiteral("Change value to:"));
+    EXPECT_EQ(nullMarker, nullV);
+    shownValues << value;
+    value = answers.takeFirst();
+    return true;
+  };
+  RunDataCommand(*data, TDataCommand::Edit);
+  EXPECT_DB(db, "SELECT f FROM flags", "NULL");
+  EXPECT_EQ(Cell(QStringLiteral("f"), 1), nullV);
+  RunDataCommand(*data, TDataCommand::Edit);
+  EXPECT_DB(db, "SELECT f FROM flags", "0");
+  EXPECT_EQ(shownValues, (QStringList{QStringLiteral("1"), nullV}));
+}
+
 TEST_F(DataEditCommandsTest, GoToColumnShowsAHiddenColumn) {
   TDb& db = Sqlite();
   Open(db, {QStringLiteral("CREATE TABLE g (id INT PRIMARY KEY, alpha INT, beta INT)")}, QStringLiteral("g"));
