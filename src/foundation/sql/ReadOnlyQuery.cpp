@@ -23,10 +23,10 @@ QString CodeOnly(const QString& text, bool mySql) {
     if (!close.isNull()) {
       qsizetype j = i + 1;
       while (j < n) {
-        if (mySql && close != QLatin1Char('`') && text.at(j) == QLatin1Char('\\')) {
-          j += 2;
-        } else if (text.at(j) == close && j + 1 < n && text.at(j + 1) == close) {
-          j += 2;
+        const bool escaped = mySql && close != QLatin1Char('`') && text.at(j) == QLatin1Char('\\');
+        const bool doubled = text.at(j) == close && j + 1 < n && text.at(j + 1) == close;
+        if (escaped || doubled) {
+          j += 2;  // a backslash escape or a doubled closing quote stays inside
         } else if (text.at(j) == close) {
           break;
         } else {
