@@ -22,25 +22,41 @@ bool ChooseBoolean(const QString& caption, QString& value) {
 }
 
 // The grid row that holds the record of a one-row condition: `likely` first, then the rest.
+// Rows are compared by their key condition; a table without a key by the condition of all
+// values, built for each row as the current one.
 int RowOfRecord(TData& data, const QString& where, int likely) {
   TStringGrid& grid = *data.dataGrid;
-  const int col = grid.Col();
-  const TGridRect saved = grid.Selection();
-  const int savedRow = grid.CurrentRow();
   QList<int> order;
   if (likely >= 1 && likely < grid.RowCount()) order << likely;
   for (int row = 1; row < grid.RowCount(); ++row)
     if (row != likely) order << row;
+  auto loaded = [&grid](int row) {
+    return grid.RowVisible(row) && grid.Cell(0, row) != TData::fakeRow && grid.Cell(0, row) != TData::autoLoadRow;
+  };
+  bool byKey = true;
+  for (const int row : order) {
+    if (!loaded(row)) continue;
+    const QString key = SqlWhereOneRowUnique(*data.DB, data.TableName(), grid, row);
+    if (key.isEmpty()) {
+      byKey = false;
+      break;
+    }
+    if (QLatin1Char('(') + key + QLatin1Char(')') == where) return row;
+  }
+  if (byKey) return -1;
+  const int col = grid.Col();
+  const TGridRect saved = grid.Selection();
+  const int savedRow = grid.CurrentRow();
   int found = -1;
   for (const int row : order) {
-    if (!grid.RowVisible(row) || grid.Cell(0, row) == TData::fakeRow || grid.Cell(0, row) == TData::autoLoadRow) continue;
+    if (!loaded(row)) continue;
     grid.SetCurrent(col, row);
     if (SqlWhereRowsUnique(*data.DB, data.TableName(), grid) == where) {
       found = row;
       break;
     }
   }
-  grid.SetCurrent(grid.Col(), savedRow, saved);
+  grid.SetCurrent(col, savedRow, saved);
   return found;
 }
 } // namespace

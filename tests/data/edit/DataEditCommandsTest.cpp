@@ -490,6 +490,23 @@ TEST_F(DataEditCommandsTest, MariaDbBooleanChoiceWritesNullAndZero) {
   EXPECT_EQ(shownValues, (QStringList{QStringLiteral("1"), nullV}));
 }
 
+TEST_F(DataEditCommandsTest, UndoWithoutAKeyFindsTheRecordByItsValues) {
+  TDb& db = Sqlite();
+  Open(db, {QStringLiteral("CREATE TABLE loose (n INT, t VARCHAR(5))"), QStringLiteral("INSERT INTO loose VALUES (1, 'a'), (2, 'b')")},
+       QStringLiteral("loose"));
+  const int row = Row(QStringLiteral("n"), QStringLiteral("2"));
+  Select(QStringLiteral("t"), row);
+  Answer(QStringLiteral("c"));
+  RunDataCommand(*data, TDataCommand::Edit);
+  EXPECT_DB(db, "SELECT t FROM loose ORDER BY n", "a|c");
+  const int other = row == 1 ? 2 : 1;
+  grid.SwapRows(row, other);
+  btnHistoryBackClick(*data);
+  EXPECT_DB(db, "SELECT t FROM loose ORDER BY n", "a|b");
+  EXPECT_EQ(Cell(QStringLiteral("t"), other), QStringLiteral("b"));
+  EXPECT_EQ(Cell(QStringLiteral("t"), row), QStringLiteral("a"));
+}
+
 TEST_F(DataEditCommandsTest, GoToColumnShowsAHiddenColumn) {
   TDb& db = Sqlite();
   Open(db, {QStringLiteral("CREATE TABLE g (id INT PRIMARY KEY, alpha INT, beta INT)")}, QStringLiteral("g"));
