@@ -36,8 +36,9 @@ TDataGridBinder::TDataGridBinder(TData& data, TStringGridView& view) : QObject(&
     return DrawCell(painter, rect, col, row, state);
   });
   view_.setContextMenuPolicy(Qt::CustomContextMenu);
-  view_.viewport()->installEventFilter(this);
-  view_.viewport()->setMouseTracking(true);
+  viewport_ = view_.viewport();
+  viewport_->installEventFilter(this);
+  viewport_->setMouseTracking(true);
 
   // The top-left cell opens the column chooser instead of selecting everything.
   view_.setCornerButtonEnabled(true);
@@ -97,7 +98,7 @@ TDataGridBinder::~TDataGridBinder() {
 void TDataGridBinder::detach() {
   dataAlive_ = false;
   view_.SetDrawCellHook({});
-  view_.viewport()->removeEventFilter(this);
+  if (viewport_) viewport_->removeEventFilter(this);
   if (corner_) corner_->removeEventFilter(this);
   disconnect(&view_, nullptr, this, nullptr);
   if (grid_) disconnect(grid_.data(), nullptr, this, nullptr);
@@ -210,6 +211,7 @@ void TDataGridBinder::moveToColumn(int col) {
 }
 
 void TDataGridBinder::KeepCurrentVisible() {
+  if (!dataAlive_) return;  // a queued call may arrive after the controller went away
   TStringGrid& grid = *data_.dataGrid;
   const int col = grid.Col();
   if (col < 1 || col >= grid.ColCount() || grid.ColVisible(col)) return;
@@ -336,7 +338,9 @@ bool TDataGridBinder::eventFilter(QObject* watched, QEvent* event) {
     painter.fillRect(corner_->rect(), kColumnSetCornerColor);
     return true;
   }
-  if (watched != view_.viewport()) return QObject::eventFilter(watched, event);
+  // Compared with the pointer kept at binding: while the view is being destroyed, its
+  // viewport still gets hide and focus events, and the view may no longer be asked.
+  if (watched != viewport_) return QObject::eventFilter(watched, event);
   switch (event->type()) {
     case QEvent::MouseButtonPress: {
       const auto* mouse = static_cast<QMouseEvent*>(event);

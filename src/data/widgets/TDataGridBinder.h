@@ -96,8 +96,9 @@ private:
 
   TData& data_;
   TStringGridView& view_;
+  QPointer<QWidget> viewport_;
   QPointer<TStringGrid> grid_;  // the controller's grid, which may outlive the controller
-  QPointer<QAbstractButton> corner_;
+  QPointer<QWidget> corner_;  // the top-left cell (a button; kept as a widget, as it is while being destroyed)
   QPointer<QComboBox> fkCombo_;
   std::vector<TColumnLook> looks_;
   bool pageScheduled_ = false;
