@@ -1,15 +1,13 @@
 #include "data/TData.h"
 
-#include "catalog/ConnectionFolder.h"
 #include "catalog/TDb.h"
 #include "catalog/TFk.h"
 #include "catalog/TTable.h"
 #include "catalog/dialect/Paging.h"
-#include "catalog/dialect/RowCondition.h"
-#include "data/DataHistories.h"
 #include "data/DataPaging.h"
 #include "data/FilterStatement.h"
 #include "data/FormatFile.h"
+#include "data/GridUpdateGuard.h"
 #include "data/QueryPieces.h"
 #include "data/SelectionStatus.h"
 #include "foundation/grid/GridOps.h"
@@ -28,35 +26,6 @@ QList<TData*>& dataList() {
 TData::TFilterRepair& filterRepair() {
   static TData::TFilterRepair repair;
   return repair;
-}
-
-// Holds the grid's signals back for the duration of a load.
-class TGridUpdate {
-public:
-  explicit TGridUpdate(TStringGrid& grid) : grid_(grid) { grid_.BeginUpdate(); }
-  ~TGridUpdate() { grid_.EndUpdate(); }
-  TGridUpdate(const TGridUpdate&) = delete;
-  TGridUpdate& operator=(const TGridUpdate&) = delete;
-
-private:
-  TStringGrid& grid_;
-};
-
-// A type word for a result field, so the catalog's classification treats it alike.
-QString typeWord(TFieldType type) {
-  switch (type) {
-    case TFieldType::Integer:
-    case TFieldType::LargeInt:
-      return QStringLiteral("int");
-    case TFieldType::Float:
-      return QStringLiteral("float");
-    case TFieldType::Date:
-      return QStringLiteral("date");
-    case TFieldType::DateTime:
-      return QStringLiteral("datetime");
-    default:
-      return QStringLiteral("varchar");
-  }
 }
 }  // namespace
 
@@ -126,123 +95,6 @@ void TData::SetTable(TDb* db, TTable* tbl) {
   dataGrid->SetColWidth(0, 10);
 }
 
-// --- Columns ---
-
-const TColumnList* TData::GetColumns() {
-  if (columnList) return columnList.get();
-  if (DB == nullptr || objName_.isEmpty()) return nullptr;
-  return DB->GetColumns(objName_);
-}
-
-QList<TColumn*> TData::getColumnsWithPKs() {
-  QList<TColumn*> keys;
-  if (const TColumnList* columns = GetColumns())
-    for (const auto& column : *columns)
-      if (column->isPrimary()) keys.append(column.get());
-  return keys;
-}
-
-int TData::GetPkIndex() {
-  const QList<TColumn*> keys = getColumnsWithPKs();
-  if (keys.size() != 1) return 0;
-  const QString key = keys.first()->name.toUpper();
-  for (int c = 1; c < dataGrid->ColCount(); ++c)
-    if (dataGrid->Cell(c, 0).trimmed().toUpper() == key) return c;
-  return 0;
-}
-
-QString TData::GetTableObj(bool FirstLetterUpper) const {
-  QString word = table != nullptr ? table->getObjectName() : QStringLiteral("table");
-  if (FirstLetterUpper && !word.isEmpty()) word = word.left(1).toUpper() + word.mid(1).toLower();
-  return word;
-}
-
-void TData::ShowCol(int index) {
-  const TColumnList* columns = GetColumns();
-  if (columns == nullptr || index < 0 || index >= static_cast<int>(columns->size())) return;
-  TColumn& column = *columns->at(static_cast<size_t>(index));
-  if (column.width >= 1) dataGrid->SetColWidth(index + 1, column.width);
-}
-
-void TData::HideCol(int index) {
-  const TColumnList* columns = GetColumns();
-  if (columns == nullptr || index < 0 || index >= static_cast<int>(columns->size())) return;
-  TColumn& column = *columns->at(static_cast<size_t>(index));
-  const int width = dataGrid->ColWidth(index + 1);
-  if (width >= 1) column.width = width;
-  dataGrid->SetColWidth(index + 1, -1);
-}
-
-QString TData::historyFile(const QString& extension) const {
-  return DB != nullptr ? ConnectionFile(DB->id, objName_, extension) : QString();
-}
-
-void TData::CheckColumnHistory() {
-  if (table == nullptr || DB == nullptr) return;
-  if (table->SelectedColumnsHistory >= 0) {
-    columnHistory_ = ReadHistoryFile(historyFile(QStringLiteral(".columns.txt")), true);
-  } else if (table->SelectedColumnsHistory == -2) {
-    columnHistory_ = ReadHistoryFile(historyFile(QStringLiteral(".columns.txt")), true);
-    table->SelectedColumnsHistory = !columnHistory_.isEmpty() && !columnHistory_.first().isEmpty() ? 0 : -1;
-  }
-}
-
-bool TData::ColumnSetApplied() const {
-  return table != nullptr && table->SelectedColumnsHistory >= 0 && table->SelectedColumnsHistory < columnHistory_.size() &&
-         !columnHistory_.at(table->SelectedColumnsHistory).isEmpty();
-}
-
-void TData::applyColumnSet() {
-  if (!ColumnSetApplied()) return;
-  const QString entry = columnHistory_.at(table->SelectedColumnsHistory);
-  const TColumnList* columns = GetColumns();
-  if (columns == nullptr) return;
-  for (int i = 0; i < static_cast<int>(columns->size()); ++i)
-    if (!ColumnInSet(entry, DB->fCol(columns->at(static_cast<size_t>(i))->name))) HideCol(i);
-}
-
-void TData::ApplyColumnChoice(const QList<bool>& checked) {
-  const TColumnList* columns = GetColumns();
-  if (columns == nullptr) return;
-  QStringList names;
-  bool all = true;
-  for (int i = 0; i < static_cast<int>(columns->size()); ++i) {
-    const bool on = i < checked.size() && checked.at(i);
-    if (on) {
-      ShowCol(i);
-      if (DB != nullptr) names.append(DB->fCol(columns->at(static_cast<size_t>(i))->name));
-    } else {
-      HideCol(i);
-      all = false;
-    }
-  }
-  if (table == nullptr || DB == nullptr) return;
-  table->SelectedColumnsHistory = all ? -1 : 0;
-  ColumnHistoryAdd(columnHistory_, names.join(QLatin1Char(',')), all);
-  WriteHistoryFile(historyFile(QStringLiteral(".columns.txt")), columnHistory_);
-}
-
-// --- Filter history ---
-
-void TData::SqlHistoryAdd(const QString& statement) {
-  const QString entry = FilterHistoryEntry(statement);
-  if (entry.isEmpty()) {
-    sqlHistoryIndex_ = -1;
-    emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
-    return;
-  }
-  FilterHistoryAdd(sqlHistory_, entry);
-  sqlHistoryIndex_ = 0;
-  emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
-  if (DB != nullptr && !objName_.isEmpty()) WriteHistoryFile(historyFile(QStringLiteral(".txt")), sqlHistory_);
-}
-
-void TData::LoadHistory() {
-  sqlHistory_ = DB != nullptr && !objName_.isEmpty() ? ReadHistoryFile(historyFile(QStringLiteral(".txt"))) : QStringList();
-  sqlHistoryIndex_ = -1;
-  emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
-}
-
 // --- Loading ---
 
 void TData::addAutoLoadRow(bool fullPage) {
@@ -262,7 +114,7 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
   SetUndoVisible(false);
   if (par_keyValues) keyValues = *par_keyValues;
   try {
-    TGridUpdate update(*dataGrid);
+    TGridUpdateGuard update(*dataGrid);
     const TColumnList* columns = GetColumns();
     const int count = columns != nullptr ? static_cast<int>(columns->size()) : 0;
     setGridVisible(count > 0);
@@ -358,113 +210,6 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
 }
 
 void TData::Refresh() { AssigneDataToGrid(actualQuery, QString(), std::nullopt, QString()); }
-
-void TData::LoadResult(const ISqlRunner& runner) {
-  const TSqlResult& result = runner.Result();
-  auto columns = std::make_unique<TColumnList>();
-  for (const TSqlColumn& field : result.Columns()) {
-    auto column = std::make_unique<TColumn>();
-    column->name = field.name;
-    column->dataType = typeWord(field.dataType);
-    column->columnType = column->dataType;
-    columns->push_back(std::move(column));
-  }
-  columnList = std::move(columns);
-  const int count = static_cast<int>(columnList->size());
-  const qint64 rows = runner.RecordCount();
-  {
-    TGridUpdate update(*dataGrid);
-    dataGrid->SetSize(count + 1, static_cast<int>(qMax<qint64>(rows, 1)) + 1);
-    dataGrid->SetFixedRows(1);
-    dataGrid->SetFixedCols(1);
-    dataGrid->ClearRow(1);
-    dataGrid->SetCell(0, 1, fakeRow);
-    for (int c = 0; c < count; ++c) dataGrid->SetCell(c + 1, 0, columnList->at(static_cast<size_t>(c))->name);
-    // Writing reads the runner's current row; the result is walked by row index instead.
-    for (qint64 row = 0; row < rows; ++row) {
-      dataGrid->SetCellUtf8(0, static_cast<int>(row) + 1, ".");
-      for (int c = 0; c < count; ++c) {
-        const std::uint32_t flags = result.CellFlags(row, c);
-        if (flags & TSqlResult::Null)
-          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, nullVUtf8);
-        else if (flags & TSqlResult::Blob)
-          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, blobVUtf8);
-        else
-          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, result.CellUtf8(row, c));
-      }
-    }
-    for (int c = 1; c <= count; ++c) dataGrid->SetColWidth(c, minWidth);
-    dataGrid->SetColWidth(0, 10);
-    PoleWidthSizes(*dataGrid);
-  }
-  actualQuery = runner.Text();
-  actualQueryKey.clear();
-  actualQueryValue.clear();
-  setGridVisible(count > 0);
-  setRowsText(RowLabelText(rows, rows, true));
-  UpdateStatus();
-  emit loaded();
-}
-
-bool TData::RefreshRow() {
-  if (DB == nullptr || objName_.isEmpty()) return false;
-  const int row = dataGrid->CurrentRow();
-  const QString where = SqlWhereOneRowUnique(*DB, objName_, *dataGrid, row);
-  if (where.isEmpty() || !DB->CatalogConnected()) return false;
-  ISqlRunner& r = Runner();
-  r.SetText(QStringLiteral("SELECT * FROM ") + QuotedName() + QStringLiteral(" WHERE ") + where);
-  r.Open();
-  if (r.Eof()) return false;
-  r.AssignToStringGrid(*dataGrid, row, DB->isMySql() && table != nullptr && table->isView());
-  return true;
-}
-
-// --- Paging ---
-
-bool TData::NeedsNextPage(int row) const {
-  return table != nullptr && row >= 1 && row < dataGrid->RowCount() && dataGrid->Cell(0, row) == autoLoadRow;
-}
-
-void TData::LoadNextPage(int row) {
-  if (!NeedsNextPage(row) || DB == nullptr) return;
-  ISqlRunner& r = Runner();
-  TGridUpdate update(*dataGrid);
-  const int target = static_cast<int>(qMin<qint64>(static_cast<qint64>(dataGrid->RowCount()) + pageRows - 1, table->SelectedRows + 1));
-  dataGrid->SetRowCount(target);
-  r.SetText(DataPageSql(*DB, actualQuery, objName_, pageRows, row - 1));
-  r.Open();
-  const bool ansi = DB->isMySql() && table->isView();
-  int written = 0;
-  for (r.First(); !r.Eof(); r.Next()) {
-    if (row + written >= dataGrid->RowCount()) dataGrid->SetRowCount(row + written + 1);
-    r.AssignToStringGrid(*dataGrid, row + written, ansi);
-    ++written;
-  }
-  if (row + written < dataGrid->RowCount()) dataGrid->SetRowCount(qMax(row + written, 2));
-  addAutoLoadRow(written == pageRows);
-  emit loaded();
-}
-
-void TData::LoadAllPages() {
-  if (table == nullptr || DB == nullptr) return;
-  const int row = dataGrid->RowCount() - 1;
-  if (!NeedsNextPage(row)) return;
-  ISqlRunner& r = Runner();
-  TGridUpdate update(*dataGrid);
-  const qint64 rest = table->SelectedRows - (row - 1);
-  r.SetText(DataPageSql(*DB, actualQuery, objName_, static_cast<int>(qMin<qint64>(rest, INT_MAX)), row - 1));
-  r.Open();
-  dataGrid->SetRowCount(static_cast<int>(row + r.RecordCount()));
-  const bool ansi = DB->isMySql() && table->isView();
-  int written = 0;
-  for (r.First(); !r.Eof(); r.Next()) {
-    r.AssignToStringGrid(*dataGrid, row + written, ansi);
-    ++written;
-  }
-  if (written == 0) dataGrid->SetRowCount(qMax(row, 2));
-  addAutoLoadRow(written > 0 && written == rest);
-  emit loaded();
-}
 
 // --- Ordering ---
 

@@ -1,0 +1,141 @@
+// The data controller's paging, its re-reading of one row, and results without a table.
+#include "data/TData.h"
+
+#include "catalog/TDb.h"
+#include "catalog/TTable.h"
+#include "catalog/dialect/RowCondition.h"
+#include "data/DataPaging.h"
+#include "data/GridUpdateGuard.h"
+#include "foundation/grid/GridOps.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/SqlMarkers.h"
+
+#include <climits>
+
+namespace {
+// A type word for a result field, so the catalog's classification treats it alike.
+QString typeWord(TFieldType type) {
+  switch (type) {
+    case TFieldType::Integer:
+    case TFieldType::LargeInt:
+      return QStringLiteral("int");
+    case TFieldType::Float:
+      return QStringLiteral("float");
+    case TFieldType::Date:
+      return QStringLiteral("date");
+    case TFieldType::DateTime:
+      return QStringLiteral("datetime");
+    default:
+      return QStringLiteral("varchar");
+  }
+}
+}  // namespace
+
+void TData::LoadResult(const ISqlRunner& runner) {
+  const TSqlResult& result = runner.Result();
+  auto columns = std::make_unique<TColumnList>();
+  for (const TSqlColumn& field : result.Columns()) {
+    auto column = std::make_unique<TColumn>();
+    column->name = field.name;
+    column->dataType = typeWord(field.dataType);
+    column->columnType = column->dataType;
+    columns->push_back(std::move(column));
+  }
+  columnList = std::move(columns);
+  const int count = static_cast<int>(columnList->size());
+  const qint64 rows = runner.RecordCount();
+  {
+    TGridUpdateGuard update(*dataGrid);
+    dataGrid->SetSize(count + 1, static_cast<int>(qMax<qint64>(rows, 1)) + 1);
+    dataGrid->SetFixedRows(1);
+    dataGrid->SetFixedCols(1);
+    dataGrid->ClearRow(1);
+    dataGrid->SetCell(0, 1, fakeRow);
+    for (int c = 0; c < count; ++c) dataGrid->SetCell(c + 1, 0, columnList->at(static_cast<size_t>(c))->name);
+    // Writing reads the runner's current row; the result is walked by row index instead.
+    for (qint64 row = 0; row < rows; ++row) {
+      dataGrid->SetCellUtf8(0, static_cast<int>(row) + 1, ".");
+      for (int c = 0; c < count; ++c) {
+        const std::uint32_t flags = result.CellFlags(row, c);
+        if (flags & TSqlResult::Null)
+          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, nullVUtf8);
+        else if (flags & TSqlResult::Blob)
+          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, blobVUtf8);
+        else
+          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, result.CellUtf8(row, c));
+      }
+    }
+    for (int c = 1; c <= count; ++c) dataGrid->SetColWidth(c, minWidth);
+    dataGrid->SetColWidth(0, 10);
+    PoleWidthSizes(*dataGrid);
+  }
+  actualQuery = runner.Text();
+  actualQueryKey.clear();
+  actualQueryValue.clear();
+  setGridVisible(count > 0);
+  setRowsText(RowLabelText(rows, rows, true));
+  UpdateStatus();
+  emit loaded();
+}
+
+bool TData::RefreshRow() {
+  if (DB == nullptr || objName_.isEmpty()) return false;
+  const int row = dataGrid->CurrentRow();
+  const QString where = SqlWhereOneRowUnique(*DB, objName_, *dataGrid, row);
+  if (where.isEmpty() || !DB->CatalogConnected()) return false;
+  ISqlRunner& r = Runner();
+  r.SetText(QStringLiteral("SELECT * FROM ") + QuotedName() + QStringLiteral(" WHERE ") + where);
+  r.Open();
+  if (r.Eof()) return false;
+  r.AssignToStringGrid(*dataGrid, row, DB->isMySql() && table != nullptr && table->isView());
+  return true;
+}
+
+// --- Paging ---
+
+bool TData::NeedsNextPage(int row) const {
+  return table != nullptr && row >= 1 && row < dataGrid->RowCount() && dataGrid->Cell(0, row) == autoLoadRow;
+}
+
+void TData::LoadNextPage(int row) {
+  if (!NeedsNextPage(row) || DB == nullptr) return;
+  ISqlRunner& r = Runner();
+  TGridUpdateGuard update(*dataGrid);
+  const int target = static_cast<int>(qMin<qint64>(static_cast<qint64>(dataGrid->RowCount()) + pageRows - 1, table->SelectedRows + 1));
+  dataGrid->SetRowCount(target);
+  r.SetText(DataPageSql(*DB, actualQuery, objName_, pageRows, row - 1));
+  r.Open();
+  const bool ansi = DB->isMySql() && table->isView();
+  int written = 0;
+  for (r.First(); !r.Eof(); r.Next()) {
+    if (row + written >= dataGrid->RowCount()) dataGrid->SetRowCount(row + written + 1);
+    r.AssignToStringGrid(*dataGrid, row + written, ansi);
+    ++written;
+  }
+  if (row + written < dataGrid->RowCount()) dataGrid->SetRowCount(qMax(row + written, 2));
+  addAutoLoadRow(written == pageRows);
+  emit loaded();
+}
+
+void TData::LoadAllPages() {
+  if (table == nullptr || DB == nullptr) return;
+  const int row = dataGrid->RowCount() - 1;
+  if (!NeedsNextPage(row)) return;
+  ISqlRunner& r = Runner();
+  TGridUpdateGuard update(*dataGrid);
+  const qint64 rest = table->SelectedRows - (row - 1);
+  r.SetText(DataPageSql(*DB, actualQuery, objName_, static_cast<int>(qMin<qint64>(rest, INT_MAX)), row - 1));
+  r.Open();
+  dataGrid->SetRowCount(static_cast<int>(row + r.RecordCount()));
+  const bool ansi = DB->isMySql() && table->isView();
+  int written = 0;
+  for (r.First(); !r.Eof(); r.Next()) {
+    r.AssignToStringGrid(*dataGrid, row + written, ansi);
+    ++written;
+  }
+  if (written == 0) dataGrid->SetRowCount(qMax(row, 2));
+  addAutoLoadRow(written > 0 && written == rest);
+  emit loaded();
+}
+
