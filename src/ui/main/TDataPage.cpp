@@ -78,6 +78,9 @@ TDataPage::TDataPage(QWidget* parent)
   panel9_ = Named(new QWidget(splitter_), "Panel9");
   buildDetailPanel(panel9_);
   splitter_->addWidget(panel9_);
+  splitter_->setCollapsible(0, false);
+  splitter_->setCollapsible(1, false);
+  splitter_->installEventFilter(this);
   layout->addWidget(splitter_, 1);
 
   bindLabels();
@@ -285,6 +288,7 @@ void TDataPage::deleteRecord(TData& data) {
 }
 
 bool TDataPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == splitter_ && event->type() == QEvent::Resize && detailHeightPending_) applyDetailHeight();
   if (event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     const bool ctrl = key->modifiers().testFlag(Qt::ControlModifier);

@@ -126,6 +126,7 @@ private:
   void SqlHistorySelect(int index);
   void deleteRecord(TData& data);
   void fitWidths();
+  void applyDetailHeight();  // the detail panel's share of the splitter
   void showError(const QString& text);
   void loadRepaired(const QString& condition, const QString& oldFilter);
 
@@ -168,5 +169,7 @@ private:
   std::function<void()> joinQuery_;
   TdataForm* dataForm_ = nullptr;
   bool maximized_ = false;
+  int detailHeight_ = 0;
+  bool detailHeightPending_ = false;
   bool settingSearch_ = false;
 };

@@ -58,6 +58,12 @@ void TDataPage::SetRelations(const QStringList& entries, const QString& chosen) 
   cbbFksSelect();
 }
 
+void TDataPage::applyDetailHeight() {
+  const int total = splitter_->height() - splitter_->handleWidth();
+  detailHeightPending_ = total <= detailHeight_;  // not laid out yet: on the splitter's next resize
+  if (!detailHeightPending_) splitter_->setSizes({total - detailHeight_, detailHeight_});
+}
+
 bool TDataPage::DetailShown() const { return !detailView_->isHidden(); }
 
 void TDataPage::cbbFksSelect() {
@@ -69,13 +75,10 @@ void TDataPage::cbbFksSelect() {
   toolBarDetail_->setVisible(shown);
   if (!shown) detailStep_->Forget();
   const int comboBar = cbbFks_->sizeHint().height();
-  const int detailHeight =
+  detailHeight_ =
       shown ? comboBar + toolBarDetail_->sizeHint().height() + splitter_->handleWidth() + kDetailGridHeight : comboBar + 2;
-  QList<int> sizes = splitter_->sizes();
-  if (sizes.size() == 2) {
-    const int total = sizes.at(0) + sizes.at(1);
-    if (total > detailHeight) splitter_->setSizes({total - detailHeight, detailHeight});
-  }
+  panel9_->setMaximumHeight(shown ? QWIDGETSIZE_MAX : detailHeight_);
+  applyDetailHeight();
   DataGridClick();
 }
 

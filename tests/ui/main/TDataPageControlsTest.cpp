@@ -146,6 +146,21 @@ TEST_F(TDataPageControlsTest, OpenTableGoesToTheDetailTableWithItsStatement) {
   EXPECT_EQ(open.at(0).at(1).toString(), QStringLiteral("SELECT * FROM `items` WHERE (`order_id` = '4') ORDER BY `id` DESC "));
 }
 
+TEST_F(TDataPageControlsTest, ChoosingARelationGivesTheDetailGridRoomAndNoneLeavesTheComboBar) {
+  page->resize(900, 700);
+  page->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+  auto* panel = page->findChild<QWidget*>(QStringLiteral("Panel9"));
+  ASSERT_NE(panel, nullptr);
+  const int comboBar = page->cbbFks()->sizeHint().height();
+  EXPECT_LE(panel->height(), comboBar + 2);  // no relation chosen: the combo bar only
+  EXPECT_GE(panel->height(), comboBar);
+  page->cbbFks()->setCurrentIndex(0);
+  page->cbbFksSelect();
+  EXPECT_GE(panel->height(), comboBar + 200);
+  EXPECT_GT(page->DataGridView()->height(), 100);  // the master keeps the rest
+}
+
 TEST_F(TDataPageControlsTest, ATableWithoutRelationsHasNoDetailPanel) {
   auto* panel = page->findChild<QWidget*>(QStringLiteral("Panel9"));
   ASSERT_NE(panel, nullptr);
