@@ -68,6 +68,11 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
 
 TMain::~TMain() {
   if (SelectedDbSource() == list_.get()) SetSelectedDbSource(nullptr);
+  keepAlive_->Stop();
+  // The query tabs leave their pages first; the views and the panel go before the list
+  // they show.
+  delete queryTabs_;
+  delete takeCentralWidget();
 }
 
 void TMain::BuildLayout() {

@@ -35,8 +35,8 @@ TEST_F(TMainMariaDbTest, SelectingAServerDatabaseListsItsTablesAndATableLoadsEve
   TFreshMariaDb fresh(server);
   for (const char* statement :
        {"CREATE TABLE customers (id INT PRIMARY KEY, name VARCHAR(40)) COMMENT 'People who buy'",
-        "CREATE TABLE orders (id INT PRIMARY KEY, customer_id INT, KEY ix_customer (customer_id), "
-        "CONSTRAINT fk_orders_customer FOREIGN KEY (customer_id) REFERENCES customers (id))",
+        ("CREATE TABLE orders (id INT PRIMARY KEY, customer_id INT, KEY ix_customer (customer_id), "
+         "CONSTRAINT fk_orders_customer FOREIGN KEY (customer_id) REFERENCES customers (id))"),
         "CREATE VIEW big_orders AS SELECT id FROM orders WHERE id > 1",
         "INSERT INTO customers VALUES (1, 'Ann'), (2, 'Bob')",
         "INSERT INTO orders VALUES (1, 1), (2, 1), (3, 2)",
