@@ -16,10 +16,10 @@ TQueryTabs::TQueryTabs(QTabWidget* pcMain, QObject* parent) : QObject(parent), p
 }
 
 TQueryTabs::~TQueryTabs() {
-  if (pcMain_ != nullptr && pcMain_->tabBar() != nullptr) pcMain_->tabBar()->removeEventFilter(this);
+  if (pcMain_ != nullptr) pcMain_->tabBar()->removeEventFilter(this);
   for (auto& [number, entry] : tabs_) {
     entry.tab.reset();
-    delete entry.page;
+    delete entry.page;  // nothing when the page control has freed its pages already
   }
 }
 
@@ -100,11 +100,13 @@ bool TQueryTabs::CloseTab(int number) {
   auto it = tabs_.find(number);
   if (it == tabs_.end()) return false;
   QWidget* page = it->second.page;
-  const int index = pcMain_->indexOf(page);
-  if (index >= 0) pcMain_->removeTab(index);
+  if (page != nullptr && pcMain_ != nullptr) {
+    const int index = pcMain_->indexOf(page);
+    if (index >= 0) pcMain_->removeTab(index);
+  }
   it->second.tab.reset();
   tabs_.erase(it);
-  page->deleteLater();
+  if (page != nullptr) page->deleteLater();
   return true;
 }
 
@@ -126,7 +128,7 @@ void TQueryTabs::middleClicked(int index) {
 }
 
 bool TQueryTabs::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == pcMain_->tabBar() && event->type() == QEvent::MouseButtonRelease) {
+  if (pcMain_ != nullptr && watched == pcMain_->tabBar() && event->type() == QEvent::MouseButtonRelease) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::MiddleButton) {
       const int index = pcMain_->tabBar()->tabAt(mouse->position().toPoint());

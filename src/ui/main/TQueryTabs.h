@@ -8,13 +8,14 @@
 #include "ui/main/QueryTabPage.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTabWidget>
+#include <QWidget>
 #include <functional>
 #include <map>
 #include <memory>
 
-class QTabWidget;
-class QWidget;
 
 class TQueryTabs : public QObject {
   Q_OBJECT
@@ -52,13 +53,13 @@ private:
   void activate(int number);
   void middleClicked(int index);
 
-  QTabWidget* pcMain_;
+  QPointer<QTabWidget> pcMain_;  // may go before the host
   TPageFactory factory_;
   TQueryTabRules rules_;
   bool created_ = false;  // the list exists once the first tab is asked for
   struct TEntry {
     std::unique_ptr<IQueryTabPage> tab;
-    QWidget* page = nullptr;
+    QPointer<QWidget> page;  // owned by the page control
   };
   std::map<int, TEntry> tabs_;
 };

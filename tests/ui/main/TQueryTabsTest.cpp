@@ -114,6 +114,17 @@ TEST_F(TQueryTabsTest, MiddleClickClosesAQueryTabButNotTheFirst) {
   EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Tables"), QStringLiteral("Query 1")}));
 }
 
+TEST_F(TQueryTabsTest, ThePageControlMayGoFirst) {
+  auto control = std::make_unique<QTabWidget>();
+  auto host = std::make_unique<TQueryTabs>(control.get());
+  host->CreateAndUseQuery(QStringLiteral("select 1"));
+  host->CreateAndUseQuery(QStringLiteral("select 2"));
+  control.reset();  // frees the pages with their query tabs
+  EXPECT_EQ(host->Page(2), nullptr);
+  EXPECT_TRUE(host->CloseTab(2));
+  host.reset();
+}
+
 TEST_F(TQueryTabsTest, ADatabaseSelectionMakesTheFirstTabAndReachesEveryTab) {
   tabs.LoadQueryHistories();
   EXPECT_EQ(Captions(), (QStringList{QStringLiteral("Tables"), QStringLiteral("Query 1")}));
