@@ -214,4 +214,26 @@ TEST_F(TDataPopupMenuTest, ColumnChooserHidesColumnsAndWritesTheHistory) {
   EXPECT_GT(grid.ColWidth(1), 0);
   EXPECT_EQ(data->ColumnHistory().size(), 2);
 }
+TEST_F(TDataPopupMenuTest, ColumnChooserOfANewControllerKeepsTheOlderSets) {
+  Open(QStringLiteral("big"));
+  const auto choose = [this](const QList<bool>& checks, int expectedHistory) {
+    dialogs->handlers.emplace_back([checks, expectedHistory](QObject* object) {
+      auto* chooser = qobject_cast<TColumns*>(object);
+      if (chooser == nullptr) return 0;
+      EXPECT_EQ(chooser->ColumnsHistory->count(), expectedHistory);
+      for (int i = 0; i < checks.size(); ++i) chooser->clbox->item(i)->setCheckState(checks.at(i) ? Qt::Checked : Qt::Unchecked);
+      chooser->btnOk->click();
+      return chooser->result();
+    });
+    ASSERT_TRUE(TDataPopupMenu::ChooseColumns(*data));
+  };
+  choose({true, false, true, true}, 0);
+  choose({true, true, true, true}, 1);
+  // The table shows all columns now; a controller made later has not read the history file,
+  // yet the chooser offers it and a new set goes on top of the older ones.
+  Open(QStringLiteral("big"));
+  choose({true, true, false, true}, 2);
+  EXPECT_EQ(data->ColumnHistory(), (QStringList{QStringLiteral("`id`,`name`,`cust_id`"), QStringLiteral("`id`,`qty`,`cust_id`")}));
+}
+
 }  // namespace
