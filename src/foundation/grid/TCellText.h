@@ -1,96 +1,71 @@
 #pragma once
-// One grid cell's text, stored as UTF-8 in 16 bytes: texts up to 15 bytes live inside the
-// cell, longer ones in one heap block. Grids of a million rows hold no object per cell.
-#include <QString>
-#include <cstdint>
-#include <cstring>
+// The texts of a grid's cells. A cell is 8 bytes: a text of up to 7 UTF-8 bytes lives inside
+// the cell; a longer one lives in the grid's arena (large blocks the texts are appended to)
+// and the cell holds where. A grid of a million rows holds no object and no heap block per
+// cell, and its memory stays close to the size of its texts.
+//
+// A text that is overwritten or dropped stays in the arena as garbage until the grid
+// compacts the arena (once the garbage outgrows the live texts). A view of a cell's text is
+// valid until the next change of the grid.
+#include <cstddef>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 class TCellText {
 public:
-  TCellText() noexcept { clearInline(); }
-  explicit TCellText(std::string_view utf8) { assignNew(utf8); }
-  TCellText(const TCellText& other) { assignNew(other.view()); }
-  TCellText(TCellText&& other) noexcept {
-    std::memcpy(raw_, other.raw_, sizeof raw_);
-    other.clearInline();
-  }
-  TCellText& operator=(const TCellText& other) {
-    if (this != &other) assign(other.view());
-    return *this;
-  }
-  TCellText& operator=(TCellText&& other) noexcept {
-    if (this != &other) {
-      release();
-      std::memcpy(raw_, other.raw_, sizeof raw_);
-      other.clearInline();
-    }
-    return *this;
-  }
-  ~TCellText() { release(); }
+  // Inline texts hold at most this many bytes.
+  static constexpr size_t kInline = 7;
 
-  void assign(std::string_view utf8) {
-    release();
-    assignNew(utf8);
-  }
-  void assign(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    assign(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
-  }
-
-  std::string_view view() const noexcept {
-    if (onHeap()) return {heapPtr(), heapLen()};
-    return {raw_, static_cast<size_t>(kInline - static_cast<unsigned char>(raw_[kFlag]))};
-  }
-  QString text() const {
-    const std::string_view v = view();
-    return QString::fromUtf8(v.data(), static_cast<qsizetype>(v.size()));
-  }
-  bool empty() const noexcept { return view().empty(); }
-  size_t size() const noexcept { return view().size(); }
-  // Bytes this cell owns outside itself.
-  size_t heapBytes() const noexcept { return onHeap() ? heapLen() : 0; }
+  bool inArena() const noexcept { return (b_[0] & 1U) != 0; }
+  bool empty() const noexcept { return b_[0] == 0; }
 
 private:
-  static constexpr size_t kInline = 15;
-  static constexpr size_t kFlag = 15;
-  static constexpr unsigned char kHeapMark = 0x80;
-
-  bool onHeap() const noexcept { return static_cast<unsigned char>(raw_[kFlag]) == kHeapMark; }
-  char* heapPtr() const noexcept {
-    char* p = nullptr;
-    std::memcpy(&p, raw_, sizeof p);
-    return p;
-  }
-  size_t heapLen() const noexcept {
-    std::uint32_t len = 0;
-    std::memcpy(&len, raw_ + sizeof(char*), sizeof len);
-    return len;
-  }
-  void clearInline() noexcept {
-    std::memset(raw_, 0, sizeof raw_);
-    raw_[kFlag] = static_cast<char>(kInline);
-  }
-  void release() noexcept {
-    if (onHeap()) delete[] heapPtr();
-    clearInline();
-  }
-  void assignNew(std::string_view utf8) {
-    if (utf8.size() <= kInline) {
-      std::memset(raw_, 0, sizeof raw_);
-      if (!utf8.empty()) std::memcpy(raw_, utf8.data(), utf8.size());
-      raw_[kFlag] = static_cast<char>(kInline - utf8.size());
-      return;
-    }
-    char* p = new char[utf8.size()];
-    std::memcpy(p, utf8.data(), utf8.size());
-    const auto len = static_cast<std::uint32_t>(utf8.size());
-    std::memcpy(raw_, &p, sizeof p);
-    std::memcpy(raw_ + sizeof(char*), &len, sizeof len);
-    raw_[kFlag] = static_cast<char>(kHeapMark);
-  }
-
-  alignas(8) char raw_[16];
+  friend class TCellArena;
+  // b_[0]: bit 0 set = the text is in the arena, b_[1..3] its block and b_[4..7] its offset;
+  // clear = the text is inline, b_[0] >> 1 its length and b_[1..7] its bytes.
+  alignas(8) unsigned char b_[8] = {};
 };
 
-static_assert(sizeof(TCellText) == 16);
+static_assert(sizeof(TCellText) == 8);
+
+class TCellArena {
+public:
+  TCellArena() = default;
+  TCellArena(const TCellArena&) = delete;
+  TCellArena& operator=(const TCellArena&) = delete;
+
+  std::string_view View(const TCellText& cell) const noexcept;
+  // A cell holding a copy of `utf8` (which may be the text of a cell of this arena).
+  TCellText Make(std::string_view utf8);
+  // The cell's text is no longer used.
+  void Drop(const TCellText& cell) noexcept;
+  // Forgets every text; the cells that pointed into the arena must be emptied by the caller.
+  void Clear() noexcept;
+
+  // True when enough garbage has gathered to be worth a compaction.
+  bool WantsCompaction() const noexcept;
+  // Moves the arena texts of `cells` (all live cells) into fresh blocks.
+  void Compact(std::vector<TCellText>& cells);
+
+  size_t MemoryBytes() const noexcept;
+  size_t LiveBytes() const noexcept { return live_; }
+  size_t GarbageBytes() const noexcept { return garbage_; }
+
+private:
+  static constexpr size_t kFirstBlock = 4096;
+  static constexpr size_t kLargestBlock = size_t{1} << 20;
+  static constexpr size_t kOwnBlock = size_t{1} << 16;  // longer texts get a block of their own
+  static constexpr size_t kNoBlock = static_cast<size_t>(-1);
+
+  // Where a stored text (its length prefix and bytes) starts.
+  const unsigned char* entry(const TCellText& cell) const noexcept;
+  size_t addBlock(size_t size);
+
+  std::vector<std::unique_ptr<unsigned char[]>> blocks_;
+  std::vector<size_t> blockSizes_;
+  size_t current_ = kNoBlock;  // the block texts are appended to
+  size_t used_ = 0;            // bytes used in that block
+  size_t live_ = 0;            // bytes of the texts cells point to (prefixes included)
+  size_t garbage_ = 0;         // bytes of texts no cell points to any more
+};

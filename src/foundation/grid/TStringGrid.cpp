@@ -13,18 +13,22 @@ void TStringGrid::SetSize(int colCount, int rowCount) {
   colCount = std::max(0, colCount);
   rowCount = std::max(0, rowCount);
   if (colCount == colCount_ && rowCount == rowCount_) return;
+  const size_t newSize = static_cast<size_t>(colCount) * static_cast<size_t>(rowCount);
   if (colCount == colCount_) {
-    cells_.resize(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount));
+    for (size_t i = newSize; i < cells_.size(); ++i) arena_.Drop(cells_[i]);
+    cells_.resize(newSize);
   } else {
-    std::vector<TCellText> cells(static_cast<size_t>(colCount) * static_cast<size_t>(rowCount));
-    const int keepCols = std::min(colCount, colCount_);
-    const int keepRows = std::min(rowCount, rowCount_);
-    for (int r = 0; r < keepRows; ++r)
-      for (int c = 0; c < keepCols; ++c)
-        cells[static_cast<size_t>(r) * static_cast<size_t>(colCount) + static_cast<size_t>(c)] =
-            std::move(cells_[index(c, r)]);
+    std::vector<TCellText> cells(newSize);
+    for (int r = 0; r < rowCount_; ++r)
+      for (int c = 0; c < colCount_; ++c) {
+        if (r < rowCount && c < colCount)
+          cells[static_cast<size_t>(r) * static_cast<size_t>(colCount) + static_cast<size_t>(c)] = cells_[index(c, r)];
+        else
+          arena_.Drop(cells_[index(c, r)]);
+      }
     cells_.swap(cells);
   }
+  compactIfWorthIt();
   colCount_ = colCount;
   rowCount_ = rowCount;
   colWidths_.resize(static_cast<size_t>(colCount), defaultColWidth_);
@@ -50,30 +54,41 @@ void TStringGrid::SetFixedRows(int count) {
 }
 
 QString TStringGrid::Cell(int col, int row) const {
-  return inside(col, row) ? cells_[index(col, row)].text() : QString();
+  if (!inside(col, row)) return QString();
+  const std::string_view text = arena_.View(cells_[index(col, row)]);
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 std::string_view TStringGrid::CellUtf8(int col, int row) const {
-  return inside(col, row) ? cells_[index(col, row)].view() : std::string_view();
+  return inside(col, row) ? arena_.View(cells_[index(col, row)]) : std::string_view();
 }
 
 void TStringGrid::SetCell(int col, int row, const QString& text) {
   if (!inside(col, row)) return;
-  cells_[index(col, row)].assign(text);
-  if (!updateDepth_) emit cellChanged(col, row);
+  const QByteArray utf8 = text.toUtf8();
+  SetCellUtf8(col, row, std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
 }
 
 void TStringGrid::SetCellUtf8(int col, int row, std::string_view utf8) {
   if (!inside(col, row)) return;
-  cells_[index(col, row)].assign(utf8);
+  TCellText& cell = cells_[index(col, row)];
+  // The new text is stored before the old one is dropped: `utf8` may be a view of it.
+  const TCellText fresh = arena_.Make(utf8);
+  arena_.Drop(cell);
+  cell = fresh;
+  compactIfWorthIt();
   if (!updateDepth_) emit cellChanged(col, row);
+}
+
+void TStringGrid::compactIfWorthIt() {
+  if (arena_.WantsCompaction()) arena_.Compact(cells_);
 }
 
 QStringList TStringGrid::Row(int row) const {
   QStringList cells;
   if (row < 0 || row >= rowCount_) return cells;
   cells.reserve(colCount_);
-  for (int c = 0; c < colCount_; ++c) cells.append(cells_[index(c, row)].text());
+  for (int c = 0; c < colCount_; ++c) cells.append(Cell(c, row));
   return cells;
 }
 
@@ -86,12 +101,17 @@ void TStringGrid::SetRowCells(int row, const QStringList& cells) {
 
 void TStringGrid::ClearRow(int row) {
   if (row < 0 || row >= rowCount_) return;
-  for (int c = 0; c < colCount_; ++c) cells_[index(c, row)].assign(std::string_view());
+  for (int c = 0; c < colCount_; ++c) {
+    arena_.Drop(cells_[index(c, row)]);
+    cells_[index(c, row)] = TCellText();
+  }
+  compactIfWorthIt();
   notifyStructure();
 }
 
 void TStringGrid::Clear() {
-  for (auto& cell : cells_) cell.assign(std::string_view());
+  std::fill(cells_.begin(), cells_.end(), TCellText());
+  arena_.Clear();
   notifyStructure();
 }
 
@@ -107,9 +127,11 @@ void TStringGrid::InsertRow(int row) {
 void TStringGrid::DeleteRow(int row) {
   if (row < 0 || row >= rowCount_) return;
   const auto from = static_cast<std::ptrdiff_t>(index(0, row));
+  for (int c = 0; c < colCount_; ++c) arena_.Drop(cells_[index(c, row)]);
   cells_.erase(cells_.begin() + from, cells_.begin() + from + colCount_);
   rowHeights_.erase(rowHeights_.begin() + row);
   --rowCount_;
+  compactIfWorthIt();
   fixedRows_ = std::min(fixedRows_, rowCount_);
   row_ = std::min(row_, std::max(0, rowCount_ - 1));
   notifyStructure();
@@ -121,8 +143,12 @@ void TStringGrid::DeleteCol(int col) {
   cells.reserve(static_cast<size_t>(colCount_ - 1) * static_cast<size_t>(rowCount_));
   for (int r = 0; r < rowCount_; ++r)
     for (int c = 0; c < colCount_; ++c)
-      if (c != col) cells.push_back(std::move(cells_[index(c, r)]));
+      if (c != col)
+        cells.push_back(cells_[index(c, r)]);
+      else
+        arena_.Drop(cells_[index(c, r)]);
   cells_.swap(cells);
+  compactIfWorthIt();
   colWidths_.erase(colWidths_.begin() + col);
   --colCount_;
   fixedCols_ = std::min(fixedCols_, colCount_);
@@ -226,8 +252,7 @@ void TStringGrid::EndUpdate() {
 }
 
 size_t TStringGrid::MemoryBytes() const {
-  size_t bytes = cells_.capacity() * sizeof(TCellText);
-  for (const auto& cell : cells_) bytes += cell.heapBytes();
+  const size_t bytes = cells_.capacity() * sizeof(TCellText) + arena_.MemoryBytes();
   return bytes + (colWidths_.capacity() + rowHeights_.capacity()) * sizeof(int);
 }
 

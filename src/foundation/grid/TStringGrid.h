@@ -39,6 +39,7 @@ public:
   void SetFixedRows(int count);
 
   // Cells. Reading outside the grid gives an empty text; writing outside it does nothing.
+  // A view from CellUtf8 stays valid until the grid next changes.
   QString Cell(int col, int row) const;
   std::string_view CellUtf8(int col, int row) const;
   void SetCell(int col, int row, const QString& text);
@@ -106,12 +107,14 @@ private:
   bool inside(int col, int row) const { return col >= 0 && row >= 0 && col < colCount_ && row < rowCount_; }
   void notifyStructure();
   void notifyGeometry();
+  void compactIfWorthIt();
 
   int colCount_ = 0;
   int rowCount_ = 0;
   int fixedCols_ = 0;
   int fixedRows_ = 0;
   std::vector<TCellText> cells_;  // row-major
+  TCellArena arena_;              // the texts too long to live inside their cells
   std::vector<int> colWidths_;
   std::vector<int> rowHeights_;
   int defaultColWidth_ = 64;

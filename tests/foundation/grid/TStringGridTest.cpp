@@ -3,18 +3,51 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
-TEST(TCellText, KeepsShortAndLongTextsExactly) {
-  const char* cases[] = {"", "a", "exactly15bytes!", "sixteen-bytes!!!", "´n'uˇlˇl´",
-                         "a much longer text that lives on the heap"};
-  for (const char* text : cases) {
-    TCellText cell(text);
-    EXPECT_EQ(cell.view(), std::string_view(text));
-    TCellText copy = cell;
-    TCellText moved = std::move(cell);
-    EXPECT_EQ(copy.view(), std::string_view(text));
-    EXPECT_EQ(moved.view(), std::string_view(text));
-    EXPECT_TRUE(cell.empty());  // NOLINT(bugprone-use-after-move): a moved-from cell is empty
+#include <string>
+#include <vector>
+
+TEST(TCellArena, KeepsShortAndLongTextsExactly) {
+  const std::string huge(200000, 'x');  // a block of its own
+  const std::string longPrefix(300, 'y');  // a length prefix of two bytes
+  const char* cases[] = {"", "a", "exactly", "8 bytes!", "´n'uˇlˇl´", "a much longer text that lives in the arena"};
+  TCellArena arena;
+  std::vector<TCellText> cells;
+  std::vector<std::string> texts(std::begin(cases), std::end(cases));
+  texts.push_back(huge);
+  texts.push_back(longPrefix);
+  for (int round = 0; round < 2000; ++round) texts.push_back("text number " + std::to_string(round));
+  for (const auto& text : texts) cells.push_back(arena.Make(text));
+  for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(arena.View(cells[i]), texts[i]) << i;
+  EXPECT_FALSE(cells[2].inArena());
+  EXPECT_TRUE(cells[3].inArena());
+  EXPECT_TRUE(cells[0].empty());
+  // Copying a cell's own text into a new cell, then compacting, keeps every text.
+  cells.push_back(arena.Make(arena.View(cells[5])));
+  texts.push_back(texts[5]);
+  for (size_t i = 0; i < texts.size(); i += 2) arena.Drop(cells[i]);
+  EXPECT_GT(arena.GarbageBytes(), huge.size());
+  std::vector<TCellText> kept;
+  std::vector<std::string> keptTexts;
+  for (size_t i = 1; i < texts.size(); i += 2) {
+    kept.push_back(cells[i]);
+    keptTexts.push_back(texts[i]);
   }
+  arena.Compact(kept);
+  EXPECT_EQ(arena.GarbageBytes(), 0U);
+  for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(arena.View(kept[i]), keptTexts[i]) << i;
+}
+
+TEST(TStringGrid, RewritingCellsKeepsMemoryNearTheLiveTexts) {
+  TStringGrid grid(4, 1000);
+  const std::string text(40, 'v');
+  for (int round = 0; round < 200; ++round)
+    for (int r = 0; r < 1000; ++r) grid.SetCellUtf8(round % 4, r, text + std::to_string(round));
+  for (int r = 0; r < 1000; r += 97) EXPECT_EQ(grid.Cell(3, r), QString::fromStdString(text + "199")) << r;
+  EXPECT_EQ(grid.Cell(0, 5), QString::fromStdString(text + "196"));
+  // 4000 live texts of about 44 bytes; the garbage of 196 earlier rounds was given back.
+  EXPECT_LT(grid.MemoryBytes(), size_t{4} * 1024 * 1024);
+  grid.SetCellUtf8(1, 1, grid.CellUtf8(1, 1));
+  EXPECT_EQ(grid.Cell(1, 1), QString::fromStdString(text + "197"));
 }
 
 TEST(TStringGrid, GrowsAndShrinksKeepingCells) {
