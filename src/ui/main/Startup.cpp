@@ -7,11 +7,13 @@
 #include "catalog/demo/DemoDatabase.h"
 #include "catalog/selection/GoToRequest.h"
 #include "catalog/selection/StartupOptions.h"
+#include "data/widgets/DataEditDialogs.h"
 #include "foundation/Dialogs.h"
 #include "foundation/config/ConfStores.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/DesktopSeams.h"
+#include "query/widgets/TrunSqlDialog.h"
 #include "ui/main/TMain.h"
 
 #include <QApplication>
@@ -81,6 +83,8 @@ int RunKestrel(int argc, char* argv[]) {
   QApplication::setApplicationName(QStringLiteral("kestrel"));
   QApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
   InstallDesktopSeams();
+  InstallRunSqlDialog();     // generated statements are shown for confirmation before they run
+  InstallDataEditDialogs();  // the data grids' editing commands and their dialogs
   OpenConfStores();  // a file that cannot be created or read shows its error box here
 
   TMain main;
