@@ -187,6 +187,10 @@ QToolBar* TDataPage::buildDataToolBar(const QString& name, TData& data, bool mas
             [this] {
               if (checkNewRecords_) checkNewRecords_();
             });
+    // The change checks show once the program has them (SetCheckForChangesHooks).
+    const QList<QAction*> actions = bar->actions();
+    checkChangesActions_ = {actions[actions.size() - 2], actions[actions.size() - 1]};
+    for (QAction* action : checkChangesActions_) action->setVisible(false);
     tbBack_ = AddButton(bar, "tbBack", QStringLiteral("back"));
     tbBackAction_ = bar->actions().constLast();
     tbBackAction_->setVisible(false);
@@ -195,6 +199,8 @@ QToolBar* TDataPage::buildDataToolBar(const QString& name, TData& data, bool mas
     connect(AddButton(bar, "ToolButton22", QStringLiteral("Join query")), &QToolButton::clicked, this, [this] {
       if (joinQuery_) joinQuery_();
     });
+    joinQueryAction_ = bar->actions().constLast();
+    joinQueryAction_->setVisible(false);  // shows once the program has the join query (SetJoinQueryHook)
   }
   return bar;
 }
@@ -244,6 +250,15 @@ void TDataPage::bindLabels() {
 void TDataPage::SetCheckForChangesHooks(const std::function<void()>& changes, const std::function<void()>& newRecords) {
   checkChanges_ = changes;
   checkNewRecords_ = newRecords;
+  if (checkChangesActions_.size() == 2) {
+    checkChangesActions_[0]->setVisible(static_cast<bool>(changes));
+    checkChangesActions_[1]->setVisible(static_cast<bool>(newRecords));
+  }
+}
+
+void TDataPage::SetJoinQueryHook(const std::function<void()>& hook) {
+  joinQuery_ = hook;
+  if (joinQueryAction_) joinQueryAction_->setVisible(static_cast<bool>(hook));
 }
 
 void TDataPage::btnMaximizeClick() {

@@ -99,10 +99,11 @@ public:
   void SetMaximizeHook(const TMaximizeHook& hook) { maximize_ = hook; }
   // Puts DataPanel() back on this page (after the detached window closes) and fits the widths.
   void RestoreDataPanel();
-  // "Check for Changes" and "Check for Changes - New Records".
+  // "Check for Changes" and "Check for Changes - New Records"; each button shows only
+  // while its hook is set.
   void SetCheckForChangesHooks(const std::function<void()>& changes, const std::function<void()>& newRecords);
-  // The join-query button of the detail tool bar.
-  void SetJoinQueryHook(const std::function<void()>& hook) { joinQuery_ = hook; }
+  // The join-query button of the detail tool bar; it shows only while the hook is set.
+  void SetJoinQueryHook(const std::function<void()>& hook);
 
 signals:
   // "Open table": go to the detail table with the detail statement.
@@ -152,6 +153,8 @@ private:
   QToolBar* toolBarMaster_ = nullptr;
   QToolButton* tbBack_ = nullptr;
   QAction* tbBackAction_ = nullptr;
+  QList<QAction*> checkChangesActions_;  // "Check for Changes", "... - New Records"
+  QAction* joinQueryAction_ = nullptr;
   TStringGridView* masterView_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QWidget* panel9_ = nullptr;

@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -173,3 +174,28 @@ TEST_F(TDataPageControlsTest, ATableWithoutRelationsHasNoDetailPanel) {
   EXPECT_FALSE(page->DetailShown());
 }
 } // namespace
+
+TEST_F(TDataPageControlsTest, ChangeChecksAndJoinQueryShowOnlyWhileTheProgramHasThem) {
+  // Whether the tool-bar action behind the named button is visible.
+  const auto shown = [this](const char* name) {
+    auto* button = page->findChild<QToolButton*>(QString::fromLatin1(name));
+    for (QToolBar* bar : page->findChildren<QToolBar*>())
+      for (QAction* action : bar->actions())
+        if (button != nullptr && bar->widgetForAction(action) == button) return action->isVisible();
+    ADD_FAILURE() << "no tool-bar button " << name;
+    return false;
+  };
+  EXPECT_FALSE(shown("btnAnalyze"));
+  EXPECT_FALSE(shown("btnAnalyzeNew"));
+  EXPECT_FALSE(shown("ToolButton22"));
+  EXPECT_TRUE(shown("btnMaximize"));
+  int ran = 0;
+  page->SetCheckForChangesHooks([&ran] { ++ran; }, nullptr);
+  page->SetJoinQueryHook([&ran] { ran += 10; });
+  EXPECT_TRUE(shown("btnAnalyze"));
+  EXPECT_FALSE(shown("btnAnalyzeNew"));
+  EXPECT_TRUE(shown("ToolButton22"));
+  page->findChild<QToolButton*>(QStringLiteral("btnAnalyze"))->click();
+  page->findChild<QToolButton*>(QStringLiteral("ToolButton22"))->click();
+  EXPECT_EQ(ran, 11);
+}
