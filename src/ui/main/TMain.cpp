@@ -13,6 +13,7 @@
 #include "ui/WidgetNames.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
 #include "ui/main/TTablePages.h"
@@ -98,6 +99,9 @@ void TMain::BuildLayout() {
   pcMain_ = Named(new QTabWidget(PanelMain_), QStringLiteral("pcMain"));
   tablesPage_ = new TTablesPage(pcMain_);
   pcMain_->addTab(tablesPage_, QStringLiteral("Tables"));
+  functionsPage_ = new TFunctionsPage(pcMain_);
+  pcMain_->addTab(functionsPage_, QStringLiteral("Functions"));
+  ShowFunctionsPage(nullptr);
   pcMain_->hide();
   dataPage_ = new TDataPage(tablesPage_->Pages()->DataPage());
   tablesPage_->Pages()->SetDataContent(dataPage_);
@@ -153,9 +157,11 @@ void TMain::BuildLayout() {
   connect(dataPage_, &TDataPage::openTableRequested, this,
           [this](const QString& table, const QString& statement) { SelectTable(table, statement); });
   connect(dataPage_, &TDataPage::statusTextChanged, this, [this](const QString& text) { status_->SetPanel(2, text); });
-  connect(pcMain_, &QTabWidget::currentChanged, this, [this](int) {
-    panel_->DatabasesGridReduce();
-    SetTitle(true);
+  connect(pcMain_, &QTabWidget::currentChanged, this, [this](int) { MainPageChanged(); });
+  connect(functionsPage_, &TFunctionsPage::functionSelected, this, &TMain::FunctionsGridClick);
+  connect(functionsPage_, &TFunctionsPage::searched, this, [this](int found) {
+    srchFncFound = found;
+    StatusBarFunctionsUpdate();
   });
 }
 

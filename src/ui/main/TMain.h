@@ -18,6 +18,8 @@ class TDataPage;
 class TQueryTabs;
 class QAction;
 class TDb;
+class TFunction;
+class TFunctionsPage;
 class TKeepAlive;
 class TLogView;
 class TMainStatusBar;
@@ -33,14 +35,22 @@ public:
 
   TMainHooks& Hooks() { return hooks_; }
 
-  // Rows matched by the last table search (the schema browser's search sets it).
+  // Rows matched by the last table search (the schema browser's search sets it) and by the
+  // last routine search.
   int srchTableFound = 0;
+  int srchFncFound = 0;
 
   // --- Selection ---
   TDb* GetSelectedDb();
   TTable* GetSelectedTable();
+  // The routine selected on the "Functions" page; none while the routine list is not loaded.
+  TFunction* GetSelectedFunction();
   void DatabasesGridClick();
   void TablesGridClick();
+  // The "Functions" page's grid, from the connection's routine list (loaded when needed).
+  void LoadFunctions();
+  // The selected routine's definition in the routine editor, the status and the title.
+  void FunctionsGridClick();
   // Goes to a table; `doQuery` may carry a data filter (" WHERE …" or " ORDER BY …").
   void SelectTable(const QString& TableName, const QString& doQuery = QString(), const QString& highlight = QString());
   // tbBack: the previous table of the history.
@@ -51,6 +61,7 @@ public:
   // --- Title and status bar ---
   void SetTitle(bool setTableName);
   void StatusBarTableUpdate();
+  void StatusBarFunctionsUpdate();
 
   // --- Life cycle ---
   // The first showing: with no registered connection the new-connection dialog opens; when
@@ -75,6 +86,7 @@ public:
   TConnectionList& ConnectionList() { return *list_; }
   TConnectionPanel* ConnectionPanel() const { return panel_; }
   TTablesPage* TablesPage() const { return tablesPage_; }
+  TFunctionsPage* FunctionsPage() const { return functionsPage_; }
   TDataPage* DataPage() const { return dataPage_; }
   TQueryTabs* QueryTabs() const { return queryTabs_; }
   QAction* NewQueryAction() const { return actNewQuery_; }
@@ -100,6 +112,10 @@ private:
   void UpdateBackButton();
   // pcTable's page changed: the triggers page loads the routine list it needs.
   void TablePageChanged();
+  // pcMain's page changed: the "Functions" page loads the routines it shows.
+  void MainPageChanged();
+  // The "Functions" page shows only for MS SQL and MySQL connections.
+  void ShowFunctionsPage(const TDb* db);
   void InstallTabPath();
   void FillTables(TDb& db);
   void SetPanelWidth(int width, bool tabsOnLeft);
@@ -117,6 +133,7 @@ private:
   QWidget* PanelMain_ = nullptr;
   QTabWidget* pcMain_ = nullptr;
   TTablesPage* tablesPage_ = nullptr;
+  TFunctionsPage* functionsPage_ = nullptr;
   TDataPage* dataPage_ = nullptr;
   TQueryTabs* queryTabs_ = nullptr;
   QAction* actNewQuery_ = nullptr;

@@ -12,6 +12,7 @@
 #include "foundation/log/TLog.h"
 #include "platform/Platform.h"
 #include "ui/main/TConnectionPanel.h"
+#include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
@@ -122,6 +123,8 @@ void TMain::SetTitle(bool setTableName) {
     if (const TDb* db = list_->GetDbByRow(list_->Grid().CurrentRow())) {
       parts.connection = db->name;
       parts.tablesPage = pcMain_->currentWidget() == tablesPage_;
+      parts.functionsPage = pcMain_->currentWidget() == functionsPage_;
+      if (const TFunction* fnc = parts.functionsPage ? GetSelectedFunction() : nullptr) parts.routine = fnc->Name;
       if (const TTable* table = GetSelectedTable()) {
         parts.table = table->Name;
         parts.description = table->Description;

@@ -12,6 +12,7 @@
 #include "foundation/sql/SqlErrors.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
@@ -74,6 +75,8 @@ void TMain::DatabasesGridClick() {
       PageControl1_->setTabText(0, db->name);
       db->functions.reset();
     }
+    functionsPage_->Clear();
+    srchFncFound = 0;
     // 5.
     if (db && OpenWithTables(*db)) {
       tablesPage_->SearchBox()->clear();
@@ -82,6 +85,7 @@ void TMain::DatabasesGridClick() {
       tablesPage_->GridView()->setVisible(!db->tables->empty());
       pcMain_->show();
       tablesPage_->Fill(db);
+      ShowFunctionsPage(db);
     } else {
       // 6.
       if (db && db->active != 1) status_->SetPanel(1, QStringLiteral("Database is not active. Click to ON."));
@@ -102,7 +106,11 @@ void TMain::DatabasesGridClick() {
   historyTables_.Clear();
   UpdateBackButton();
   if (db && db->active == 1 && PageAreaShown()) TablesGridClick();
-  StatusBarTableUpdate();
+  if (pcMain_->currentWidget() == functionsPage_ && PageAreaShown()) {
+    MainPageChanged();  // the routines of the new connection
+  } else {
+    StatusBarTableUpdate();
+  }
   // 10. The assistant's panel stays hidden until the assistant is built in.
   PanelAiParent_->hide();
 }

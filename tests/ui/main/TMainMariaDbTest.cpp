@@ -10,12 +10,17 @@
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
+#include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 class TMainMariaDbTest : public TLiveConnectionTest {
@@ -26,6 +31,14 @@ protected:
     auto b = std::make_unique<TScriptedMessageBoxes>();
     boxes = b.get();
     Platform().setMessageBoxes(std::move(b));
+  }
+  // The fresh database registered in `main` as "Server shop" and selected.
+  static TDb* OpenServerShop(TMain& main, const TMariaDbTestServer& server, const TFreshMariaDb& fresh) {
+    auto record = MariaDbRecord(server, fresh.name);
+    record->name = QStringLiteral("Server shop");
+    TDb* db = main.ConnectionList().AddConnection(std::move(record));
+    main.DatabasesGridClick();
+    return db;
   }
   TScriptedMessageBoxes* boxes = nullptr;
 };
@@ -44,10 +57,7 @@ TEST_F(TMainMariaDbTest, SelectingAServerDatabaseListsItsTablesAndATableLoadsEve
     RunOrFail(*fresh.record, QString::fromLatin1(statement));
 
   TMain main;
-  auto record = MariaDbRecord(server, fresh.name);
-  record->name = QStringLiteral("Server shop");
-  TDb* db = main.ConnectionList().AddConnection(std::move(record));
-  main.DatabasesGridClick();
+  TDb* db = OpenServerShop(main, server, fresh);
   EXPECT_EQ(main.GetSelectedDb(), db);
   ASSERT_FALSE(main.MainPages()->isHidden());
   const TStringGrid& tables = main.TablesPage()->Grid();
@@ -73,6 +83,85 @@ TEST_F(TMainMariaDbTest, SelectingAServerDatabaseListsItsTablesAndATableLoadsEve
   EXPECT_EQ(pages->tabText(pages->indexOf(pages->TriggersPage())), QStringLiteral("Triggers (1)"));
   EXPECT_EQ(pages->TriggersGrid().Cell(1, 1), QStringLiteral("trg_orders"));
   EXPECT_TRUE(main.KeepAlive().Ping());
+  EXPECT_EQ(boxes->shown.size(), 0);
+}
+TEST_F(TMainMariaDbTest, TheFunctionsPageListsFiltersAndShowsTheRoutinesOnceItIsOpened) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  for (const char* statement :
+       {"CREATE TABLE customers (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(40))",
+        "CREATE PROCEDURE p_add_customer(IN n VARCHAR(40)) INSERT INTO customers (name) VALUES (n)",
+        "CREATE FUNCTION f_double(x INT) RETURNS INT DETERMINISTIC RETURN x * 2"})
+    RunOrFail(*fresh.record, QString::fromLatin1(statement));
+
+  TMain main;
+  TDb* db = OpenServerShop(main, server, fresh);
+  QTabWidget* pages = main.MainPages();
+  TFunctionsPage* page = main.FunctionsPage();
+  ASSERT_TRUE(pages->isTabVisible(pages->indexOf(page)));
+  EXPECT_EQ(pages->tabText(pages->indexOf(page)), QStringLiteral("Functions"));
+  EXPECT_FALSE(db->functions);  // not before the page is shown
+  EXPECT_EQ(main.GetSelectedFunction(), nullptr);
+
+  pages->setCurrentWidget(page);
+  const TStringGrid& grid = page->Grid();
+  ASSERT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Row(1), QStringList({QString(), QStringLiteral("f_double"), QStringLiteral("FUNCTION")}));
+  EXPECT_EQ(grid.Row(2), QStringList({QString(), QStringLiteral("p_add_customer"), QStringLiteral("PROCEDURE")}));
+  EXPECT_EQ(main.Status()->Panel(0), QStringLiteral("2 functions / procedures"));
+  // The first routine is selected: its definition, trimmed, and the title.
+  ASSERT_NE(main.GetSelectedFunction(), nullptr);
+  EXPECT_TRUE(page->EditorShown());
+  const QString function = page->Editor()->text();
+  EXPECT_TRUE(function.startsWith(QStringLiteral("CREATE"))) << function.toStdString();
+  EXPECT_TRUE(function.endsWith(QStringLiteral("RETURN x * 2"))) << function.toStdString();
+  EXPECT_TRUE(page->Editor()->isReadOnly());
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("Server shop - f_double - ") + BaseTitle());
+
+  // The search hides what does not match; blanks around a text that finds nothing go.
+  page->SearchBox()->setText(QStringLiteral(" ADD "));
+  EXPECT_EQ(page->SearchBox()->text(), QStringLiteral("ADD"));
+  EXPECT_FALSE(grid.RowVisible(1));
+  EXPECT_TRUE(grid.RowVisible(2));
+  EXPECT_EQ(main.srchFncFound, 1);
+  EXPECT_EQ(main.Status()->Panel(1), QStringLiteral("1 results"));
+  EXPECT_EQ(main.GetSelectedFunction(), nullptr);  // a hidden row is no selection
+
+  page->Grid().SetCurrent(1, 2);
+  ASSERT_NE(main.GetSelectedFunction(), nullptr);
+  EXPECT_EQ(main.GetSelectedFunction()->Name, QStringLiteral("p_add_customer"));
+  EXPECT_TRUE(page->Editor()->text().contains(QStringLiteral("INSERT INTO customers")));
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("Server shop - p_add_customer - ") + BaseTitle());
+
+  // A routine changed on the server shows with "Reload".
+  RunOrFail(*fresh.record, QStringLiteral("DROP PROCEDURE p_add_customer"));
+  RunOrFail(*fresh.record,
+            QStringLiteral("CREATE PROCEDURE p_add_customer(IN n VARCHAR(40)) INSERT INTO customers (name) VALUES (UPPER(n))"));
+  main.GetSelectedFunction()->SetDefinition(QString());  // fetched again on use
+  page->ReloadButton()->click();
+  EXPECT_TRUE(page->Editor()->text().contains(QStringLiteral("UPPER(n)")));
+
+  // Going back to the tables page shows the table texts again; the title has no routine.
+  pages->setCurrentWidget(main.TablesPage());
+  EXPECT_EQ(main.Status()->Panel(0), QStringLiteral("1 tables / views"));
+  EXPECT_FALSE(main.windowTitle().contains(QStringLiteral("p_add_customer")));
+
+  // Switching from the open "Functions" page to an SQLite connection hides the page.
+  pages->setCurrentWidget(page);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto sqlite = SqliteRecord(dir.filePath(QStringLiteral("local.db")));
+  RunOrFail(*sqlite, QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY)"));
+  sqlite->name = QStringLiteral("Local");
+  TDb* local = main.ConnectionList().AddConnection(std::move(sqlite));
+  main.DatabasesGridClick();
+  ASSERT_EQ(main.GetSelectedDb(), local);
+  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(page)));
+  EXPECT_EQ(pages->currentWidget(), main.TablesPage());
+  EXPECT_FALSE(local->functions);
+  EXPECT_EQ(main.GetSelectedFunction(), nullptr);
+  EXPECT_EQ(main.Status()->Panel(0), QStringLiteral("1 tables / views"));
+  EXPECT_EQ(main.windowTitle(), QStringLiteral("Local - notes - ") + BaseTitle());
   EXPECT_EQ(boxes->shown.size(), 0);
 }
 } // namespace

@@ -23,6 +23,7 @@
 #include "ui/dialogs/Tnewdb.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TFunctionsPage.h"
 #include "ui/main/TQueryTabs.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TTablePages.h"
@@ -373,5 +374,15 @@ TEST_F(TMainTest, ClosingStoresTheBackupFolder) {
   conf().Load();
   EXPECT_EQ(conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), QString()),
             QStringLiteral("/srv/backups"));
+}
+TEST_F(TMainTest, SqliteHasNoFunctionsPage) {
+  TDb* db = OpenShop();
+  QTabWidget* pages = main->MainPages();
+  ASSERT_FALSE(pages->isHidden());
+  EXPECT_FALSE(pages->isTabVisible(pages->indexOf(main->FunctionsPage())));
+  EXPECT_TRUE(pages->isTabVisible(pages->indexOf(main->TablesPage())));
+  EXPECT_FALSE(db->functions);  // nothing was loaded for it
+  EXPECT_EQ(main->GetSelectedFunction(), nullptr);
+  EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("5 tables / views"));
 }
 } // namespace
