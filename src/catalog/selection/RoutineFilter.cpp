@@ -1,6 +1,6 @@
 #include "catalog/selection/RoutineFilter.h"
 
-#include "foundation/grid/TStringGrid.h"
+#include "catalog/selection/GridRowFilter.h"
 #include "foundation/text/StrUtils.h"
 
 QString RoutineSearchKey(const QString& text) {
@@ -15,13 +15,5 @@ bool RoutineNameMatches(const QString& name, const QString& key) {
 
 int FilterRoutineRows(TStringGrid& grid, int nameCol, const QString& text) {
   const QString key = RoutineSearchKey(text);
-  int shown = 0;
-  grid.BeginUpdate();
-  for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
-    const bool match = RoutineNameMatches(grid.Cell(nameCol, r), key);
-    grid.SetRowHeight(r, match ? grid.DefaultRowHeight() : -1);
-    if (match) ++shown;
-  }
-  grid.EndUpdate();
-  return shown;
+  return FilterGridRows(grid, nameCol, [&key](const QString& name) { return RoutineNameMatches(name, key); });
 }

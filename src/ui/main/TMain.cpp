@@ -152,6 +152,7 @@ void TMain::BuildLayout() {
   });
   connect(panel_, &TConnectionPanel::searchAccepted, this, [this] { tablesPage_->SearchBox()->setFocus(); });
   connect(tablesPage_, &TTablesPage::tableRowChanged, this, [this](int) { TablesGridClick(); });
+  connect(tablesPage_->SearchBox(), &QLineEdit::textChanged, this, [this] { edtSearchTableChange(); });
   connect(tablesPage_->Pages(), &QTabWidget::currentChanged, this, [this](int) { TablePageChanged(); });
   connect(dataPage_, &TDataPage::backRequested, this, &TMain::GoBack);
   connect(dataPage_, &TDataPage::openTableRequested, this,

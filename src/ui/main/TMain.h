@@ -61,6 +61,8 @@ public:
   // --- Title and status bar ---
   void SetTitle(bool setTableName);
   void StatusBarTableUpdate();
+  // The table search: hides the tables grid rows whose names do not match the search box.
+  void edtSearchTableChange();
   void StatusBarFunctionsUpdate();
 
   // --- Life cycle ---

@@ -5,6 +5,7 @@
 #include "catalog/TDb.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "catalog/selection/GoToRequest.h"
+#include "catalog/selection/GridRowFilter.h"
 #include "catalog/selection/KeepAlive.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
@@ -85,6 +86,7 @@ void TMain::DatabasesGridClick() {
       tablesPage_->GridView()->setVisible(!db->tables->empty());
       pcMain_->show();
       tablesPage_->Fill(db);
+      edtSearchTableChange();
       ShowFunctionsPage(db);
     } else {
       // 6.
@@ -186,4 +188,20 @@ void TMain::RefreshTables(bool ReloadWindow) {
   }
   TablesGridClick();
   if (ReloadWindow) DatabasesGridClick();
+}
+
+void TMain::edtSearchTableChange() {
+  srchTableFound = 0;
+  TDb* db = GetSelectedDb();
+  TStringGrid& grid = tablesPage_->Grid();
+  if (!db || !db->tables || grid.RowCount() != static_cast<int>(db->tables->size()) + 1) return;
+  QLineEdit* box = tablesPage_->SearchBox();
+  const QString text = box->text();
+  srchTableFound = FilterGridRows(grid, 1, [db, &text](const QString& name) { return TableNameMatches(*db, name, text); });
+  // Blanks around a pasted name should not hide everything.
+  if (srchTableFound == 0 && text != text.trimmed()) {
+    box->setText(text.trimmed());  // filters again
+    return;
+  }
+  StatusBarTableUpdate();
 }

@@ -386,3 +386,28 @@ TEST_F(TMainTest, SqliteHasNoFunctionsPage) {
   EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("5 tables / views"));
 }
 } // namespace
+
+TEST_F(TMainTest, TheTableSearchHidesTheTablesWhoseNamesDoNotMatch) {
+  OpenShop();
+  const auto shownNames = [this] {
+    QStringList names;
+    const TStringGrid& grid = main->TablesPage()->Grid();
+    for (int r = 1; r < grid.RowCount(); ++r)
+      if (grid.RowVisible(r)) names << grid.Cell(kNameCol, r);
+    return names;
+  };
+  main->TablesPage()->SearchBox()->setText(QStringLiteral("Order"));
+  EXPECT_EQ(shownNames(), QStringList({QStringLiteral("order_items"), QStringLiteral("orders"), QStringLiteral("order_totals")}));
+  EXPECT_EQ(main->srchTableFound, 3);
+  EXPECT_EQ(main->Status()->Panel(1), QStringLiteral("3 results"));
+  // The quoted name as the dialect writes it finds that table; blanks around a name that
+  // match nothing are trimmed away.
+  main->TablesPage()->SearchBox()->setText(QStringLiteral("`ORDERS`"));
+  EXPECT_EQ(shownNames(), QStringList({QStringLiteral("orders")}));
+  main->TablesPage()->SearchBox()->setText(QStringLiteral(" products "));
+  EXPECT_EQ(main->TablesPage()->SearchBox()->text(), QStringLiteral("products"));
+  EXPECT_EQ(shownNames(), QStringList({QStringLiteral("products")}));
+  main->TablesPage()->SearchBox()->clear();
+  EXPECT_EQ(shownNames().size(), 5);
+  EXPECT_EQ(main->Status()->Panel(1), QString());
+}
