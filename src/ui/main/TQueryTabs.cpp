@@ -12,11 +12,13 @@
 #include <QVBoxLayout>
 
 TQueryTabs::TQueryTabs(QTabWidget* pcMain, QObject* parent) : QObject(parent), pcMain_(pcMain) {
-  pcMain_->tabBar()->installEventFilter(this);
+  tabBar_ = pcMain_->tabBar();
+  tabBar_->installEventFilter(this);
+  connect(tabBar_, &QObject::destroyed, this, [this] { tabBar_ = nullptr; });
 }
 
 TQueryTabs::~TQueryTabs() {
-  if (pcMain_ != nullptr) pcMain_->tabBar()->removeEventFilter(this);
+  if (tabBar_ != nullptr) tabBar_->removeEventFilter(this);
   for (auto& [number, entry] : tabs_) {
     entry.tab.reset();
     delete entry.page;  // nothing when the page control has freed its pages already
@@ -128,7 +130,9 @@ void TQueryTabs::middleClicked(int index) {
 }
 
 bool TQueryTabs::eventFilter(QObject* watched, QEvent* event) {
-  if (pcMain_ != nullptr && watched == pcMain_->tabBar() && event->type() == QEvent::MouseButtonRelease) {
+  // The tab bar's own events reach this filter while the page control is being destroyed:
+  // nothing of it is touched before the event is known to be a mouse release on a live bar.
+  if (event->type() == QEvent::MouseButtonRelease && tabBar_ != nullptr && watched == tabBar_ && pcMain_ != nullptr) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() == Qt::MiddleButton) {
       const int index = pcMain_->tabBar()->tabAt(mouse->position().toPoint());

@@ -54,6 +54,7 @@ private:
   void middleClicked(int index);
 
   QPointer<QTabWidget> pcMain_;  // may go before the host
+  QObject* tabBar_ = nullptr;      // the page control's tab bar while it lives
   TPageFactory factory_;
   TQueryTabRules rules_;
   bool created_ = false;  // the list exists once the first tab is asked for
