@@ -16,6 +16,7 @@ TEST(TCellArena, KeepsShortAndLongTextsExactly) {
   texts.push_back(huge);
   texts.push_back(longPrefix);
   for (int round = 0; round < 2000; ++round) texts.push_back("text number " + std::to_string(round));
+  cells.reserve(texts.size() + 1);
   for (const auto& text : texts) cells.push_back(arena.Make(text));
   for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(arena.View(cells[i]), texts[i]) << i;
   EXPECT_FALSE(cells[2].inArena());
