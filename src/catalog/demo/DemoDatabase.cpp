@@ -1,5 +1,6 @@
 #include "catalog/demo/DemoDatabase.h"
 
+#include "catalog/FakeFkSql.h"
 #include "catalog/TDb.h"
 #include "catalog/TDbList.h"
 #include "catalog/connlist/NewConnectionRecord.h"
@@ -72,6 +73,15 @@ FROM orders o
 JOIN customers c ON c.id = o.customer_id
 LEFT JOIN order_items i ON i.order_id = o.id
 GROUP BY o.id, o.order_date, c.first_name, c.last_name;
+)";
+
+// The catalog reads a SQLite database's foreign keys from the program's virtual keys; these
+// repeat the shop's own, so its relations can be followed from the data page.
+const char* const kVirtualKeys = R"(
+INSERT INTO `_fake_fk` (`id`, `table`, `ref_table`) VALUES
+  (1, 'orders', 'customers'), (2, 'order_items', 'orders'), (3, 'order_items', 'products');
+INSERT INTO `_fake_fk_ref` (`_fake_fk_id`, `column`, `ref_column`) VALUES
+  (1, 'customer_id', 'id'), (2, 'order_id', 'id'), (3, 'product_id', 'id');
 )";
 
 constexpr std::array kFirstNames{"Anna", "Peter", "Maria", "John", "Eva", "Martin", "Lucia", "Thomas", "Sofia",
@@ -205,6 +215,8 @@ void WriteDemoFile(const QString& file, const TDemoSize& size) {
   w.Run(kSchema);
   WriteRows(w, size);
   w.Run(kIndexesAndView);
+  for (const QString& create : CreateFakeTablesSql(QStringLiteral("SQLITE"))) w.Run((create + QLatin1Char(';')).toUtf8().constData());
+  w.Run(kVirtualKeys);
   w.Run("COMMIT;");
 }
 

@@ -88,9 +88,15 @@ TEST_F(DemoDatabaseTest, TheShopHasItsForeignKeysIndexesAndView) {
   ASSERT_TRUE(CreateDemoDatabase(path, &error, &created, Small())) << error.toStdString();
   EXPECT_TRUE(created);
   const TSqliteReader reader(path);
-  EXPECT_EQ(reader.Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")),
-            QStringList({QStringLiteral("customers"), QStringLiteral("order_items"), QStringLiteral("orders"),
-                         QStringLiteral("products")}));
+  EXPECT_EQ(reader.Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                         "ORDER BY name")),
+            QStringList({QStringLiteral("_fake_fk"), QStringLiteral("_fake_fk_ref"), QStringLiteral("customers"),
+                         QStringLiteral("order_items"), QStringLiteral("orders"), QStringLiteral("products")}));
+  // The same relations as virtual keys, which the SQLite catalog reads.
+  EXPECT_EQ(reader.Column(QStringLiteral("SELECT f.\"table\" || '.' || r.\"column\" || '>' || f.ref_table || '.' || r.ref_column "
+                                         "FROM _fake_fk f JOIN _fake_fk_ref r ON r._fake_fk_id = f.id ORDER BY 1")),
+            QStringList({QStringLiteral("order_items.order_id>orders.id"), QStringLiteral("order_items.product_id>products.id"),
+                         QStringLiteral("orders.customer_id>customers.id")}));
   EXPECT_EQ(reader.Column(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view'")),
             QStringList({QStringLiteral("order_totals")}));
   EXPECT_EQ(reader.Column(QStringLiteral("SELECT \"table\" || '.' || \"to\" FROM pragma_foreign_key_list('order_items') "

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -77,6 +78,11 @@ protected:
     return db;
   }
 
+  // The demo shop's tables and view in catalog order, the virtual-key tables first.
+  static QStringList ShopTables() {
+    return {QStringLiteral("_fake_fk"), QStringLiteral("_fake_fk_ref"), QStringLiteral("customers"), QStringLiteral("order_items"),
+            QStringLiteral("orders"), QStringLiteral("products"), QStringLiteral("order_totals")};
+  }
   QStringList TableNames() const {
     QStringList names;
     const TStringGrid& grid = main->TablesPage()->Grid();
@@ -128,8 +134,7 @@ TEST_F(TMainTest, AConnectionMadeAtTheFirstShowingIsSelected) {
   EXPECT_EQ(dialogs->dialogsShown, QStringList({QStringLiteral("newdb"), QStringLiteral("editDb")}));
   ASSERT_NE(main->GetSelectedDb(), nullptr);
   EXPECT_EQ(main->GetSelectedDb()->database, path);
-  EXPECT_EQ(TableNames(), QStringList({QStringLiteral("customers"), QStringLiteral("order_items"), QStringLiteral("orders"),
-                                       QStringLiteral("products"), QStringLiteral("order_totals")}));
+  EXPECT_EQ(TableNames(), ShopTables());
   EXPECT_TRUE(main->FormShow());  // runs once
   EXPECT_EQ(dialogs->dialogsShown.size(), 2);
 }
@@ -137,9 +142,8 @@ TEST_F(TMainTest, AConnectionMadeAtTheFirstShowingIsSelected) {
 TEST_F(TMainTest, SelectingTheShopListsItsTablesAndATableFillsItsPages) {
   TDb* db = OpenShop();
   EXPECT_FALSE(main->MainPages()->isHidden());
-  EXPECT_EQ(TableNames(), QStringList({QStringLiteral("customers"), QStringLiteral("order_items"), QStringLiteral("orders"),
-                                       QStringLiteral("products"), QStringLiteral("order_totals")}));
-  EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("5 tables / views"));
+  EXPECT_EQ(TableNames(), ShopTables());
+  EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("7 tables / views"));
   EXPECT_TRUE(main->KeepAlive().Running());
 
   main->SelectTable(QStringLiteral("order_items"));
@@ -151,6 +155,10 @@ TEST_F(TMainTest, SelectingTheShopListsItsTablesAndATableFillsItsPages) {
   EXPECT_EQ(Pages()->tabText(Pages()->indexOf(Pages()->IndexesPage())), QStringLiteral("Indexes (1)"));
   EXPECT_TRUE(Pages()->PageVisible(Pages()->IndexesPage()));
   EXPECT_EQ(main->windowTitle(), db->name + QStringLiteral(" - order_items - ") + BaseTitle());
+  // The shop's relations are followed from the data page: the items' order and product.
+  QStringList relations;
+  for (int i = 0; i < main->DataPage()->cbbFks()->count(); ++i) relations << main->DataPage()->cbbFks()->itemText(i);
+  EXPECT_EQ(relations, QStringList({QStringLiteral(":order_id (CONSTRAINT_FAKE_2)"), QStringLiteral(":product_id (CONSTRAINT_FAKE_3)")}));
 
   main->SelectTable(QStringLiteral("order_totals"));  // a view has no indexes page
   EXPECT_FALSE(Pages()->PageVisible(Pages()->IndexesPage()));
@@ -198,9 +206,14 @@ TEST_F(TMainTest, TheHistoryGoesBackAndATableIsKeptByNameAcrossADatabaseSwitch) 
   EXPECT_TRUE(BackShown());
   main->GoBack();
   EXPECT_EQ(CurrentTable(), QStringLiteral("orders"));
-  EXPECT_EQ(main->HistoryTables().Names(), QStringList({QStringLiteral("customers"), QStringLiteral("orders")}));
+  // The first table shown when the shop opened comes first.
+  EXPECT_EQ(main->HistoryTables().Names(),
+            QStringList({QStringLiteral("_fake_fk"), QStringLiteral("customers"), QStringLiteral("orders")}));
   main->GoBack();
   EXPECT_EQ(CurrentTable(), QStringLiteral("customers"));
+  EXPECT_TRUE(BackShown());
+  main->GoBack();
+  EXPECT_EQ(CurrentTable(), QStringLiteral("_fake_fk"));
   EXPECT_FALSE(BackShown());
 
   main->SelectTable(QStringLiteral("order_items"));
@@ -350,8 +363,9 @@ TEST_F(TMainTest, TabLeadsFromTheDatabasesSearchToTheDataQuickSearch) {
   OpenShop();
   main->SelectTable(QStringLiteral("orders"));
   TStringGrid& grid = main->TablesPage()->Grid();
-  grid.SetRowHeight(3, -1);  // "orders" hidden by a table search
-  grid.SetRowHeight(1, -1);
+  // A table search left "order_items" the first row shown and hid "orders".
+  for (int r = 1; r < main->TablesPage()->RowOfName(QStringLiteral("order_items")); ++r) grid.SetRowHeight(r, -1);
+  grid.SetRowHeight(main->TablesPage()->RowOfName(QStringLiteral("orders")), -1);
   EXPECT_EQ(main->TabFrom(main->ConnectionPanel()->SearchBox()), main->TablesPage()->SearchBox());
   EXPECT_EQ(main->TabFrom(main->TablesPage()->SearchBox()), main->TablesPage()->GridView());
   EXPECT_EQ(CurrentTable(), QStringLiteral("order_items"));  // the first visible row
@@ -383,7 +397,7 @@ TEST_F(TMainTest, SqliteHasNoFunctionsPage) {
   EXPECT_TRUE(pages->isTabVisible(pages->indexOf(main->TablesPage())));
   EXPECT_FALSE(db->functions);  // nothing was loaded for it
   EXPECT_EQ(main->GetSelectedFunction(), nullptr);
-  EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("5 tables / views"));
+  EXPECT_EQ(main->Status()->Panel(0), QStringLiteral("7 tables / views"));
 }
 } // namespace
 
@@ -408,6 +422,6 @@ TEST_F(TMainTest, TheTableSearchHidesTheTablesWhoseNamesDoNotMatch) {
   EXPECT_EQ(main->TablesPage()->SearchBox()->text(), QStringLiteral("products"));
   EXPECT_EQ(shownNames(), QStringList({QStringLiteral("products")}));
   main->TablesPage()->SearchBox()->clear();
-  EXPECT_EQ(shownNames().size(), 5);
+  EXPECT_EQ(shownNames(), ShopTables());
   EXPECT_EQ(main->Status()->Panel(1), QString());
 }
