@@ -125,7 +125,6 @@ bool OpenMariaDb(TDbConnection& connection, QString& error) {
   }
   if (!connection.Open(s, &error)) return false;
   static bool made = false;
-  QSqlQuery q(connection.Database());
   if (!made) {
     const char* const statements[] = {
         "DROP DATABASE IF EXISTS kestrel_bench",
@@ -135,13 +134,17 @@ bool OpenMariaDb(TDbConnection& connection, QString& error) {
         "INSERT INTO kestrel_bench.t SELECT seq, seq % 97, (seq * 7919) % 100000, CONCAT('name ', seq % 5000), "
         "ELT(seq % 4 + 1, 'Bratislava', 'Praha', 'Wien', 'Kosice'), '2020-01-01' + INTERVAL (seq % 1500) DAY, "
         "IF(seq % 10 = 0, CONCAT('note ', seq), NULL), (seq % 1000) / 8 FROM kestrel_bench.seq_1_to_1000000"};
-    for (const char* statement : statements) {
-      if (!q.exec(QString::fromLatin1(statement))) {
-        error = q.lastError().text();
-        return false;
+    connection.Run(QString(), [&] {
+      QSqlQuery q(connection.Database());
+      for (const char* statement : statements) {
+        if (!q.exec(QString::fromLatin1(statement))) {
+          error = q.lastError().text();
+          return;
+        }
       }
-    }
-    made = true;
+      made = true;
+    });
+    if (!made) return false;
   }
   s.databaseName = QStringLiteral("kestrel_bench");
   return connection.Open(s, &error);
@@ -156,12 +159,15 @@ static void BM_MariaDbBareQuery(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    QSqlQuery q(connection.Database());
-    q.setForwardOnly(true);
-    q.exec(QString::fromLatin1(kSelect));
-    const int cols = q.record().count();
-    while (q.next())
-      for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
+    // The connection lives on its own thread; the bare loop runs there too.
+    connection.Run(QString(), [&] {
+      QSqlQuery q(connection.Database());
+      q.setForwardOnly(true);
+      q.exec(QString::fromLatin1(kSelect));
+      const int cols = q.record().count();
+      while (q.next())
+        for (int c = 0; c < cols; ++c) benchmark::DoNotOptimize(q.value(c));
+    });
   }
   state.SetItemsProcessed(state.iterations() * kRows);
   connection.Close();

@@ -1,5 +1,6 @@
 #include "catalog/selection/KeepAlive.h"
 
+#include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TSql.h"
 
 #include <QTimer>
@@ -17,6 +18,8 @@ void TKeepAlive::Stop() { timer_->stop(); }
 bool TKeepAlive::Running() const { return timer_->isActive(); }
 
 bool TKeepAlive::Ping() {
+  // A statement that runs now keeps the connection busy anyway; this turn is skipped.
+  if (StatementRunning()) return false;
   if (!condition_ || !condition_()) return false;
   const bool wasRunning = timer_->isActive();
   timer_->stop();

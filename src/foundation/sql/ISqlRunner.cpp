@@ -7,6 +7,7 @@
 #include "foundation/sql/SqlMarkers.h"
 #include "foundation/sql/SqlParamScan.h"
 #include "foundation/sql/SqlScript.h"
+#include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TStopwatch.h"
 #include "foundation/text/Numbers.h"
 #include "foundation/text/StrUtils.h"
@@ -46,6 +47,7 @@ void ISqlRunner::Close() {
 void ISqlRunner::OpenQuiet() {
   Close();
   TSqlResult fetched;
+  const TStatementRunningScope running;
   const TBatchOutcome outcome = RunBatch(text_, params_, fetched);
   rowsAffected_ = outcome.rowsAffected;
   if (!outcome.hasResultSet) throw ESqlNoResultSet(SqlLayerMessage(QStringLiteral("The statement returned no result set.")));
@@ -93,12 +95,14 @@ void ISqlRunner::Execute(int ATimes, int AOffset) {
     TStopwatch watch = TStopwatch::StartNew();
     Close();
     TSqlResult discarded;
+    const TStatementRunningScope running;
     rowsAffected_ = RunBatch(text_, params_, discarded).rowsAffected;
     watch.Stop();
     Log().AddNote(NoteWithDuration(QStringLiteral("Rows affected: "), rowsAffected_, watch));
   } catch (const std::exception& e) {
     FLastError = MessageOf(e);
-    Log().AddError(FLastError, text_);
+    // A statement the user stopped is reported, not offered to the assistant.
+    Log().AddError(FLastError, dynamic_cast<const ESqlCancelled*>(&e) ? QString() : text_);
     SetSqlCursor(TSqlCursor::Default);
     throw;
   }
@@ -108,6 +112,7 @@ void ISqlRunner::Execute(int ATimes, int AOffset) {
 void ISqlRunner::ExecSQL() {
   Close();
   TSqlResult discarded;
+  const TStatementRunningScope running;
   rowsAffected_ = RunBatch(text_, params_, discarded).rowsAffected;
 }
 
@@ -121,6 +126,10 @@ bool ISqlRunner::RunScriptBatch() {
     Log().Start();
     Log().AddNote(QStringLiteral("Executed"));
     return false;
+  } catch (const ESqlCancelled& e) {
+    Log().Start();
+    Log().AddError(e.Message());
+    throw;
   } catch (const ESqlError& e) {
     Log().Start();
     Log().AddError(e.Message(), text_);

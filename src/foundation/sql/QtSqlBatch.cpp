@@ -3,6 +3,7 @@
 #include "foundation/sql/SqlCellText.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlParamScan.h"
+#include "foundation/sql/TDbTask.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -20,9 +21,23 @@ QString ErrorText(const QSqlError& error) {
   return db.isEmpty() ? error.driverText().trimmed() : db;
 }
 
+// Errors that mean the server or the network is gone: MySQL's "server has gone away",
+// "lost connection", "server shutdown in progress", "connection was killed", and ODBC's
+// communication-link states.
+bool MeansConnectionLost(const QString& engine, const QSqlError& error) {
+  const QString code = error.nativeErrorCode();
+  if (IsMySql(engine)) {
+    static const QStringList lost{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
+                                  QStringLiteral("1053"), QStringLiteral("1927")};
+    return lost.contains(code);
+  }
+  return code.startsWith(QLatin1String("08S01")) || code.startsWith(QLatin1String("08003"));
+}
+
 [[noreturn]] void Fail(const QString& engine, const QSqlError& error) {
   QString text = ErrorText(error);
   if (text.isEmpty()) text = QStringLiteral("Unknown database error.");
+  if (MeansConnectionLost(engine, error)) throw ESqlConnectionLost(SqlDriverMessage(engine, text));
   throw ESqlError(SqlDriverMessage(engine, text));
 }
 } // namespace
@@ -42,7 +57,9 @@ void FetchQtSqlResult(QSqlQuery& query, TSqlResult& result) {
   }
   result.Clear();
   result.SetColumns(std::move(columns));
+  qint64 rows = 0;
   while (query.next()) {
+    if (!FetchGoesOn(++rows)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     result.BeginRow();
     for (int c = 0; c < cols; ++c) {
       const QVariant v = query.value(c);

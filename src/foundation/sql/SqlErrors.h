@@ -22,6 +22,20 @@ public:
   using ESqlError::ESqlError;
 };
 
+// The user cancelled the statement; the message says after how long ("Cancelled after
+// 4.2 s").
+class ESqlCancelled : public ESqlError {
+public:
+  using ESqlError::ESqlError;
+};
+
+// The connection to the server is gone (the server stopped, the network was cut); the
+// connection has been closed and the next connect opens it anew.
+class ESqlConnectionLost : public ESqlError {
+public:
+  using ESqlError::ESqlError;
+};
+
 // Builds the message of a driver error: the layer's tag, the driver's name and its text.
 QString SqlDriverMessage(const QString& engine, const QString& text);
 // The message of a failure of the layer itself (no driver name).

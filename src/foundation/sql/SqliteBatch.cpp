@@ -2,6 +2,7 @@
 
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlParamScan.h"
+#include "foundation/sql/TDbTask.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -88,7 +89,9 @@ void FetchAll(sqlite3* db, sqlite3_stmt* st, TSqlResult& result) {
   result.Clear();
   result.SetColumns(std::move(columns));
   int rc;
+  qint64 rows = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (!FetchGoesOn(++rows)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     result.BeginRow();
     for (int c = 0; c < cols; ++c) {
       switch (sqlite3_column_type(st, c)) {

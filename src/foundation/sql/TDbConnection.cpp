@@ -1,6 +1,14 @@
 #include "foundation/sql/TDbConnection.h"
 
+#include "foundation/log/TLog.h"
+#include "foundation/sql/DbCancel.h"
+#include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqliteBatch.h"
+#include "foundation/sql/StatementWait.h"
+#include "foundation/sql/TDbTask.h"
+
 #include <QSqlError>
+#include <QSqlQuery>
 
 TDbConnection dbConnection;
 
@@ -16,25 +24,107 @@ QString EngineOfQtDriver(const QString& qtDriver) {
 TDbConnection::TDbConnection(const QString& connectionName) : connectionName_(connectionName) {}
 
 // Nothing of Qt's connection registry is touched here: at program exit that registry may
-// already be gone. Close() removes the connection while the program runs.
-TDbConnection::~TDbConnection() = default;
+// already be gone. Close() removes the connection while the program runs. The database
+// thread ends first (the worker is the last member).
+TDbConnection::~TDbConnection() { JoinCanceller(); }
+
+void TDbConnection::Run(const QString& what, const std::function<void()>& work) {
+  if (worker_.OnThread()) {
+    work();
+    return;
+  }
+  int transactionBefore = -1;
+  auto task = std::make_shared<TDbTask>(what, [this, &work, &transactionBefore] {
+    transactionBefore = InTransactionHere(Database(), Engine(), false);
+    try {
+      work();
+    } catch (const ESqlConnectionLost&) {
+      CloseHere();
+      throw;
+    }
+  });
+  worker_.Post(task);
+  WaitForTask(*this, *task);
+  JoinCanceller();
+  if (!task->Failed()) return;
+  try {
+    task->RethrowFailure();
+  } catch (const ESqlConnectionLost&) {
+    // Said also while the log is paused for a statement's own lines.
+    const bool writing = Log().canWrite;
+    Log().Start();
+    Log().AddNote(QStringLiteral("The connection to the server was lost; the next statement connects again."));
+    Log().canWrite = writing;
+    throw;
+  } catch (const std::exception&) {
+    if (!task->CancelRequested()) throw;
+  }
+  // The statement stopped because the user asked: say so once, and what became of an open
+  // transaction.
+  int transactionAfter = -1;
+  try {
+    Run(QStringLiteral("Reading the transaction state"),
+        [this, &transactionAfter] { transactionAfter = InTransactionHere(Database(), Engine(), true); });
+  } catch (const std::exception&) {  // NOLINT(bugprone-empty-catch): the state stays unknown
+  }
+  const QString note = CancelledTransactionNote(transactionBefore, transactionAfter);
+  throw ESqlCancelled(SqlLayerMessage(CancelledMessage(task->ElapsedMs()) + (note.isEmpty() ? QString() : QStringLiteral(". ") + note)));
+}
+
+std::shared_ptr<TDbTask> TDbConnection::RunningTask() const { return worker_.Current(); }
+
+TCancelOutcome TDbConnection::Cancel() {
+  const std::shared_ptr<TDbTask> task = RunningTask();
+  if (!task || task->Done()) return TCancelOutcome::NothingRunning;
+  task->RequestCancel();
+  const QString engine = Engine();
+  if (engine == QLatin1String("SQLITE")) {
+    InterruptSqlite(sqliteHandle_.load());
+    return TCancelOutcome::Sent;
+  }
+  if (engine == QLatin1String("MYSQL")) {
+    const qint64 id = ServerConnectionId();
+    if (id <= 0) return TCancelOutcome::NotPossible;
+    const std::lock_guard<std::mutex> lock(cancellerMutex_);
+    if (canceller_.joinable()) canceller_.join();
+    canceller_ = std::thread([settings = settings_, id] { KillMySqlQuery(settings, id); });
+    return TCancelOutcome::Sent;
+  }
+  return TCancelOutcome::NotPossible;
+}
+
+void TDbConnection::JoinCanceller() {
+  const std::lock_guard<std::mutex> lock(cancellerMutex_);
+  if (canceller_.joinable()) canceller_.join();
+}
 
 bool TDbConnection::Open(const TConnectionSettings& settings, QString* error) {
   TConnectionSettings wanted = settings;
   if (wanted.engine.isEmpty()) wanted.engine = EngineOfQtDriver(wanted.qtDriver);
   wanted.engine = wanted.engine.toUpper();
+  bool opened = false;
+  QString message;
+  Run(QStringLiteral("Connecting to %1").arg(wanted.hostName.isEmpty() ? wanted.databaseName : wanted.hostName),
+      [&] { opened = OpenHere(wanted, &message); });
+  if (error) *error = message;
+  return opened;
+}
 
-  if (created_ && QtDriver().compare(wanted.qtDriver, Qt::CaseInsensitive) != 0) Close();
+bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) {
+  if (created_ && QtDriver().compare(wanted.qtDriver, Qt::CaseInsensitive) != 0) CloseHere();
   if (!created_ || !QSqlDatabase::contains(connectionName_)) {
     QSqlDatabase::addDatabase(wanted.qtDriver, connectionName_);
     created_ = true;
   }
   settings_ = wanted;
+  connected_ = false;
+  sqliteHandle_ = nullptr;
+  serverId_ = 0;
 
   QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
   if (db.isOpen()) db.close();
   if (!db.isValid()) {
-    if (error) *error = QStringLiteral("The database driver %1 is not available.").arg(wanted.qtDriver);
+    *error = QStringLiteral("The database driver %1 is not available.").arg(wanted.qtDriver);
     return false;
   }
   db.setHostName(wanted.hostName);
@@ -44,14 +134,27 @@ bool TDbConnection::Open(const TConnectionSettings& settings, QString* error) {
   db.setDatabaseName(wanted.databaseName);
   db.setConnectOptions(wanted.connectOptions);
   if (!db.open()) {
-    if (error) *error = db.lastError().text();
+    *error = db.lastError().text();
     return false;
   }
-  if (error) error->clear();
+  error->clear();
+  if (wanted.engine == QLatin1String("SQLITE")) sqliteHandle_ = SqliteHandle(db);
+  if (wanted.engine == QLatin1String("MYSQL")) {
+    QSqlQuery id(db);
+    if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
+  }
+  connected_ = true;
   return true;
 }
 
 void TDbConnection::Close() {
+  Run(QStringLiteral("Disconnecting"), [this] { CloseHere(); });
+}
+
+void TDbConnection::CloseHere() {
+  connected_ = false;
+  sqliteHandle_ = nullptr;
+  serverId_ = 0;
   if (!created_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
@@ -59,10 +162,6 @@ void TDbConnection::Close() {
   }
   QSqlDatabase::removeDatabase(connectionName_);
   created_ = false;
-}
-
-bool TDbConnection::Connected() const {
-  return created_ && QSqlDatabase::database(connectionName_, false).isOpen();
 }
 
 QSqlDatabase TDbConnection::Database() const {

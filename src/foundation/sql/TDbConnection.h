@@ -1,9 +1,23 @@
 #pragma once
-// The one live database connection of the program. Qt cannot switch a connection to another
-// driver, so the holder re-creates its QSqlDatabase (always under the same connection name)
-// whenever the Qt driver changes, and reuses it otherwise.
+// A live database connection on a thread of its own. Qt cannot switch a connection to
+// another driver, so the holder re-creates its QSqlDatabase (always under the same
+// connection name) whenever the Qt driver changes, and reuses it otherwise.
+//
+// Everything that touches the Qt connection or the engine's handle runs on the connection's
+// database thread: Open, Close and the work handed to Run. Callers keep calling as if the
+// work ran in place; Run waits for it. On the user-interface thread the wait keeps the
+// window drawn and offers Cancel (see StatementWait.h).
+#include "foundation/sql/TDbWorker.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class TDbTask;
 
 // Everything the holder needs to open a connection. `engine` tells the runner which
 // database it talks to: "MYSQL", "MSSQL", "SQLITE" or "IB".
@@ -21,6 +35,13 @@ struct TConnectionSettings {
 // The engine tag that belongs to a Qt driver name ("QSQLITE" → "SQLITE"); empty when unknown.
 QString EngineOfQtDriver(const QString& qtDriver);
 
+// What a cancel request could do.
+enum class TCancelOutcome {
+  NothingRunning,  // no statement runs on the connection
+  Sent,            // the engine was told to stop the statement
+  NotPossible      // the engine offers no way to stop it; it runs to its end
+};
+
 class TDbConnection {
 public:
   explicit TDbConnection(const QString& connectionName = QStringLiteral("kestrel"));
@@ -32,20 +53,44 @@ public:
   // returns false and, when `error` is given, puts the driver's message there.
   bool Open(const TConnectionSettings& settings, QString* error = nullptr);
   void Close();
-  bool Connected() const;
+  bool Connected() const { return connected_.load(std::memory_order_acquire); }
 
-  // The Qt connection; invalid before the first Open.
+  // Runs `work` on the database thread and waits for it; its failure is rethrown here. A
+  // call from the database thread itself runs in place. `what` is what the progress window
+  // shows while it runs. Engine failures that mean the connection is gone close it, so the
+  // next connect opens it anew.
+  void Run(const QString& what, const std::function<void()>& work);
+  // The Qt connection; valid on the database thread only, and only after an Open.
   QSqlDatabase Database() const;
+  bool OnDatabaseThread() const { return worker_.OnThread(); }
+
+  // The task running on the database thread now, if any.
+  std::shared_ptr<TDbTask> RunningTask() const;
+  // Asks the engine to stop the running statement (from any thread).
+  TCancelOutcome Cancel();
+
   // "MYSQL", "MSSQL", "SQLITE", "IB", or empty before the first Open.
   QString Engine() const { return settings_.engine; }
   QString QtDriver() const { return settings_.qtDriver; }
   const TConnectionSettings& Settings() const { return settings_; }
   QString ConnectionName() const { return connectionName_; }
+  // The server's id of this connection (MySQL/MariaDB), 0 when unknown.
+  qint64 ServerConnectionId() const { return serverId_.load(std::memory_order_relaxed); }
 
 private:
+  bool OpenHere(const TConnectionSettings& wanted, QString* error);
+  void CloseHere();
+  void JoinCanceller();
+
   QString connectionName_;
   TConnectionSettings settings_;
-  bool created_ = false;
+  bool created_ = false;                  // database thread only
+  std::atomic<bool> connected_{false};
+  std::atomic<void*> sqliteHandle_{nullptr};
+  std::atomic<qint64> serverId_{0};
+  std::mutex cancellerMutex_;
+  std::thread canceller_;  // the short-lived connection that stops a MySQL statement
+  TDbWorker worker_;  // last: its thread ends before the rest goes
 };
 
 // The program's one live connection.

@@ -9,30 +9,41 @@
 TSql sql;
 
 TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) {
-  const QSqlDatabase db = connection_->Database();
-  if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
-  if (Engine() == QLatin1String("SQLITE")) {
-    if (sqlite3* handle = SqliteHandle(db)) return RunSqliteBatch(handle, text, params, result);
-  }
-  return RunQtSqlBatch(db, Engine(), text, params, result);
+  TBatchOutcome outcome;
+  const QString engine = Engine();
+  connection_->Run(text, [&] {
+    const QSqlDatabase db = connection_->Database();
+    if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
+    if (engine == QLatin1String("SQLITE")) {
+      if (sqlite3* handle = SqliteHandle(db)) {
+        outcome = RunSqliteBatch(handle, text, params, result);
+        return;
+      }
+    }
+    outcome = RunQtSqlBatch(db, engine, text, params, result);
+  });
+  return outcome;
 }
 
 qint64 TSql::LastInsertId() {
-  const QSqlDatabase db = connection_->Database();
-  if (!db.isValid() || !db.isOpen()) return 0;
   const QString engine = Engine();
-  if (engine == QLatin1String("SQLITE")) {
-    if (sqlite3* handle = SqliteHandle(db)) return static_cast<qint64>(sqlite3_last_insert_rowid(handle));
-    return 0;
-  }
-  QString text;
-  if (engine == QLatin1String("MYSQL"))
-    text = QStringLiteral("SELECT LAST_INSERT_ID()");
-  else if (engine.startsWith(QLatin1String("MSSQL")))
-    text = QStringLiteral("SELECT @@IDENTITY");
-  else
-    return 0;
-  QSqlQuery query(db);
-  if (!query.exec(text) || !query.next()) return 0;
-  return query.value(0).toLongLong();
+  qint64 id = 0;
+  connection_->Run(QStringLiteral("Reading the last generated key"), [&] {
+    const QSqlDatabase db = connection_->Database();
+    if (!db.isValid() || !db.isOpen()) return;
+    if (engine == QLatin1String("SQLITE")) {
+      if (sqlite3* handle = SqliteHandle(db)) id = static_cast<qint64>(sqlite3_last_insert_rowid(handle));
+      return;
+    }
+    QString text;
+    if (engine == QLatin1String("MYSQL"))
+      text = QStringLiteral("SELECT LAST_INSERT_ID()");
+    else if (engine.startsWith(QLatin1String("MSSQL")))
+      text = QStringLiteral("SELECT @@IDENTITY");
+    else
+      return;
+    QSqlQuery query(db);
+    if (query.exec(text) && query.next()) id = query.value(0).toLongLong();
+  });
+  return id;
 }

@@ -10,6 +10,7 @@
 #include "data/widgets/DataEditDialogs.h"
 #include "foundation/Dialogs.h"
 #include "foundation/config/ConfStores.h"
+#include "foundation/sql/widgets/TStatementProgress.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/DesktopSeams.h"
@@ -85,6 +86,7 @@ int RunKestrel(int argc, char* argv[]) {
   InstallDesktopSeams();
   InstallRunSqlDialog();     // generated statements are shown for confirmation before they run
   InstallDataEditDialogs();  // the data grids' editing commands and their dialogs
+  TStatementProgress::Install();  // long statements keep the window drawn and can be cancelled
   OpenConfStores();  // a file that cannot be created or read shows its error box here
 
   TMain main;

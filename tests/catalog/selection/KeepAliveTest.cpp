@@ -32,3 +32,23 @@ TEST(KeepAliveTest, PingsOnlyWhenTheConditionHoldsAndSwallowsErrors) {
   keepAlive.Stop();
   EXPECT_FALSE(keepAlive.Running());
 }
+
+TEST(KeepAliveTest, SkipsItsTurnWhileAnotherStatementRuns) {
+  TRecordingSqlRunner runner(QStringLiteral("MYSQL"));
+  TKeepAlive keepAlive;
+  keepAlive.SetRunner(&runner);
+  keepAlive.SetCondition([] { return true; });
+  // The keep-alive's timer fires while the user's statement is running.
+  bool pingedDuring = true;
+  runner.responder = [&](const QString& statement) {
+    if (statement.startsWith(QLatin1String("SELECT SLEEP"))) pingedDuring = keepAlive.Ping();
+    return TCannedReply::Table({QStringLiteral("x")}, {{QStringLiteral("0")}});
+  };
+  runner.SetText(QStringLiteral("SELECT SLEEP(2)"));
+  runner.Open();
+  EXPECT_FALSE(pingedDuring);
+  EXPECT_EQ(runner.statements, QStringList({QStringLiteral("SELECT SLEEP(2)")}));
+  // Its next turn, with nothing running, pings.
+  EXPECT_TRUE(keepAlive.Ping());
+  EXPECT_EQ(runner.statements, QStringList({QStringLiteral("SELECT SLEEP(2)"), QStringLiteral("select 1")}));
+}

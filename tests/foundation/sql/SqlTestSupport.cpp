@@ -36,17 +36,26 @@ void TSqlTestBase::TearDown() {
 }
 
 void TSqlTestBase::Exec(const QString& statement) {
-  QSqlQuery q(connection_.Database());
-  ASSERT_TRUE(q.exec(statement)) << q.lastError().text().toStdString() << " in " << statement.toStdString();
+  QString error;
+  connection_.Run(statement, [&] {
+    QSqlQuery q(connection_.Database());
+    if (!q.exec(statement)) error = q.lastError().text() + QStringLiteral(" in ") + statement;
+  });
+  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 QString TSqlTestBase::Scalar(const QString& statement) {
-  QSqlQuery q(connection_.Database());
-  if (!q.exec(statement) || !q.next()) {
-    ADD_FAILURE() << q.lastError().text().toStdString() << " in " << statement.toStdString();
-    return {};
-  }
-  return q.value(0).toString();
+  QString error;
+  QString value;
+  connection_.Run(statement, [&] {
+    QSqlQuery q(connection_.Database());
+    if (!q.exec(statement) || !q.next())
+      error = q.lastError().text() + QStringLiteral(" in ") + statement;
+    else
+      value = q.value(0).toString();
+  });
+  if (!error.isEmpty()) ADD_FAILURE() << error.toStdString();
+  return value;
 }
 
 void TSqliteTest::SetUp() {
@@ -77,13 +86,8 @@ bool TMariaDbTest::ConnectFresh() {
     return false;
   }
   database_ = QStringLiteral("kestrel_sql_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-  {
-    QSqlQuery q(connection_.Database());
-    if (!q.exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database_))) {
-      ADD_FAILURE() << q.lastError().text().toStdString();
-      return false;
-    }
-  }
+  Exec(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4").arg(database_));
+  if (HasFailure()) return false;
   s.databaseName = database_;
   if (!connection_.Open(s, &error)) {
     ADD_FAILURE() << error.toStdString();
@@ -94,8 +98,7 @@ bool TMariaDbTest::ConnectFresh() {
 
 void TMariaDbTest::TearDown() {
   if (!database_.isEmpty() && connection_.Connected()) {
-    QSqlQuery q(connection_.Database());
-    q.exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database_));
+    connection_.Run(QString(), [this] { QSqlQuery(connection_.Database()).exec(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(database_)); });
   }
   TSqlTestBase::TearDown();
 }

@@ -203,13 +203,17 @@ TEST_F(TSqliteTest, AnUnconnectedRunnerFailsCleanly) {
 }
 
 TEST_F(TSqliteTest, ConnectionSwitchesDriverUnderOneName) {
-  const QString first = connection_.Database().connectionName();
+  const auto names = [this] {
+    QStringList read;
+    connection_.Run(QString(), [&] { read << connection_.Database().connectionName() << connection_.Database().databaseName(); });
+    return read;
+  };
+  const QString first = names().value(0);
   TConnectionSettings s;
   s.qtDriver = QStringLiteral("QSQLITE");
   s.databaseName = dir_.filePath(QStringLiteral("other.db"));
   ASSERT_TRUE(connection_.Open(s));
-  EXPECT_EQ(connection_.Database().connectionName(), first);
-  EXPECT_EQ(connection_.Database().databaseName(), s.databaseName);
+  EXPECT_EQ(names(), QStringList({first, s.databaseName}));
   s.qtDriver = QStringLiteral("QNOSUCHDRIVER");
   QString error;
   EXPECT_FALSE(connection_.Open(s, &error));

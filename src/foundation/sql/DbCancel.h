@@ -1,0 +1,20 @@
+#pragma once
+// Stopping a running statement from outside its database thread, and the words that report
+// a stopped one.
+#include "foundation/sql/TDbConnection.h"
+
+#include <QString>
+
+// SQLite: interrupts whatever runs on the handle (a void* to the engine's sqlite3).
+void InterruptSqlite(void* handle);
+// MySQL/MariaDB: "KILL QUERY id" sent on a short-lived connection of its own with the same
+// settings. Failures are ignored: the statement then runs to its end.
+void KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnectionId);
+// "Cancelled after 4.2 s"
+QString CancelledMessage(qint64 elapsedMs);
+// Whether the connection is inside a transaction: 1 yes, 0 no, -1 unknown. Runs on the
+// database thread; `roundTrip` allows asking the server.
+int InTransactionHere(const QSqlDatabase& db, const QString& engine, bool roundTrip);
+// The log line about the user's transaction after a cancel, from the states before and
+// after; empty when there is nothing to say.
+QString CancelledTransactionNote(int before, int after);

@@ -1,0 +1,66 @@
+#pragma once
+// One piece of work for a connection's database thread: what it is (for the progress
+// window), the work itself, and what the waiting caller and the user see of it while it
+// runs (elapsed time, rows fetched so far, a cancel request).
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+
+class TDbTask {
+public:
+  TDbTask(QString what, std::function<void()> work) : what_(std::move(what)), work_(std::move(work)) {}
+  TDbTask(const TDbTask&) = delete;
+  TDbTask& operator=(const TDbTask&) = delete;
+
+  // The statement (or "Connecting…") shown while the task runs.
+  const QString& What() const { return what_; }
+
+  // On the database thread: runs the work, keeps its failure, and wakes the waiter.
+  void Run();
+  bool Done() const { return done_.load(std::memory_order_acquire); }
+  // Waits for the end of the task, at most `timeout`; true when it has ended.
+  bool WaitFor(std::chrono::microseconds timeout);
+  void Wait();
+  // Rethrows the work's failure in the caller.
+  void RethrowFailure() const;
+  bool Failed() const { return static_cast<bool>(failure_); }
+
+  // Milliseconds since the work began (0 while it waits in the queue).
+  qint64 ElapsedMs() const;
+  // Rows fetched so far by the running statement.
+  qint64 Rows() const { return rows_.load(std::memory_order_relaxed); }
+  void SetRows(qint64 rows) { rows_.store(rows, std::memory_order_relaxed); }
+
+  // Asked by the user; the fetch loops stop at the next row, the engine is told separately.
+  void RequestCancel() { cancelled_.store(true, std::memory_order_relaxed); }
+  bool CancelRequested() const { return cancelled_.load(std::memory_order_relaxed); }
+
+private:
+  QString what_;
+  std::function<void()> work_;
+  std::exception_ptr failure_;
+  std::atomic<bool> done_{false};
+  std::atomic<bool> cancelled_{false};
+  std::atomic<qint64> rows_{0};
+  std::atomic<qint64> startedNs_{0};
+  std::atomic<qint64> endedNs_{0};
+  std::mutex mutex_;
+  std::condition_variable ended_;
+};
+
+// The task running on the calling database thread; nullptr elsewhere.
+TDbTask* CurrentDbTask();
+void SetCurrentDbTask(TDbTask* task);
+
+// For the fetch loops on the database thread: notes that `rows` rows have been read and
+// tells whether to go on (false once the user cancelled).
+inline bool FetchGoesOn(qint64 rows) {
+  TDbTask* task = CurrentDbTask();
+  if (task == nullptr) return true;
+  if ((rows & 255) == 0) task->SetRows(rows);
+  return !task->CancelRequested();
+}

@@ -1,0 +1,51 @@
+#include "foundation/sql/widgets/StatementInputBlocker.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+
+TStatementInputBlocker::TStatementInputBlocker(std::function<bool(const QObject*)> accepts, std::function<void()> onEscape)
+    : accepts_(std::move(accepts)), onEscape_(std::move(onEscape)) {
+  QCoreApplication::instance()->installEventFilter(this);
+}
+
+TStatementInputBlocker::~TStatementInputBlocker() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool TStatementInputBlocker::IsUserInput(int eventType) {
+  switch (static_cast<QEvent::Type>(eventType)) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::Close:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool TStatementInputBlocker::eventFilter(QObject* watched, QEvent* event) {
+  if (!IsUserInput(event->type())) return false;
+  // The program may close its own windows; only the user's closing is held back.
+  if (event->type() == QEvent::Close && !event->spontaneous()) return false;
+  if (accepts_(watched)) return false;
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_) onEscape_();
+  return true;
+}

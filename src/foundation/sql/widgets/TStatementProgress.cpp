@@ -1,0 +1,140 @@
+#include "foundation/sql/widgets/TStatementProgress.h"
+
+#include "foundation/sql/StatementWait.h"
+#include "foundation/sql/TDbConnection.h"
+#include "foundation/sql/TDbTask.h"
+#include "foundation/sql/widgets/StatementInputBlocker.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+constexpr int kPollMs = 5;
+constexpr int kRefreshMs = 100;
+constexpr int kStatementChars = 300;
+
+TStatementProgress*& CurrentWindow() {
+  static TStatementProgress* window = nullptr;
+  return window;
+}
+
+QString Shortened(const QString& statement) {
+  QString text = statement.simplified();
+  if (text.size() > kStatementChars) text = text.left(kStatementChars) + QStringLiteral("…");
+  return text;
+}
+} // namespace
+
+TStatementProgress::TStatementProgress(TDbConnection& connection, TDbTask& task, QWidget* parent)
+    : QWidget(parent, Qt::Dialog), connection_(connection), task_(task) {
+  setObjectName(QStringLiteral("StatementProgress"));
+  setWindowTitle(QStringLiteral("Running"));
+  setAttribute(Qt::WA_ShowWithoutActivating, false);
+  labStatement_ = new QLabel(Shortened(task.What()), this);
+  labStatement_->setObjectName(QStringLiteral("labStatement"));
+  labStatement_->setWordWrap(true);
+  labStatement_->setTextFormat(Qt::PlainText);
+  labStatement_->setMaximumWidth(480);
+  labElapsed_ = new QLabel(this);
+  labElapsed_->setObjectName(QStringLiteral("labElapsed"));
+  labRows_ = new QLabel(this);
+  labRows_->setObjectName(QStringLiteral("labRowsRead"));
+  labState_ = new QLabel(this);
+  labState_->setObjectName(QStringLiteral("labCancelState"));
+  labState_->setWordWrap(true);
+  labState_->hide();
+  btnCancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+  btnCancel_->setObjectName(QStringLiteral("btnCancelStatement"));
+  btnCancel_->setAccessibleName(QStringLiteral("Cancel the running statement"));
+  connect(btnCancel_, &QPushButton::clicked, this, &TStatementProgress::CancelStatement);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btnCancel_);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(labStatement_);
+  layout->addWidget(labElapsed_);
+  layout->addWidget(labRows_);
+  layout->addWidget(labState_);
+  layout->addLayout(buttons);
+  Refresh();
+}
+
+void TStatementProgress::Refresh() {
+  const double seconds = static_cast<double>(task_.ElapsedMs()) / 1000.0;
+  labElapsed_->setText(QStringLiteral("Elapsed: %1 s").arg(seconds, 0, 'f', 1));
+  const qint64 rows = task_.Rows();
+  labRows_->setVisible(rows > 0);
+  labRows_->setText(QStringLiteral("Rows read: ") + QLocale().toString(rows));
+}
+
+void TStatementProgress::CancelStatement() {
+  if (cancelAsked_) return;
+  cancelAsked_ = true;
+  btnCancel_->setEnabled(false);
+  labState_->show();
+  switch (connection_.Cancel()) {
+    case TCancelOutcome::Sent:
+    case TCancelOutcome::NothingRunning:
+      labState_->setText(QStringLiteral("Cancelling…"));
+      break;
+    case TCancelOutcome::NotPossible:
+      labState_->setText(QStringLiteral("This engine cannot stop the statement; it runs to its end."));
+      break;
+  }
+}
+
+bool TStatementProgress::Owns(const QObject* receiver) const {
+  if (receiver == this) return true;
+  if (const auto* widget = qobject_cast<const QWidget*>(receiver)) return isAncestorOf(widget);
+  if (const auto* window = qobject_cast<const QWindow*>(receiver)) return window == windowHandle();
+  return false;
+}
+
+TStatementProgress* TStatementProgress::Current() { return CurrentWindow(); }
+
+void TStatementProgress::Install() { SetStatementWaitHook(&TStatementProgress::Wait); }
+
+void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
+  QElapsedTimer clock;
+  clock.start();
+  QEventLoop loop;
+  QPointer<TStatementProgress> window;
+  TStatementInputBlocker blocker([&window](const QObject* receiver) { return window && window->Owns(receiver); },
+                                 [&window] {
+                                   if (window) window->CancelStatement();
+                                 });
+  TStatementProgress* outer = CurrentWindow();
+  QTimer poll;
+  poll.setInterval(kPollMs);
+  qint64 lastRefresh = 0;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (task.Done()) {
+      loop.quit();
+      return;
+    }
+    const qint64 elapsed = clock.elapsed();
+    if (!window && elapsed >= kShowAfterMs) {
+      window = new TStatementProgress(connection, task, QApplication::activeWindow());
+      window->show();
+      CurrentWindow() = window;
+    }
+    if (window && elapsed - lastRefresh >= kRefreshMs) {
+      lastRefresh = elapsed;
+      window->Refresh();
+    }
+  });
+  poll.start();
+  if (!task.Done()) loop.exec();
+  CurrentWindow() = outer;
+  delete window.data();
+}

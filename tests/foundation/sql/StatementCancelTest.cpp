@@ -1,0 +1,160 @@
+// Stopping a running statement from another thread: the call ends soon after the cancel
+// with one "Cancelled after … s" report, the log says what became of an open transaction,
+// and the connection runs the next statement.
+#include "SqlTestSupport.h"
+
+#include "foundation/sql/TDbTask.h"
+
+#include <QSqlQuery>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A SQLite query that runs for minutes unless stopped.
+const QString kSqliteLong = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT count(*) FROM n");
+
+// Asks the connection to cancel after `delay`, from a thread of its own.
+class TCancelLater {
+public:
+  TCancelLater(TDbConnection& connection, std::chrono::milliseconds delay)
+      : thread_([this, &connection, delay] {
+          std::this_thread::sleep_for(delay);
+          // The statement may still be on its way to the thread; wait until it runs.
+          while (!connection.RunningTask() && Clock::now() < started_ + 10s) std::this_thread::sleep_for(5ms);
+          outcome_ = connection.Cancel();
+          at_ = Clock::now();
+        }) {}
+  ~TCancelLater() { Join(); }
+  TCancelLater(const TCancelLater&) = delete;
+  TCancelLater& operator=(const TCancelLater&) = delete;
+  void Join() {
+    if (thread_.joinable()) thread_.join();
+  }
+  TCancelOutcome Outcome() const { return outcome_; }
+  Clock::time_point At() const { return at_; }
+
+private:
+  Clock::time_point started_ = Clock::now();
+  std::atomic<TCancelOutcome> outcome_{TCancelOutcome::NothingRunning};
+  Clock::time_point at_;
+  std::thread thread_;
+};
+
+QString LastLogLine() { return LogLines().value(LogLines().size() - 1); }
+
+// Runs the runner's text as the query tab does; returns the message it failed with.
+QString RunExpectingCancel(ISqlRunner& runner, TCancelLater& cancel, Clock::duration* afterCancel) {
+  QString message;
+  try {
+    runner.OpenOrExecuteRows();
+    ADD_FAILURE() << "the statement was not stopped";
+  } catch (const ESqlCancelled& e) {
+    message = e.Message();
+  }
+  const Clock::time_point returned = Clock::now();
+  cancel.Join();
+  *afterCancel = returned - cancel.At();
+  return message;
+}
+} // namespace
+
+TEST_F(TSqliteTest, CancelStopsALongQueryAndTheConnectionRunsTheNextOne) {
+  runner_.SetText(kSqliteLong);
+  TCancelLater cancel(connection_, 1000ms);
+  Clock::duration afterCancel{};
+  const QString message = RunExpectingCancel(runner_, cancel, &afterCancel);
+  EXPECT_EQ(cancel.Outcome(), TCancelOutcome::Sent);
+  EXPECT_LT(afterCancel, 2s);
+  EXPECT_TRUE(message.contains(QStringLiteral("Cancelled after 1.")) || message.contains(QStringLiteral("Cancelled after 2.")))
+      << message.toStdString();
+  // Reported once: one box, one error line in the log.
+  ASSERT_EQ(boxes_->shown.size(), 1);
+  EXPECT_TRUE(boxes_->shown[0].text.contains(QStringLiteral("Cancelled after")));
+  EXPECT_TRUE(LastLogLine().startsWith(QStringLiteral("/* ERROR: Cancelled after"))) << LastLogLine().toStdString();
+  EXPECT_EQ(LogLines().filter(QStringLiteral("Cancelled after")).size(), 1);
+
+  runner_.SetText(QStringLiteral("select 1"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 1);
+}
+
+TEST_F(TSqliteTest, CancelledWriteInsideATransactionSaysTheEngineRolledItBack) {
+  Exec(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+  runner_.SetText(QStringLiteral("BEGIN"));
+  runner_.ExecSQL();
+  runner_.SetText(QStringLiteral("INSERT INTO t VALUES (1)"));
+  runner_.ExecSQL();
+  runner_.SetText(QStringLiteral(
+      "INSERT INTO t WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT x FROM n"));
+  TCancelLater cancel(connection_, 500ms);
+  Clock::duration afterCancel{};
+  RunExpectingCancel(runner_, cancel, &afterCancel);
+  EXPECT_LT(afterCancel, 2s);
+  EXPECT_TRUE(LastLogLine().startsWith(QStringLiteral("/* ERROR: Cancelled after 0.")));
+  EXPECT_TRUE(LastLogLine().endsWith(QStringLiteral(" s. The engine rolled back the open transaction. */"))) << LastLogLine().toStdString();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+}
+
+TEST_F(TSqliteTest, CancelWithNothingRunningDoesNothing) {
+  EXPECT_EQ(connection_.Cancel(), TCancelOutcome::NothingRunning);
+  runner_.SetText(QStringLiteral("select 2"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 2);
+}
+
+TEST_F(TSqliteTest, FetchProgressCountsRowsOfTheRunningStatement) {
+  std::atomic<qint64> seen{0};
+  std::atomic<bool> stop{false};
+  std::thread watcher([&] {
+    while (!stop) {
+      if (const auto task = connection_.RunningTask()) seen = std::max<qint64>(seen, task->Rows());
+      std::this_thread::sleep_for(1ms);
+    }
+  });
+  runner_.SetText(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000000) SELECT x FROM n"));
+  runner_.Open();
+  stop = true;
+  watcher.join();
+  EXPECT_EQ(runner_.RecordCount(), 3000000);
+  EXPECT_GT(seen.load(), 0);
+  EXPECT_LE(seen.load(), 3000000);
+}
+
+TEST_F(TMariaDbTest, CancelStopsSleepOnTheServerAndKeepsTheTransactionOpen) {
+  KESTREL_CONNECT_MARIADB();
+  Exec(QStringLiteral("CREATE TABLE t (x INT) ENGINE=InnoDB"));
+  runner_.SetText(QStringLiteral("START TRANSACTION"));
+  runner_.ExecSQL();
+  runner_.SetText(QStringLiteral("INSERT INTO t VALUES (7)"));
+  runner_.ExecSQL();
+  runner_.SetText(QStringLiteral("select sleep(20) /* kestrel cancel test */"));
+  TCancelLater cancel(connection_, 1000ms);
+  Clock::duration afterCancel{};
+  const QString message = RunExpectingCancel(runner_, cancel, &afterCancel);
+  EXPECT_EQ(cancel.Outcome(), TCancelOutcome::Sent);
+  EXPECT_LT(afterCancel, 2s);
+  EXPECT_TRUE(message.contains(QStringLiteral("Cancelled after"))) << message.toStdString();
+  EXPECT_EQ(LogLines().filter(QStringLiteral("Cancelled after")).size(), 1);
+  EXPECT_TRUE(LastLogLine().endsWith(QStringLiteral(" s. The open transaction is still open: commit or roll it back. */")))
+      << LastLogLine().toStdString();
+
+  // The server no longer runs it, and the connection works on, inside its transaction.
+  TDbConnection watcher(QStringLiteral("kestrel_test_watcher"));
+  ASSERT_TRUE(watcher.Open(connection_.Settings()));
+  TSql look(watcher);
+  look.SetText(QStringLiteral("SELECT count(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE '%kestrel cancel test%' "
+                              "AND ID <> CONNECTION_ID()"));
+  look.Open();
+  EXPECT_EQ(look.Fields(0).AsInteger(), 0);
+  watcher.Close();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+  runner_.SetText(QStringLiteral("select 1"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 1);
+  Exec(QStringLiteral("ROLLBACK"));
+}
