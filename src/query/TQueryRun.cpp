@@ -6,6 +6,7 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/TStopwatch.h"
 #include "query/TParameter.h"
 #include "query/TQueryHistory.h"
@@ -23,6 +24,7 @@ void TQueryRun::ResetGrid() {
 
 TQueryRunOutcome TQueryRun::Run(TDb* db, const QString& text, TParamRows& paramRows, bool& paramListVisible) {
   rows_ = 0;
+  cancelled_ = false;
   lastStatement_.clear();
   unfilled_.clear();
   if (db == nullptr || !TrunSql::Connect(*db)) return TQueryRunOutcome::NotConnected;
@@ -50,6 +52,9 @@ TQueryRunOutcome TQueryRun::Run(TDb* db, const QString& text, TParamRows& paramR
   TStopwatch watch = TStopwatch::StartNew();
   try {
     hasResultSet = runner.OpenOrExecuteRows();
+  } catch (const ESqlCancelled&) {
+    cancelled_ = true;  // reported by the runner; the grid stays empty
+    return TQueryRunOutcome::Failed;
   } catch (const std::exception&) {
     return TQueryRunOutcome::Failed;  // logged and offered to the assistant by the runner
   }

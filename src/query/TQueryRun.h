@@ -45,6 +45,8 @@ public:
   qint64 RowCount() const { return rows_; }
   QString LastStatement() const { return lastStatement_; }
   QStringList Unfilled() const { return unfilled_; }
+  // Whether the last run failed because the user cancelled it.
+  bool Cancelled() const { return cancelled_; }
 
 private:
   void ResetGrid();
@@ -52,6 +54,7 @@ private:
   TData& data_;
   TQueryHistory& history_;
   qint64 rows_ = 0;
+  bool cancelled_ = false;
   QString lastStatement_;
   QStringList unfilled_;
 };

@@ -270,7 +270,10 @@ void TqueryTab::Button5Click() {
       QueryGrid->setFocus();
       break;
     case TQueryRunOutcome::Failed:
+      // Nothing half-read is shown: the grid was emptied before the run.
       QueryGrid->hide();
+      lblQueryInfo->setText(run_->Cancelled() ? QStringLiteral("Cancelled: no rows are shown.")
+                                              : QStringLiteral("The statement failed: no rows are shown."));
       break;
     case TQueryRunOutcome::NotConnected:
     case TQueryRunOutcome::FillParameters:

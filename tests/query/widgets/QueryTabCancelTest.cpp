@@ -1,0 +1,104 @@
+// A long statement started from a query tab is stopped from the progress window: the tab
+// shows no half-read rows and says so, the log has the one cancel line, and the next
+// statement runs.
+#include "catalog/CatalogTestSupport.h"
+#include "catalog/DbTestRecords.h"
+#include "catalog/LiveSql.h"
+#include "query/widgets/TqueryTab.h"
+
+#include "catalog/TDb.h"
+#include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/sql/StatementWait.h"
+#include "foundation/sql/TSql.h"
+#include "foundation/sql/widgets/TStatementProgress.h"
+#include "query/TParameter.h"
+#include "query/widgets/TsqlMemo2.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <chrono>
+#include <gtest/gtest.h>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+class QueryTabCancelTest : public TLiveCatalogTest {
+protected:
+  void SetUp() override {
+    TLiveCatalogTest::SetUp();
+    ParameterList().Clear();
+    TStatementProgress::Install();
+  }
+  void TearDown() override {
+    tab.reset();
+    SetStatementWaitHook({});
+    ParameterList().Clear();
+    TLiveCatalogTest::TearDown();
+  }
+  void Open(TDb& record) {
+    tab = std::make_unique<TqueryTab>(nullptr, &record);
+    tab->resize(900, 600);
+    tab->show();
+  }
+  // Types `text`, presses F5 and clicks Cancel in the progress window after a second.
+  void RunAndCancel(const char* text) {
+    tab->SqlQuery->setFocus();
+    tab->SqlQuery->setText(QString::fromUtf8(text));
+    QTimer::singleShot(1000, [this] {
+      TStatementProgress* progress = TStatementProgress::Current();
+      windowShown = progress && progress->isVisible();
+      if (!progress) return;
+      cancelledAt = Clock::now();
+      QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnCancelStatement")), Qt::LeftButton);
+    });
+    QTest::keyClick(tab->SqlQuery, Qt::Key_F5);
+    returnedAfterCancel = Clock::now() - cancelledAt;
+  }
+  void ExpectCancelledAndUsable(const QString& next) {
+    EXPECT_TRUE(windowShown);
+    EXPECT_LT(returnedAfterCancel, 2s);
+    EXPECT_EQ(tab->LastOutcome(), TQueryRunOutcome::Failed);
+    EXPECT_TRUE(tab->QueryGrid->isHidden());
+    EXPECT_EQ(tab->lblQueryInfo->text(), QStringLiteral("Cancelled: no rows are shown."));
+    EXPECT_EQ(ActivityLogText().count(QStringLiteral("/* ERROR: Cancelled after")), 1);
+    EXPECT_EQ(boxes->shown.size(), 1);
+    tab->SqlQuery->setText(next);
+    QTest::keyClick(tab->SqlQuery, Qt::Key_F5);
+    EXPECT_EQ(tab->LastOutcome(), TQueryRunOutcome::Rows);
+  }
+
+  std::unique_ptr<TqueryTab> tab;
+  bool windowShown = false;
+  Clock::time_point cancelledAt = Clock::now();
+  Clock::duration returnedAfterCancel{};
+};
+} // namespace
+
+TEST_F(QueryTabCancelTest, ALongSqliteQueryIsCancelledFromTheProgressWindow) {
+  QTemporaryDir dir;
+  const std::unique_ptr<TDb> record = SqliteRecord(dir.filePath(QStringLiteral("cancel.db")));
+  RunOrFail(*record, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)"));
+  Open(*record);
+  RunAndCancel("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT count(*) FROM n");
+  ExpectCancelledAndUsable(QStringLiteral("SELECT 1"));
+}
+
+TEST_F(QueryTabCancelTest, SleepOnMariaDbIsCancelledFromTheProgressWindow) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  Open(*fresh.record);
+  RunAndCancel("select sleep(20)");
+  // The server no longer runs it.
+  TDbConnection watcher(QStringLiteral("kestrel_test_watcher"));
+  ASSERT_TRUE(watcher.Open(dbConnection.Settings()));
+  TSql look(watcher);
+  look.SetText(QStringLiteral("SELECT count(*) FROM information_schema.PROCESSLIST WHERE INFO = 'select sleep(20)'"));
+  look.Open();
+  EXPECT_EQ(look.Fields(0).AsInteger(), 0);
+  watcher.Close();
+  ExpectCancelledAndUsable(QStringLiteral("select 1"));
+}
