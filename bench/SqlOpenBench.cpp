@@ -97,8 +97,13 @@ static void BM_SqliteOpen(benchmark::State& state) {
   }
   TSql runner(connection);
   runner.SetText(QString::fromLatin1(kSelect));
+  // Handed over to the connection's thread (what every caller does), or run in place on it.
+  const bool inPlace = state.range(0) != 0;
   for (auto _ : state) {
-    runner.Open();
+    if (inPlace)
+      connection.Run(QString(), [&runner] { runner.Open(); });
+    else
+      runner.Open();
     benchmark::DoNotOptimize(runner.RecordCount());
   }
   ReportSizes(state, runner.Result());
@@ -106,7 +111,7 @@ static void BM_SqliteOpen(benchmark::State& state) {
   runner.Close();
   connection.Close();
 }
-BENCHMARK(BM_SqliteOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SqliteOpen)->ArgName("in_place")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 namespace {
 // Opens the MariaDB test server from KESTREL_TEST_MARIADB_*, with a benchmark database of

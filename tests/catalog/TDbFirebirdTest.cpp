@@ -6,7 +6,10 @@
 #include "foundation/sql/TSql.h"
 #include "support/FirebirdTestServer.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 std::unique_ptr<TDb> FirebirdRecord(const TFirebirdTestServer& server) {
@@ -48,5 +51,24 @@ TEST_F(TDbFirebirdTest, AWrongPasswordIsAnErrorWithoutThePassword) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("[Firebird]"))) << e.Message().toStdString();
   }
   EXPECT_FALSE(dbConnection.Connected());
+}
+
+TEST_F(TDbFirebirdTest, CancelStopsALongQueryAndTheConnectionRunsTheNextOne) {
+  KESTREL_REQUIRE_FIREBIRD(server);
+  auto db = FirebirdRecord(server);
+  ASSERT_TRUE(db->dbConnect());
+  std::atomic<TCancelOutcome> outcome{TCancelOutcome::NothingRunning};
+  std::thread canceller([&outcome] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    outcome = dbConnection.Cancel();
+  });
+  // Hundreds of millions of rows: minutes unless stopped.
+  sql.SetText(QStringLiteral("SELECT count(*) FROM rdb$fields a, rdb$fields b, rdb$fields c, rdb$fields d"));
+  EXPECT_THROW(sql.Open(), ESqlCancelled);
+  canceller.join();
+  EXPECT_EQ(outcome.load(), TCancelOutcome::Sent);
+  sql.SetText(QStringLiteral("SELECT 40 + 2 AS answer FROM rdb$database"));
+  sql.Open();
+  EXPECT_EQ(sql.Fields(0).AsInteger(), 42);
 }
 } // namespace

@@ -3,7 +3,11 @@
 #include "foundation/sql/SqliteBatch.h"
 
 #include <QSqlQuery>
+#include <QVariant>
+#include <QSqlDriver>
 #include <atomic>
+#include <cstring>
+#include <dlfcn.h>
 #include <sqlite3.h>
 
 void InterruptSqlite(void* handle) {
@@ -32,6 +36,56 @@ void KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnection
     }
   }
   QSqlDatabase::removeDatabase(name);
+}
+
+namespace {
+// A function of a client library that a Qt driver has loaded (privately, so it is not among
+// the program's own symbols); nullptr when the library is not in the process.
+void* LoadedFunction(const char* library, const char* function) {
+  void* handle = dlopen(library, RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) return nullptr;
+  void* found = dlsym(handle, function);
+  dlclose(handle);  // only the count taken by RTLD_NOLOAD; the driver keeps it loaded
+  return found;
+}
+} // namespace
+
+bool CancelOdbcStatement(const QVariant& statementHandle) {
+  if (!statementHandle.isValid() || qstrcmp(statementHandle.typeName(), "SQLHANDLE") != 0) return false;
+  void* handle = *static_cast<void* const*>(statementHandle.constData());
+  if (handle == nullptr) return false;
+  // The ODBC driver manager is in the process once Qt's ODBC driver is; it is looked up
+  // there rather than linked, since only MS SQL connections need it.
+  using TSqlCancel = short (*)(void*);
+  const auto sqlCancel = reinterpret_cast<TSqlCancel>(LoadedFunction("libodbc.so.2", "SQLCancel"));
+  if (sqlCancel == nullptr) return false;
+  sqlCancel(handle);
+  return true;
+}
+
+quint64 FirebirdHandle(const QSqlDatabase& db) {
+  if (!db.isValid() || !db.isOpen() || !db.driver()) return 0;
+  const QVariant v = db.driver()->handle();
+  const qsizetype size = v.metaType().sizeOf();
+  // Qt's Firebird driver hands its handle out as a plain unsigned number ("uint").
+  const bool known = qstrcmp(v.typeName(), "isc_db_handle") == 0 || qstrcmp(v.typeName(), "uint") == 0;
+  if (!v.isValid() || !known || size <= 0 || size > 8) return 0;
+  quint64 handle = 0;
+  std::memcpy(&handle, v.constData(), static_cast<size_t>(size));
+  return handle;
+}
+
+bool CancelFirebird(quint64 dbHandle) {
+  if (dbHandle == 0) return false;
+  // ISC_STATUS fb_cancel_operation(ISC_STATUS*, isc_db_handle*, ISC_USHORT), with the
+  // handle as wide as the client library's (32 bits on this platform).
+  using TCancelOperation = intptr_t (*)(intptr_t*, unsigned int*, unsigned short);
+  const auto cancelOperation = reinterpret_cast<TCancelOperation>(LoadedFunction("libfbclient.so.2", "fb_cancel_operation"));
+  if (cancelOperation == nullptr) return false;
+  constexpr unsigned short kCancelRaise = 3;
+  intptr_t status[20] = {};
+  auto handle = static_cast<unsigned int>(dbHandle);
+  return cancelOperation(status, &handle, kCancelRaise) == 0;
 }
 
 QString CancelledMessage(qint64 elapsedMs) {

@@ -10,6 +10,13 @@ void InterruptSqlite(void* handle);
 // MySQL/MariaDB: "KILL QUERY id" sent on a short-lived connection of its own with the same
 // settings. Failures are ignored: the statement then runs to its end.
 void KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnectionId);
+// ODBC: SQLCancel on the statement handle behind a Qt ODBC result (a QVariant of type
+// "SQLHANDLE"); false when the handle or the driver manager's SQLCancel is not there.
+bool CancelOdbcStatement(const QVariant& statementHandle);
+// Firebird: the database handle behind a Qt Firebird connection (0 when there is none), and
+// fb_cancel_operation on it, looked up in the client library the driver loaded.
+quint64 FirebirdHandle(const QSqlDatabase& db);
+bool CancelFirebird(quint64 dbHandle);
 // "Cancelled after 4.2 s"
 QString CancelledMessage(qint64 elapsedMs);
 // Whether the connection is inside a transaction: 1 yes, 0 no, -1 unknown. Runs on the

@@ -1,5 +1,6 @@
 #include "foundation/sql/QtSqlBatch.h"
 
+#include "foundation/sql/DbCancel.h"
 #include "foundation/sql/SqlCellText.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlParamScan.h"
@@ -9,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 namespace {
 bool IsMySql(const QString& engine) { return engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0; }
@@ -80,6 +82,17 @@ TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, const QString& engine, const
   QSqlQuery query(db);
   query.setForwardOnly(true);
   query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+  // MS SQL statements are stopped through ODBC's SQLCancel on the query's statement handle,
+  // for as long as the query lives.
+  TDbTask* task = CurrentDbTask();
+  const bool odbc = task != nullptr && engine.startsWith(QLatin1String("MSSQL"), Qt::CaseInsensitive);
+  if (odbc) task->SetEngineCancel([result = query.result()] { CancelOdbcStatement(result->handle()); });
+  struct TEngineCancelEnd {
+    TDbTask* task;
+    ~TEngineCancelEnd() {
+      if (task) task->SetEngineCancel({});
+    }
+  } engineCancelEnd{odbc ? task : nullptr};
   bool ok;
   if (IsMySql(engine) || params.Empty()) {
     ok = query.exec(IsMySql(engine) ? WriteSqlParams(text, params, engine) : text);

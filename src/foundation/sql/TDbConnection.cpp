@@ -90,6 +90,8 @@ TCancelOutcome TDbConnection::Cancel() {
     canceller_ = std::thread([settings = settings_, id] { KillMySqlQuery(settings, id); });
     return TCancelOutcome::Sent;
   }
+  if (engine == QLatin1String("IB") && CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
+  if (task->RunEngineCancel()) return TCancelOutcome::Sent;
   return TCancelOutcome::NotPossible;
 }
 
@@ -120,6 +122,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   connected_ = false;
   sqliteHandle_ = nullptr;
   serverId_ = 0;
+  firebirdHandle_ = 0;
 
   QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
   if (db.isOpen()) db.close();
@@ -139,6 +142,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   }
   error->clear();
   if (wanted.engine == QLatin1String("SQLITE")) sqliteHandle_ = SqliteHandle(db);
+  if (wanted.engine == QLatin1String("IB")) firebirdHandle_ = FirebirdHandle(db);
   if (wanted.engine == QLatin1String("MYSQL")) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
@@ -155,6 +159,7 @@ void TDbConnection::CloseHere() {
   connected_ = false;
   sqliteHandle_ = nullptr;
   serverId_ = 0;
+  firebirdHandle_ = 0;
   if (!created_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

@@ -88,6 +88,7 @@ private:
   std::atomic<bool> connected_{false};
   std::atomic<void*> sqliteHandle_{nullptr};
   std::atomic<qint64> serverId_{0};
+  std::atomic<quint64> firebirdHandle_{0};
   std::mutex cancellerMutex_;
   std::thread canceller_;  // the short-lived connection that stops a MySQL statement
   TDbWorker worker_;  // last: its thread ends before the rest goes

@@ -51,3 +51,15 @@ qint64 TDbTask::ElapsedMs() const {
   const qint64 ended = endedNs_.load(std::memory_order_relaxed);
   return ((ended != 0 ? ended : NowNs()) - started) / 1000000;
 }
+
+void TDbTask::SetEngineCancel(std::function<void()> cancel) {
+  const std::lock_guard<std::mutex> lock(engineCancelMutex_);
+  engineCancel_ = std::move(cancel);
+}
+
+bool TDbTask::RunEngineCancel() {
+  const std::lock_guard<std::mutex> lock(engineCancelMutex_);
+  if (!engineCancel_) return false;
+  engineCancel_();
+  return true;
+}

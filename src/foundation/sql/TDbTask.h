@@ -38,6 +38,11 @@ public:
   // Asked by the user; the fetch loops stop at the next row, the engine is told separately.
   void RequestCancel() { cancelled_.store(true, std::memory_order_relaxed); }
   bool CancelRequested() const { return cancelled_.load(std::memory_order_relaxed); }
+  // The engine's own way to stop the statement running now, set by the database thread for
+  // as long as it holds (cleared with an empty function); Cancel calls it from any thread.
+  void SetEngineCancel(std::function<void()> cancel);
+  // False when no engine cancel is set.
+  bool RunEngineCancel();
 
 private:
   QString what_;
@@ -50,6 +55,8 @@ private:
   std::atomic<qint64> endedNs_{0};
   std::mutex mutex_;
   std::condition_variable ended_;
+  std::mutex engineCancelMutex_;
+  std::function<void()> engineCancel_;
 };
 
 // The task running on the calling database thread; nullptr elsewhere.
