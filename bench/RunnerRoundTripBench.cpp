@@ -2,10 +2,9 @@
 // 10,000 "select 1" from the caller's thread (handed over and waited for), beside the same
 // loop run in place on the database thread (what every call cost before the hand-over).
 // The same for a 1,000,000-row fetch on SQLite, to set beside BM_SqliteBareStep.
-#include "foundation/log/TLog.h"
+#include "BenchSupport.h"
 #include "foundation/sql/TSql.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -14,15 +13,6 @@
 
 namespace {
 constexpr int kRoundTrips = 10000;
-
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kestrel_bench";
-  static char* argv[] = {name, nullptr};
-  new QCoreApplication(argc, argv);
-  Log().Stop();  // log lines are not the subject here
-}
 
 bool OpenSqlite(TDbConnection& connection, QString& error) {
   static QTemporaryDir dir;
@@ -34,23 +24,14 @@ bool OpenSqlite(TDbConnection& connection, QString& error) {
 
 bool OpenMariaDb(TDbConnection& connection, QString& error) {
   TConnectionSettings s;
-  s.qtDriver = QStringLiteral("QMARIADB");
-  s.hostName = qEnvironmentVariable("KESTREL_TEST_MARIADB_HOST");
-  s.port = qEnvironmentVariableIntValue("KESTREL_TEST_MARIADB_PORT");
-  s.userName = qEnvironmentVariable("KESTREL_TEST_MARIADB_USER");
-  s.password = qEnvironmentVariable("KESTREL_TEST_MARIADB_PASSWORD");
-  if (s.hostName.isEmpty() || s.port <= 0) {
-    error = QStringLiteral("no MariaDB server configured (KESTREL_TEST_MARIADB_*)");
-    return false;
-  }
-  return connection.Open(s, &error);
+  return MariaDbBenchSettings(s, error) && connection.Open(s, &error);
 }
 
 using TOpener = bool (*)(TDbConnection&, QString&);
 
 // 10,000 round trips per iteration; `inPlace` runs the loop on the database thread itself.
 void RoundTrips(benchmark::State& state, TOpener open, bool inPlace) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TDbConnection connection(QStringLiteral("bench_roundtrip"));
   QString error;
   if (!open(connection, error)) {

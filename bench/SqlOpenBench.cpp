@@ -2,6 +2,7 @@
 // the bare loops of the engines' own interfaces: sqlite3_step reading every column as text,
 // and a forward-only QSqlQuery on MariaDB. Counters: the result's text size, the memory the
 // fetched result holds, and their ratio.
+#include "BenchSupport.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/TSql.h"
 
@@ -16,16 +17,6 @@
 
 namespace {
 constexpr int kRows = 1000000;
-
-void EnsureApplication() {
-  if (QCoreApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kestrel_bench";
-  static char* argv[] = {name, nullptr};
-  new QCoreApplication(argc, argv);
-  // Log lines are not the subject here.
-  Log().Stop();
-}
 
 // The columns: id, two integers, two short texts, a date, a NULL-heavy text and a real.
 const char* const kSelect = "SELECT id, qty, price, name, city, created, note, ratio FROM t";
@@ -85,7 +76,7 @@ static void BM_SqliteBareStep(benchmark::State& state) {
 BENCHMARK(BM_SqliteBareStep)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void BM_SqliteOpen(benchmark::State& state) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TDbConnection connection(QStringLiteral("bench_sqlite"));
   TConnectionSettings settings;
   settings.qtDriver = QStringLiteral("QSQLITE");
@@ -117,18 +108,9 @@ namespace {
 // Opens the MariaDB test server from KESTREL_TEST_MARIADB_*, with a benchmark database of
 // 1,000,000 rows made once. False when no server is configured or it cannot be reached.
 bool OpenMariaDb(TDbConnection& connection, QString& error) {
-  EnsureApplication();
+  EnsureBenchApplication();
   TConnectionSettings s;
-  s.qtDriver = QStringLiteral("QMARIADB");
-  s.hostName = qEnvironmentVariable("KESTREL_TEST_MARIADB_HOST");
-  s.port = qEnvironmentVariableIntValue("KESTREL_TEST_MARIADB_PORT");
-  s.userName = qEnvironmentVariable("KESTREL_TEST_MARIADB_USER");
-  s.password = qEnvironmentVariable("KESTREL_TEST_MARIADB_PASSWORD");
-  if (s.hostName.isEmpty() || s.port <= 0 || s.userName.isEmpty()) {
-    error = QStringLiteral("no MariaDB server configured (KESTREL_TEST_MARIADB_*)");
-    return false;
-  }
-  if (!connection.Open(s, &error)) return false;
+  if (!MariaDbBenchSettings(s, error) || !connection.Open(s, &error)) return false;
   static bool made = false;
   if (!made) {
     const char* const statements[] = {
