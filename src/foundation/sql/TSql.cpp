@@ -1,5 +1,6 @@
 #include "foundation/sql/TSql.h"
 
+#include "foundation/sql/DriverBytesBatch.h"
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
 
@@ -15,6 +16,11 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
     if (sqlite3* handle = SqliteHandle(db)) return RunSqliteBatch(handle, text, params, result);
   }
   return RunQtSqlBatch(db, Engine(), text, params, result);
+}
+
+TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
+  if (auto outcome = RunDriverBytesBatch(connection_->Database(), Engine(), bytes, result)) return *outcome;
+  return ISqlRunner::RunBatchBytes(bytes, result);
 }
 
 qint64 TSql::LastInsertId() {
