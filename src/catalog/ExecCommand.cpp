@@ -1,6 +1,7 @@
 #include "catalog/ExecCommand.h"
 
 #include "catalog/TDbList.h"
+#include "catalog/selection/ScriptFileRun.h"
 #include "foundation/config/ConfStores.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/TSql.h"
@@ -30,7 +31,7 @@ private:
   QMetaObject::Connection connection_;
 };
 
-bool ReadScript(const TExecArgs& args, QIODevice& input, QString& script, QString& error) {
+bool ReadScript(const TExecArgs& args, QIODevice& input, QByteArray& script, QString& error) {
   QByteArray bytes;
   if (args.file == QLatin1String("-")) {
     if (!input.isOpen() && !input.open(QIODevice::ReadOnly)) {
@@ -46,8 +47,7 @@ bool ReadScript(const TExecArgs& args, QIODevice& input, QString& script, QStrin
     }
     bytes = file.readAll();
   }
-  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
-  script = QString::fromUtf8(bytes);
+  script = WithoutUtf8Bom(bytes);
   return true;
 }
 } // namespace
@@ -122,7 +122,7 @@ int RunExecCommand(const TExecArgs& args, QIODevice& input, QTextStream& out, QT
     err.flush();
     return status;
   };
-  QString script;
+  QByteArray script;
   QString error;
   if (!ReadScript(args, input, script, error)) return fail(error, ExecBadArguments);
 
@@ -139,8 +139,7 @@ int RunExecCommand(const TExecArgs& args, QIODevice& input, QTextStream& out, QT
                   ExecBadArguments);
     }
     sql.Close();
-    sql.SetText(script);
-    if (sql.OpenOrExecuteRows()) WriteResultTsv(sql, out);
+    if (sql.OpenOrExecuteScriptBytes(script)) WriteResultTsv(sql, out);
   } catch (const ESqlError& e) {
     return fail(LogErrorText(e.Message()), ExecFailed);
   } catch (const std::exception& e) {

@@ -1,8 +1,8 @@
 #include "data/TFileCatcher.h"
 
+#include "catalog/selection/ScriptFileRun.h"
 #include "foundation/Dialogs.h"
 
-#include <QFile>
 #include <QMimeData>
 #include <QUrl>
 
@@ -11,22 +11,13 @@ TFileCatcher::TFileCatcher(const QMimeData& drop, const QPoint& point) : point_(
     if (url.isLocalFile()) files_ << url.toLocalFile();
 }
 
-namespace {
-bool ReadText(const QString& fileName, QString& text) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  text = QString::fromUtf8(file.readAll());
-  return true;
-}
-} // namespace
-
 int OpenDroppedFiles(const QStringList& files, const TOpenInQueryTab& openInQueryTab) {
   if (files.isEmpty() || !openInQueryTab) return 0;
   if (files.size() > 1 && !DlgOtazka(QStringLiteral("Open these files?\n\n") + files.join(QLatin1Char('\n')))) return 0;
   int opened = 0;
   for (const QString& fileName : files) {
     QString text;
-    if (!ReadText(fileName, text)) {
+    if (!ReadScriptFile(fileName, text)) {
       DlgChyba(QStringLiteral("The file ") + fileName + QLatin1String(" cannot be read."));
       continue;
     }

@@ -65,7 +65,10 @@ protected:
   }
 
   int Run(const QString& script, const QString& connection, const QString& file = QStringLiteral("-")) {
-    QByteArray bytes = script.toUtf8();
+    return RunBytes(script.toUtf8(), connection, file);
+  }
+
+  int RunBytes(QByteArray bytes, const QString& connection, const QString& file = QStringLiteral("-")) {
     QBuffer input(&bytes);
     out_.clear();
     err_.clear();
@@ -96,6 +99,19 @@ TEST_F(ExecCommandSqliteTest, PrintsTheLastResultSetAsTsv) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\t")).match(line).hasMatch()) << line.toStdString();
   }
   EXPECT_TRUE(err_.contains(QStringLiteral("\t/* Log to exec.db / ")));
+}
+
+TEST_F(ExecCommandSqliteTest, TheScriptsBytesReachTheDatabaseUnchanged) {
+  const QByteArray script = "\xEF\xBB\xBF"
+                            "CREATE TABLE t (v TEXT);\n"
+                            "INSERT INTO t VALUES ('\xFF\xFE caf\xC3\xA9');\n"
+                            "CREATE VIEW w AS\nSELECT v\nFROM t;\n"
+                            "SELECT hex(v) AS h, (SELECT hex(sql) FROM sqlite_master WHERE name = 'w') AS s FROM t;\n";
+  ASSERT_EQ(RunBytes(script, QStringLiteral("Local file")), ExecOk) << err_.toStdString();
+  EXPECT_EQ(out_, QStringLiteral("h\ts\n") + QString::fromLatin1(QByteArray("\xFF\xFE caf\xC3\xA9").toHex().toUpper()) +
+                      QLatin1Char('\t') +
+                      QString::fromLatin1(QByteArray("CREATE VIEW w AS\nSELECT v\nFROM t").toHex().toUpper()) +
+                      QLatin1Char('\n'));
 }
 
 TEST_F(ExecCommandSqliteTest, ConnectionFoundByIdAndScriptReadFromAFile) {

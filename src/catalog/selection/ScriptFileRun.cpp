@@ -5,21 +5,40 @@
 #include "foundation/sql/TSql.h"
 
 #include <QFile>
+#include <QStringDecoder>
 
-bool ReadScriptFile(const QString& file, QString& text, QString* error) {
+QByteArray WithoutUtf8Bom(QByteArray bytes) {
+  if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
+  return bytes;
+}
+
+bool ReadScriptFileBytes(const QString& file, QByteArray& bytes, QString* error) {
   QFile f(file);
   if (!f.open(QIODevice::ReadOnly)) {
     if (error) *error = f.errorString() + QStringLiteral(" - ") + file;
     return false;
   }
-  text = QString::fromUtf8(f.readAll());
+  bytes = WithoutUtf8Bom(f.readAll());
+  return true;
+}
+
+bool ReadScriptFile(const QString& file, QString& text, QString* error) {
+  QByteArray bytes;
+  if (!ReadScriptFileBytes(file, bytes, error)) return false;
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  text = utf8(bytes);
+  if (utf8.hasError())
+    Log().AddNote(QStringLiteral("The file ") + file +
+                  QStringLiteral(" is not UTF-8 text: the editor shows its other bytes as replacement characters "
+                                 "(U+FFFD) and would send them so. Run the file itself (\"Execute all\" or "
+                                 "--exec) to send its bytes unchanged."));
   return true;
 }
 
 bool ExecuteScriptFile(TDb& db, const QString& file, ISqlRunner* runner) {
-  QString text;
+  QByteArray bytes;
   QString error;
-  if (!ReadScriptFile(file, text, &error)) {
+  if (!ReadScriptFileBytes(file, bytes, &error)) {
     Log().AddError(error);
     return false;
   }
@@ -28,8 +47,7 @@ bool ExecuteScriptFile(TDb& db, const QString& file, ISqlRunner* runner) {
     if (!runner && !db.dbConnect()) return false;
     Log().AddNoteFile(file);
     r.Close();
-    r.SetText(text);
-    r.OpenOrExecuteRows();
+    r.OpenOrExecuteScriptBytes(bytes);
     r.Close();
   } catch (const ESqlError& e) {
     Log().AddError(e.Message());

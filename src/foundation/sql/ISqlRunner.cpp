@@ -6,6 +6,7 @@
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlMarkers.h"
 #include "foundation/sql/SqlParamScan.h"
+#include "foundation/sql/ServerLineBreaks.h"
 #include "foundation/sql/SqlScript.h"
 #include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TStopwatch.h"
@@ -121,6 +122,7 @@ bool ISqlRunner::RunScriptBatch() {
   Log().AddSql(text_);
   Log().Stop();
   try {
+    const TServerLineBreaks sent(text_, Engine());
     Open();
   } catch (const ESqlNoResultSet&) {
     Log().Start();

@@ -7,6 +7,7 @@
 #include "foundation/sql/TSqlParams.h"
 #include "foundation/sql/TSqlResult.h"
 
+#include <QByteArray>
 #include <QString>
 
 class TStringGrid;
@@ -54,6 +55,10 @@ public:
   // Runs the text as a script of batches ("GO" lines, "DELIMITER" lines, custom
   // delimiters). True when the last batch run gave a result set, which is then open.
   bool OpenOrExecuteRows();
+  // Runs a script file as the bytes it holds: split into batches like OpenOrExecuteRows,
+  // but every batch goes with the file's own bytes and line breaks and without parameters.
+  // True when the last batch gave a result set, which is then open. (ISqlRunnerBytes.cpp)
+  bool OpenOrExecuteScriptBytes(const QByteArray& script);
   // Rows of the current statement (ORDER BY dropped), or of the already quoted table.
   qint64 GetCount(const QString& sqlTableName = QString());
   // The last auto-generated key of this connection.
@@ -99,12 +104,18 @@ protected:
   // Runs one batch (one or more statements the engine takes at once). Fills `result` and
   // sets hasResultSet when the batch gave a result set. Throws ESqlError on failure.
   virtual TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) = 0;
+  // Runs one batch of a script file as bytes. Here: as UTF-8 text through RunBatch (with a
+  // note in the log when the bytes are not UTF-8); runners whose engine takes bytes send
+  // them unchanged.
+  virtual TBatchOutcome RunBatchBytes(const QByteArray& bytes, TSqlResult& result);
 
 private:
   // Runs the current text and makes its result the open one; throws ESqlNoResultSet.
   void OpenQuiet();
   // Runs one batch of a script; true when it gave a result set.
   bool RunScriptBatch();
+  // Runs one batch of a script file's bytes; true when it gave a result set.
+  bool RunScriptBytesBatch(const QByteArray& batch);
 
   QString text_;
   TSqlParams params_;

@@ -1,74 +1,117 @@
 #include "foundation/sql/SqlScript.h"
 
 namespace {
-bool IsBlankOrControl(QChar c) { return c.isSpace() || c.unicode() < 0x20; }
+class TBlanks {
+public:
+  explicit TBlanks(TScriptBlanks kind) : kind_(kind) {}
 
-QString TrimBlanksAndControls(const QString& s) {
-  qsizetype b = 0;
-  qsizetype e = s.size();
-  while (b < e && IsBlankOrControl(s.at(b))) ++b;
-  while (e > b && IsBlankOrControl(s.at(e - 1))) --e;
-  return s.mid(b, e - b);
-}
+  bool IsBlank(QChar c) const { return (kind_ == TScriptBlanks::Unicode || c.unicode() < 0x80) && c.isSpace(); }
+  bool IsBlankOrControl(QChar c) const { return IsBlank(c) || c.unicode() < 0x20; }
 
-QString TrimRight(const QString& s) {
-  qsizetype e = s.size();
-  while (e > 0 && IsBlankOrControl(s.at(e - 1))) --e;
-  return s.left(e);
-}
+  QStringView Trim(QStringView s) const {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && IsBlankOrControl(s.at(b))) ++b;
+    while (e > b && IsBlankOrControl(s.at(e - 1))) --e;
+    return s.sliced(b, e - b);
+  }
 
-bool IsDelimiterLine(const QString& l) {
+  // The end of s.sliced(start, end - start) with blanks and controls on the right dropped.
+  qsizetype TrimmedEnd(QStringView s, qsizetype start, qsizetype end) const {
+    while (end > start && IsBlankOrControl(s.at(end - 1))) --end;
+    return end;
+  }
+
+  bool HasText(QStringView s, const TScriptBatch& lines) const {
+    for (const TScriptLine& line : lines) {
+      for (qsizetype i = line.start; i < line.end; ++i)
+        if (!IsBlank(s.at(i))) return true;
+    }
+    return false;
+  }
+
+private:
+  TScriptBlanks kind_;
+};
+
+bool IsDelimiterLine(QStringView l) {
   if (l.size() < 9 || l.left(9).compare(QLatin1String("DELIMITER"), Qt::CaseInsensitive) != 0) return false;
   return l.size() == 9 || l.at(9) == QLatin1Char(' ') || l.at(9) == QLatin1Char('\t');
 }
-} // namespace
 
-QStringList SqlScriptLines(const QString& script) {
-  QStringList lines;
+// Calls take(start, end) for every line of the script (CR LF, LF and CR alone end a line).
+template <typename Take>
+void ForEachLine(QStringView script, Take take) {
   qsizetype start = 0;
   const qsizetype n = script.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = script.at(i);
     if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
-    lines << script.mid(start, i - start);
+    take(start, i);
     if (c == QLatin1Char('\r') && i + 1 < n && script.at(i + 1) == QLatin1Char('\n')) ++i;
     start = i + 1;
   }
-  if (start < n) lines << script.mid(start);
+  if (start < n) take(start, n);
+}
+} // namespace
+
+QStringList SqlScriptLines(const QString& script) {
+  QStringList lines;
+  ForEachLine(script, [&](qsizetype start, qsizetype end) { lines << script.mid(start, end - start); });
   return lines;
 }
 
-QStringList SplitSqlScript(const QString& script) {
-  QStringList batches;
-  QStringList pending;
+QList<TScriptBatch> SqlScriptBatches(QStringView script, TScriptBlanks blanks) {
+  const TBlanks b(blanks);
+  QList<TScriptBatch> batches;
+  TScriptBatch pending;
   QString delimiter = QStringLiteral(";");
   bool customDelimiter = false;
 
   auto runPending = [&]() {
-    const QString text = pending.join(QLatin1String("\r\n"));
+    if (b.HasText(script, pending)) batches << pending;
     pending.clear();
-    if (!text.trimmed().isEmpty()) batches << text;
   };
 
-  for (const QString& line : SqlScriptLines(script)) {
-    const QString l = TrimBlanksAndControls(line);
+  ForEachLine(script, [&](qsizetype start, qsizetype end) {
+    const QStringView l = b.Trim(script.sliced(start, end - start));
     if (IsDelimiterLine(l)) {
       runPending();
-      delimiter = l.mid(9).trimmed();
+      delimiter = b.Trim(l.mid(9)).toString();
       customDelimiter = !delimiter.isEmpty() && delimiter != QLatin1String(";");
       if (delimiter.isEmpty()) delimiter = QStringLiteral(";");
-    } else if (l.toUpper() == QLatin1String("GO")) {
+    } else if (l.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
       runPending();
     } else {
-      pending << line;
+      pending << TScriptLine{start, end};
       if (customDelimiter && l.endsWith(delimiter)) {
-        QString last = TrimRight(pending.last());
-        last.chop(delimiter.size());
-        pending.last() = TrimRight(last);
+        const qsizetype beforeDelimiter = b.TrimmedEnd(script, start, end) - delimiter.size();
+        pending.last().end = b.TrimmedEnd(script, start, beforeDelimiter);
         runPending();
       }
     }
-  }
+  });
   runPending();
+  return batches;
+}
+
+QStringList SplitSqlScript(const QString& script) {
+  QStringList batches;
+  for (const TScriptBatch& batch : SqlScriptBatches(script)) {
+    QStringList lines;
+    for (const TScriptLine& line : batch) lines << script.mid(line.start, line.end - line.start);
+    batches << lines.join(QLatin1String("\r\n"));
+  }
+  return batches;
+}
+
+QList<QByteArray> SplitSqlScriptBytes(const QByteArray& script) {
+  // Latin-1 gives one character per byte, so the places found are the bytes' places.
+  const QString latin1 = QString::fromLatin1(script);
+  QList<QByteArray> batches;
+  for (const TScriptBatch& batch : SqlScriptBatches(latin1, TScriptBlanks::Ascii)) {
+    const qsizetype start = batch.first().start;
+    batches << script.mid(start, batch.last().end - start);
+  }
   return batches;
 }

@@ -124,9 +124,12 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
 }
 
 TBatchOutcome RunSqliteBatch(sqlite3* db, const QString& text, const TSqlParams& params, TSqlResult& result) {
-  const QByteArray utf8 = text.toUtf8();
-  const char* p = utf8.constData();
-  const char* const end = p + utf8.size();
+  return RunSqliteBatch(db, text.toUtf8(), params, result);
+}
+
+TBatchOutcome RunSqliteBatch(sqlite3* db, const QByteArray& bytes, const TSqlParams& params, TSqlResult& result) {
+  const char* p = bytes.constData();
+  const char* const end = p + bytes.size();
   TBatchOutcome outcome;
   while (p < end) {
     sqlite3_stmt* raw = nullptr;

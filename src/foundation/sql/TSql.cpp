@@ -1,5 +1,6 @@
 #include "foundation/sql/TSql.h"
 
+#include "foundation/sql/DriverBytesBatch.h"
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
 
@@ -23,6 +24,11 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
     outcome = RunQtSqlBatch(db, engine, text, params, result);
   });
   return outcome;
+}
+
+TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
+  if (auto outcome = RunDriverBytesBatch(connection_->Database(), Engine(), bytes, result)) return *outcome;
+  return ISqlRunner::RunBatchBytes(bytes, result);
 }
 
 qint64 TSql::LastInsertId() {

@@ -20,6 +20,7 @@ public:
 
 protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;
+  TBatchOutcome RunBatchBytes(const QByteArray& bytes, TSqlResult& result) override;
 
 private:
   TDbConnection* connection_;

@@ -8,6 +8,7 @@
 #include "catalog/selection/GoToRequest.h"
 #include "catalog/selection/KeepAlive.h"
 #include "catalog/selection/MainTitle.h"
+#include "catalog/selection/ScriptFileRun.h"
 #include "foundation/config/ConfStores.h"
 #include "foundation/log/TLog.h"
 #include "platform/Platform.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -107,12 +107,13 @@ void TMain::ShowAbout() {
 bool TMain::OpenLogLine(int row) {
   const QString file = Log().BannerFile(Log().Cell(1, row));
   if (file.isEmpty() || !hooks_.openQueryText) return false;
-  QFile f(file);
-  if (!f.open(QIODevice::ReadOnly)) {
-    Log().AddError(f.errorString() + QStringLiteral(" - ") + file);
+  QString text;
+  QString error;
+  if (!ReadScriptFile(file, text, &error)) {
+    Log().AddError(error);
     return false;
   }
-  hooks_.openQueryText(QString::fromUtf8(f.readAll()));
+  hooks_.openQueryText(text);
   return true;
 }
 

@@ -40,6 +40,34 @@ TEST(SqlScriptTest, SplitsScriptsIntoBatches) {
   for (const SplitCase& c : cases) EXPECT_EQ(SplitSqlScript(c.script), c.batches) << c.name;
 }
 
+TEST(SqlScriptTest, ByteBatchesKeepTheFilesBytesAndLineBreaks) {
+  const QByteArray script = QByteArrayLiteral(
+      "INSERT INTO t VALUES ('\xFF\x00\xFE');\r\nSELECT 1;\n"
+      "GO\n"
+      "DELIMITER $$\n"
+      "CREATE PROCEDURE p()\nBEGIN\n  SELECT 'caf\xC3\xA9';\nEND $$  \r\n"
+      "delimiter ;\r\n"
+      "SELECT 'x\xE9'\r");
+  EXPECT_EQ(SplitSqlScriptBytes(script),
+            (QList<QByteArray>{QByteArrayLiteral("INSERT INTO t VALUES ('\xFF\x00\xFE');\r\nSELECT 1;"),
+                               QByteArray("CREATE PROCEDURE p()\nBEGIN\n  SELECT 'caf\xC3\xA9';\nEND"),
+                               QByteArray("SELECT 'x\xE9'")}));
+}
+
+TEST(SqlScriptTest, ByteBatchesNeverTrimPartsOfUtf8Characters) {
+  // "\xC3\xA0" is a UTF-8 character whose last byte reads as a no-break space in Latin-1.
+  EXPECT_EQ(SplitSqlScriptBytes("DELIMITER //\nSELECT 1 AS \xC3\xA0//\nSELECT '\xC3\xA0' //  \n"),
+            (QList<QByteArray>{QByteArray("SELECT 1 AS \xC3\xA0"), QByteArray("SELECT '\xC3\xA0'")}));
+}
+
+TEST(SqlScriptTest, ByteBatchesSplitLikeTextBatches) {
+  const QString script = QStringLiteral("SELECT 1\r\n  go  \r\nDELIMITER $$\r\nSELECT '\u20ac'$$\r\n\r\nGO\r\nSELECT 3\r\n\r\n");
+  QStringList fromBytes;
+  for (const QByteArray& batch : SplitSqlScriptBytes(script.toUtf8())) fromBytes << QString::fromUtf8(batch);
+  EXPECT_EQ(fromBytes, SplitSqlScript(script));
+  EXPECT_EQ(fromBytes.size(), 3);
+}
+
 TEST(SqlScriptTest, LinesAcceptEveryLineBreak) {
   EXPECT_EQ(SqlScriptLines(QStringLiteral("a\r\nb\nc\rd")),
             (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));

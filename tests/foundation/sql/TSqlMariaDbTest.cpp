@@ -63,7 +63,7 @@ TEST_F(TMariaDbTest, DelimitersLineIsSentAsText) {
   EXPECT_TRUE(lines[1].startsWith(QStringLiteral("/* ERROR:  You have an error in your SQL syntax"))) << lines[1].toStdString();
   // The server quotes the statement with its line break, so the entry's first line has
   // no closing "*/" and is drawn like a statement.
-  EXPECT_TRUE(lines[1].contains(QStringLiteral("near 'DELIMITERS $$\r\nSELECT 1'")));
+  EXPECT_TRUE(lines[1].contains(QStringLiteral("near 'DELIMITERS $$\nSELECT 1'"))) << lines[1].toStdString();
   EXPECT_EQ(LogEntryKind(lines[1]), TLogKind::Sql);
 }
 
