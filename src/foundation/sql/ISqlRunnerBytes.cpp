@@ -5,6 +5,7 @@
 #include "foundation/sql/SqlCursor.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlScript.h"
+#include "foundation/sql/StatementWait.h"
 
 #include <QStringDecoder>
 
@@ -30,7 +31,11 @@ bool ISqlRunner::RunScriptBytesBatch(const QByteArray& batch) {
   TSqlResult fetched;
   TBatchOutcome outcome;
   try {
+    const TStatementRunningScope running;
     outcome = RunBatchBytes(batch, fetched);
+  } catch (const ESqlCancelled& e) {
+    Log().AddError(e.Message());  // the user stopped it: reported, not offered to the assistant
+    throw;
   } catch (const ESqlError& e) {
     Log().AddError(e.Message(), text_);
     throw;

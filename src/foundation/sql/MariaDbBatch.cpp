@@ -1,6 +1,7 @@
 #include "foundation/sql/MariaDbBatch.h"
 
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/TDbTask.h"
 
 #include <QSqlDriver>
 #include <memory>
@@ -18,7 +19,17 @@ constexpr unsigned kBinaryCharset = 63;
 [[noreturn]] void Fail(MYSQL* mysql) {
   QString text = QString::fromUtf8(mysql_error(mysql)).trimmed();
   if (text.isEmpty()) text = QStringLiteral("Unknown database error.");
-  throw ESqlError(SqlDriverMessage(QStringLiteral("MYSQL"), text));
+  const QString message = SqlDriverMessage(QStringLiteral("MYSQL"), text);
+  // The server or the network is gone ("server has gone away", "lost connection", shutdown,
+  // killed connection): the connection is closed and opened anew by the next connect.
+  switch (mysql_errno(mysql)) {
+    case 2006:
+    case 2013:
+    case 2055:
+    case 1053:
+    case 1927: throw ESqlConnectionLost(message);
+    default: throw ESqlError(message);
+  }
 }
 
 bool IsBlob(const MYSQL_FIELD& f) {
@@ -68,7 +79,9 @@ void Fetch(MYSQL_RES* res, TSqlResult& result) {
   }
   result.Clear();
   result.SetColumns(std::move(columns));
+  qint64 rows = 0;
   while (MYSQL_ROW row = mysql_fetch_row(res)) {
+    if (!FetchGoesOn(++rows)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     const unsigned long* lengths = mysql_fetch_lengths(res);
     result.BeginRow();
     for (unsigned c = 0; c < cols; ++c) {

@@ -9,6 +9,11 @@
 
 TSql sql;
 
+namespace {
+// The start of a byte batch is what the progress window shows of it.
+constexpr qsizetype kShownBytes = 2000;
+} // namespace
+
 TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) {
   TBatchOutcome outcome;
   const QString engine = Engine();
@@ -27,7 +32,11 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
 }
 
 TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
-  if (auto outcome = RunDriverBytesBatch(connection_->Database(), Engine(), bytes, result)) return *outcome;
+  std::optional<TBatchOutcome> outcome;
+  const QString engine = Engine();
+  connection_->Run(QString::fromUtf8(bytes.left(kShownBytes)),
+                   [&] { outcome = RunDriverBytesBatch(connection_->Database(), engine, bytes, result); });
+  if (outcome) return *outcome;
   return ISqlRunner::RunBatchBytes(bytes, result);
 }
 

@@ -8,7 +8,9 @@
 namespace {
 TEST_F(TMariaDbTest, ScriptBytesKeepTheLastResultSetAndRawBytes) {
   KESTREL_CONNECT_MARIADB();
-  EXPECT_NE(MariaDbHandle(connection_.Database()), nullptr);
+  MYSQL* handle = nullptr;
+  connection_.Run(QString(), [&] { handle = MariaDbHandle(connection_.Database()); });
+  EXPECT_NE(handle, nullptr);
   const QByteArray script = QByteArrayLiteral(
       "CREATE TABLE t (id INT, b BLOB);\n"
       "INSERT INTO t VALUES (1, '\xFF\xFE\\0\x80'), (2, 'caf\xC3\xA9');\n"
