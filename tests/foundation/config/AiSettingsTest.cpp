@@ -39,6 +39,15 @@ TEST(AiSettingsTest, StoredValuesAreRead) {
   EXPECT_EQ(TransferHost(), QStringLiteral("relay.example.org"));
 }
 
+TEST(AiSettingsTest, ValuesWithCommasAreReadWhole) {
+  WriteSettings("[AI]\nToken=ab,c, d\nHost=ai.example.org,backup\nLanguage=en-GB, English\n"
+                "[Transfer]\nHost=relay,x\n");
+  EXPECT_EQ(AiToken(), QStringLiteral("ab,c, d"));
+  EXPECT_EQ(AiHost(), QStringLiteral("ai.example.org,backup"));
+  EXPECT_EQ(AiLanguage(), QStringLiteral("en-GB, English"));
+  EXPECT_EQ(TransferHost(), QStringLiteral("relay,x"));
+}
+
 TEST(AiSettingsTest, BooleansAreNonZeroIntegers) {
   struct TCase { QByteArray text; bool expected; } cases[] = {
       {"5", true}, {"-1", true}, {"1", true}, {"0", false}, {"yes", true}, {"", true}};
