@@ -65,6 +65,13 @@ void SetAiOpenOnStart(bool open) {
   WriteValue(QStringLiteral("AI/OpenOnStart"), open ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+int AiQueryTimeLimitSeconds() {
+  constexpr int kDefaultSeconds = 30;
+  bool ok = false;
+  const int seconds = ReadValue(QStringLiteral("AI/QueryTimeLimit"), QVariant()).toString().trimmed().toInt(&ok);
+  return ok && seconds > 0 ? seconds : kDefaultSeconds;
+}
+
 QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).toString(); }
 
 QString AiHost() { return ReadValue(QStringLiteral("AI/Host"), QString()).toString(); }

@@ -2,6 +2,7 @@
 
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
+#include "foundation/sql/SqliteTimeLimit.h"
 
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -12,7 +13,10 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
   const QSqlDatabase db = connection_->Database();
   if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
   if (Engine() == QLatin1String("SQLITE")) {
-    if (sqlite3* handle = SqliteHandle(db)) return RunSqliteBatch(handle, text, params, result);
+    if (sqlite3* handle = SqliteHandle(db)) {
+      const TSqliteTimeLimit limit(handle, TimeLimitMs());
+      return RunSqliteBatch(handle, text, params, result);
+    }
   }
   return RunQtSqlBatch(db, Engine(), text, params, result);
 }
