@@ -1,6 +1,7 @@
 // Connection strings: the "key=value" lines exchanged through the clipboard.
 #include "catalog/TDb.h"
 
+#include "catalog/PasswordPlaceholders.h"
 #include "foundation/text/Numbers.h"
 
 namespace {
@@ -50,7 +51,8 @@ QString TDb::ConnectionString() const {
       QStringLiteral("hostPort=") + GetHostPort(),
       QStringLiteral("driverId=") + driverId,
       QStringLiteral("user=") + user,
-      QStringLiteral("password=") + password,
+      // A record that takes no password holds only the in-memory placeholder: none is written.
+      QStringLiteral("password=") + (TakesNoPassword(*this) ? QString() : password),
       QStringLiteral("database=") + database,
       QStringLiteral("active=") + QString::number(active),
   };

@@ -10,6 +10,7 @@
 #include "data/GridUpdateGuard.h"
 #include "data/QueryPieces.h"
 #include "data/SelectionStatus.h"
+#include "foundation/Dialogs.h"
 #include "foundation/grid/GridOps.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
@@ -171,13 +172,17 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
     if (r.FieldCount() != count) {
       Log().AddError(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5"));
     } else {
+      // Every field that differs is logged; one box then lists them all.
+      QStringList mismatches;
       for (int f = 0; f < count; ++f) {
         const QString field = r.Fields(f).FieldName();
         const QString column = columns->at(static_cast<size_t>(f))->name;
-        if (field != column)
-          Log().AddError(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5 ( ") + field + QStringLiteral(" is not ") + column +
-                         QStringLiteral(" )"));
+        if (field == column) continue;
+        mismatches.append(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5 ( ") + field +
+                          QStringLiteral(" is not ") + column + QStringLiteral(" )"));
+        Log().AddErrorLine(mismatches.last());
       }
+      if (!mismatches.isEmpty()) DlgChyba(mismatches.join(QLatin1Char('\n')));
       const bool ansi = DB->isMySql() && table->isView();
       for (r.First(); !r.Eof(); r.Next()) {
         if (written + 1 >= dataGrid->RowCount()) dataGrid->SetRowCount(written + 2);

@@ -50,11 +50,7 @@ QString ToCrLf(const QString& text) {
   return out;
 }
 
-QString EditorTextFrom(const QString& text) {
-  QString blanks = text;
-  blanks.replace(QLatin1Char('\t'), QLatin1String("  "));
-  return ToCrLf(blanks);
-}
+QString EditorTextFrom(const QString& text) { return ToCrLf(text); }
 
 QString WordLeftOf(const QString& line, int column) {
   qsizetype end = std::min<qsizetype>(std::max(column, 0), line.size());

@@ -7,7 +7,7 @@
 // Every line break (CR LF, LF alone, CR alone) written as CR LF.
 QString ToCrLf(const QString& text);
 
-// The text an editor is given by `Assigne`: every tab as two blanks, line breaks as CR LF.
+// The text an editor is given by `Assigne`: as typed (tabs stay tabs), line breaks as CR LF.
 QString EditorTextFrom(const QString& text);
 
 // The run of letters, digits and "_" immediately left of `column` in `line` (empty at the

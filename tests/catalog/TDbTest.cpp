@@ -1,5 +1,7 @@
 #include "catalog/TDb.h"
 
+#include "support/CaseName.h"
+
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -191,6 +193,31 @@ TEST(TDbTest, ConnectionStringExportTextAndRoundTrip) {
   EXPECT_EQ(copy.depMask, QString());             // absent keys clear their fields
   EXPECT_EQ(copy.depDirectory, QString());
 }
+
+struct TPasswordLineCase {
+  const char* name;
+  QString driverId;
+  QString password;
+  QString expectedLine;
+};
+
+class TDbConnectionStringPassword : public ::testing::TestWithParam<TPasswordLineCase> {};
+
+TEST_P(TDbConnectionStringPassword, WritesOnlyARealPassword) {
+  const TPasswordLineCase& c = GetParam();
+  auto db = Record(c.driverId, QStringLiteral("h"), QStringLiteral("d"), QStringLiteral("u"), c.password);
+  const QStringList lines = db->ConnectionString().split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(lines.contains(c.expectedLine)) << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^password="))).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TDbConnectionStringPassword,
+    ::testing::Values(TPasswordLineCase{"SQLite placeholder", "SQLite", "*", "password="},
+                      TPasswordLineCase{"OS login placeholder", "MsSql OS-Auth", "********", "password="},
+                      TPasswordLineCase{"MySQL password", "mysql", "s3cret", "password=s3cret"},
+                      TPasswordLineCase{"MS SQL password", "MsSql", "********", "password=********"}),
+    TCaseName());
 
 TEST(TDbTest, AssigneReadsLinesEndedByLineFeedAndDependencyKeys) {
   TDb db;

@@ -239,6 +239,25 @@ TEST_F(SqliteDataViewTest, FieldsThatNoLongerMatchTheCatalogAreReported) {
   EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("Selected rows: 0")));
 }
 
+TEST_F(SqliteDataViewTest, SeveralChangedFieldsAreLoggedAndShownInOneBox) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  RunOrFail(*db, QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, a TEXT, b TEXT)"));
+  RunOrFail(*db, QStringLiteral("INSERT INTO t VALUES (1, 'one', 'two')"));
+  db->tables.reset();
+  db->Columns.reset();
+  auto data = Open(*db, QStringLiteral("t"));
+  RunOrFail(*db, QStringLiteral("ALTER TABLE t RENAME COLUMN a TO x"));
+  RunOrFail(*db, QStringLiteral("ALTER TABLE t RENAME COLUMN b TO y"));
+  const qsizetype before = boxes->shown.size();
+  data->Refresh();
+  ASSERT_EQ(boxes->shown.size(), before + 1);
+  EXPECT_EQ(boxes->shown.last().text, QStringLiteral("PROBLEM - not actual data - press Ctrl + F5 ( x is not a )\n"
+                                                     "PROBLEM - not actual data - press Ctrl + F5 ( y is not b )"));
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("/* ERROR: PROBLEM - not actual data - press Ctrl + F5 ( x is not a ) */")));
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("/* ERROR: PROBLEM - not actual data - press Ctrl + F5 ( y is not b ) */")));
+}
+
 TEST_F(SqliteDataViewTest, RepairedFilterIsKeptAsACommentAndLoaded) {
   QTemporaryDir dir;
   auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));

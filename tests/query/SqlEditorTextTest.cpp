@@ -36,8 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         TTextCase{"empty", "", ""}),
     TCaseName());
 
-TEST(SqlEditorTextTest, EditorTextTurnsTabsIntoTwoBlanksAndLinesIntoCrLf) {
-  EXPECT_EQ(EditorTextFrom("SELECT\ta\n\tFROM t"), "SELECT  a\r\n  FROM t");
+TEST(SqlEditorTextTest, EditorTextKeepsTabsAndTurnsLinesIntoCrLf) {
+  EXPECT_EQ(EditorTextFrom("SELECT\ta\n\tFROM t"), "SELECT\ta\r\n\tFROM t");
+  EXPECT_EQ(EditorTextFrom("\t\t"), "\t\t");
 }
 
 TEST(SqlEditorTextTest, WordLeftOfTheCaret) {

@@ -1,6 +1,7 @@
 #include "foundation/config/AiSettings.h"
 
 #include "foundation/config/TConf.h"
+#include "foundation/config/TMConf.h"
 
 #include <QDir>
 #include <QLocale>
@@ -9,9 +10,21 @@
 namespace {
 const QString kDefaultToken = QStringLiteral("Kzlorb582_nexq");
 
+// The text after "=" on the key's own line, as the user typed it.
+QString WholeLine(const QString& key) {
+  const qsizetype slash = key.indexOf(QLatin1Char('/'));
+  TMConf file(AiSettingsFileName());
+  file.SaveOff();
+  file.Load();
+  return file.GetString(key.left(slash), key.mid(slash + 1), QString());
+}
+
 QVariant ReadValue(const QString& key, const QVariant& defaultValue) {
   QSettings settings(AiSettingsFileName(), QSettings::IniFormat);
-  return settings.value(key, defaultValue);
+  const QVariant value = settings.value(key, defaultValue);
+  // An unquoted comma makes QSettings read a list; every value here is one text, read whole.
+  if (value.typeId() == QMetaType::QStringList) return WholeLine(key);
+  return value;
 }
 
 bool ReadBool(const QString& key, bool defaultValue) {
@@ -50,6 +63,13 @@ bool AiOpenOnStart() { return ReadBool(QStringLiteral("AI/OpenOnStart"), true); 
 
 void SetAiOpenOnStart(bool open) {
   WriteValue(QStringLiteral("AI/OpenOnStart"), open ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+int AiQueryTimeLimitSeconds() {
+  constexpr int kDefaultSeconds = 30;
+  bool ok = false;
+  const int seconds = ReadValue(QStringLiteral("AI/QueryTimeLimit"), QVariant()).toString().trimmed().toInt(&ok);
+  return ok && seconds > 0 ? seconds : kDefaultSeconds;
 }
 
 QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).toString(); }

@@ -23,3 +23,7 @@ QString AiToken();
 // the deployment has set none).
 QString AiHost();
 QString TransferHost();
+// "AI"/"QueryTimeLimit": how many seconds a query from outside the user's typing (an
+// assistant's answer, a repaired filter) may run; default 30, also for a value that is no
+// whole number above 0.
+int AiQueryTimeLimitSeconds();

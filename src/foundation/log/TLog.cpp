@@ -98,7 +98,17 @@ QString TLog::BannerFile(const QString& entryText) const {
   return bannerFiles_.contains(file) ? file : QString();
 }
 
+void TLog::AddErrorLine(const QString& message) {
+  QString m = LogErrorText(message);
+  if (!m.startsWith(kErrorWord.trimmed())) m.prepend(kErrorWord);
+  AddRow(QLatin1String("/* ") + m + QLatin1String(" */"));
+}
+
 void TLog::AddError(const QString& message, const QString& statement) {
+  if (heldErrorBoxes_ > 0) {
+    AddErrorLine(message);
+    return;
+  }
   const QString m = LogErrorText(message);
   AddRow(QLatin1String("/* ") + m + QLatin1String(" */"));
   if (statement.trimmed().isEmpty()) {

@@ -56,7 +56,24 @@ public:
   // The file an entry names when the entry is a banner this log wrote (AddNoteFile); empty
   // for any other text, also for a statement that merely looks like a banner.
   QString BannerFile(const QString& entryText) const;
+  // Logs the error and shows it in a box; with a statement the box offers the assistant.
   void AddError(const QString& message, const QString& statement = QString());
+  // Logs the error as a red "/* ERROR: … */" line and shows no box: for commands that work
+  // through many items and report once when done.
+  void AddErrorLine(const QString& message);
+
+  // While one lives, AddError only logs its line (as AddErrorLine does) and shows no box, so
+  // that errors raised deep inside a loop over many items do not stop it one box at a time.
+  class THeldErrorBoxes {
+  public:
+    explicit THeldErrorBoxes(TLog& log) : log_(log) { ++log_.heldErrorBoxes_; }
+    ~THeldErrorBoxes() { --log_.heldErrorBoxes_; }
+    THeldErrorBoxes(const THeldErrorBoxes&) = delete;
+    THeldErrorBoxes& operator=(const THeldErrorBoxes&) = delete;
+
+  private:
+    TLog& log_;
+  };
 
   // Hide the log; the next entry starts a new list.
   void Clear();
@@ -88,6 +105,7 @@ signals:
 
 private:
   bool visible_ = false;
+  int heldErrorBoxes_ = 0;
   TAiHandOver aiHandOver_;
   int aiHandOverCount_ = 0;
   QString lastAiMessage_;

@@ -2,6 +2,7 @@
 
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
+#include "foundation/sql/QueryTimeLimit.h"
 #include "foundation/sql/SqlCursor.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlMarkers.h"
@@ -39,6 +40,8 @@ void ISqlRunner::AddLine(const QString& line) {
   SetText(text_.isEmpty() ? line : text_ + QLatin1String("\r\n") + line);
 }
 
+QString ISqlRunner::SentText() const { return TimeLimitedQuery(text_, Engine(), timeLimitMs_); }
+
 void ISqlRunner::Close() {
   active_ = false;
   recNo_ = 0;
@@ -49,7 +52,7 @@ void ISqlRunner::OpenQuiet() {
   Close();
   TSqlResult fetched;
   const TStatementRunningScope running;
-  const TBatchOutcome outcome = RunBatch(text_, params_, fetched);
+  const TBatchOutcome outcome = RunBatch(SentText(), params_, fetched);
   rowsAffected_ = outcome.rowsAffected;
   if (!outcome.hasResultSet) throw ESqlNoResultSet(SqlLayerMessage(QStringLiteral("The statement returned no result set.")));
   result_ = std::move(fetched);
@@ -97,7 +100,7 @@ void ISqlRunner::Execute(int ATimes, int AOffset) {
     Close();
     TSqlResult discarded;
     const TStatementRunningScope running;
-    rowsAffected_ = RunBatch(text_, params_, discarded).rowsAffected;
+    rowsAffected_ = RunBatch(SentText(), params_, discarded).rowsAffected;
     watch.Stop();
     Log().AddNote(NoteWithDuration(QStringLiteral("Rows affected: "), rowsAffected_, watch));
   } catch (const std::exception& e) {
@@ -114,7 +117,7 @@ void ISqlRunner::ExecSQL() {
   Close();
   TSqlResult discarded;
   const TStatementRunningScope running;
-  rowsAffected_ = RunBatch(text_, params_, discarded).rowsAffected;
+  rowsAffected_ = RunBatch(SentText(), params_, discarded).rowsAffected;
 }
 
 bool ISqlRunner::RunScriptBatch() {

@@ -63,6 +63,11 @@ public:
   qint64 GetCount(const QString& sqlTableName = QString());
   // The last auto-generated key of this connection.
   virtual qint64 LastInsertId() = 0;
+  // A time limit for every statement the runner sends (0: none), for queries from outside
+  // the user's typing (see QueryTimeLimit.h): MySQL statements go with the limit written in,
+  // SQLite statements are interrupted when it has passed.
+  void SetTimeLimitMs(int limitMs) { timeLimitMs_ = limitMs; }
+  int TimeLimitMs() const { return timeLimitMs_; }
 
   // --- The result ---
   bool Active() const { return active_; }
@@ -116,6 +121,8 @@ private:
   bool RunScriptBatch();
   // Runs one batch of a script file's bytes; true when it gave a result set.
   bool RunScriptBytesBatch(const QByteArray& batch);
+  // The text as it is sent: with the time limit written in where the engine takes it so.
+  QString SentText() const;
 
   QString text_;
   TSqlParams params_;
@@ -123,4 +130,5 @@ private:
   bool active_ = false;
   qint64 recNo_ = 0;
   qint64 rowsAffected_ = 0;
+  int timeLimitMs_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "foundation/sql/ReadOnlyQuery.h"
 
 #include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/QueryTimeLimit.h"
 
 #include <QRegularExpression>
 
@@ -65,6 +66,13 @@ QString ReadOnlyRefusal(const QString& statement, const QString& engine) {
   if (!firstWord.match(code).hasMatch()) return QStringLiteral("Only a query (SELECT or WITH) may run here.");
   static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
   if (into.match(code).hasMatch()) return QStringLiteral("A query that writes with INTO may not run here.");
+  // Functions that read the server's files, reach other servers, or hold the server or a lock
+  // for as long as they are told to.
+  static const QRegularExpression function(
+      QStringLiteral("\\b(LOAD_FILE|SLEEP|BENCHMARK|GET_LOCK|OPENROWSET|OPENDATASOURCE|OPENQUERY)\\s*\\("),
+      QRegularExpression::CaseInsensitiveOption);
+  if (const QRegularExpressionMatch m = function.match(code); m.hasMatch())
+    return QStringLiteral("The function %1 may not run here.").arg(m.captured(1).toUpper());
   // MS SQL needs no ";" between statements: a second statement starts with its own word.
   static const QRegularExpression statementWord(
       QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE|DROP|ALTER|CREATE|TRUNCATE|EXEC|EXECUTE|GRANT|REVOKE|DENY|BACKUP|RESTORE|"
@@ -86,15 +94,28 @@ QString TReadOnlyScope::EndSql(const QString& engine) {
   return QStringLiteral("ROLLBACK");
 }
 
-TReadOnlyScope::TReadOnlyScope(ISqlRunner& control) : control_(control) {
-  control_.SetText(BeginSql(control_.Engine()));
-  control_.ExecSQL();
+TReadOnlyScope::TReadOnlyScope(ISqlRunner& control, int timeLimitMs) : control_(control) {
+  Run(BeginSql(control_.Engine()));
+  const QString lockTimeout = LockTimeoutSql(control_.Engine(), timeLimitMs);
+  if (lockTimeout.isEmpty()) return;
+  try {
+    Run(lockTimeout);
+  } catch (...) {
+    Run(EndSql(control_.Engine()));
+    throw;
+  }
+  lockTimeoutSet_ = true;
 }
 
 TReadOnlyScope::~TReadOnlyScope() {
   try {
-    control_.SetText(EndSql(control_.Engine()));
-    control_.ExecSQL();
+    Run(EndSql(control_.Engine()));
+    if (lockTimeoutSet_) Run(LockTimeoutEndSql(control_.Engine()));
   } catch (...) {  // NOLINT(bugprone-empty-catch): a lost connection has ended the session already
   }
+}
+
+void TReadOnlyScope::Run(const QString& statement) {
+  control_.SetText(statement);
+  control_.ExecSQL();
 }

@@ -15,9 +15,11 @@ QString ReadOnlyRefusal(const QString& statement, const QString& engine);
 // "START TRANSACTION READ ONLY" rolled back at the end, SQLite with "PRAGMA query_only"
 // on, MS SQL in a transaction rolled back at the end. `control` must be a runner of its own
 // on the same connection (it only runs these statements). A failure to begin throws.
+// With a time limit, MS SQL's session also waits for locks at most that long (the query
+// runner itself carries the limit: TQueryTimeLimit).
 class TReadOnlyScope {
 public:
-  explicit TReadOnlyScope(ISqlRunner& control);
+  explicit TReadOnlyScope(ISqlRunner& control, int timeLimitMs = 0);
   ~TReadOnlyScope();
   TReadOnlyScope(const TReadOnlyScope&) = delete;
   TReadOnlyScope& operator=(const TReadOnlyScope&) = delete;
@@ -27,5 +29,8 @@ public:
   static QString EndSql(const QString& engine);
 
 private:
+  void Run(const QString& statement);
+
   ISqlRunner& control_;
+  bool lockTimeoutSet_ = false;
 };

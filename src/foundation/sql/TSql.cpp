@@ -3,6 +3,7 @@
 #include "foundation/sql/DriverBytesBatch.h"
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
+#include "foundation/sql/SqliteTimeLimit.h"
 
 #include <QSqlQuery>
 #include <sqlite3.h>
@@ -17,11 +18,13 @@ constexpr qsizetype kShownBytes = 2000;
 TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) {
   TBatchOutcome outcome;
   const QString engine = Engine();
+  const int limitMs = TimeLimitMs();
   connection_->Run(text, [&] {
     const QSqlDatabase db = connection_->Database();
     if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
     if (engine == QLatin1String("SQLITE")) {
       if (sqlite3* handle = SqliteHandle(db)) {
+        const TSqliteTimeLimit limit(handle, limitMs);
         outcome = RunSqliteBatch(handle, text, params, result);
         return;
       }

@@ -31,6 +31,8 @@ int TWidgetMessageBoxes::show(const TMessageBoxRequest& request) {
   QMessageBox box(IconOf(request.type), request.caption, request.text, QMessageBox::NoButton,
                   QApplication::activeWindow());
   box.setObjectName(QStringLiteral("MessageBox"));
+  // The text often carries a driver error or a server's value: show its characters, never markup.
+  box.setTextFormat(Qt::PlainText);
   QList<std::pair<QAbstractButton*, TMsgDlgBtn>> added;
   for (const auto& [flag, standard] : kButtons) {
     if (!(request.buttons & flag)) continue;

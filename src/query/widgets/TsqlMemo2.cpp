@@ -87,8 +87,10 @@ void TsqlMemo2::Assigne(const QString& text) {
 }
 
 void TsqlMemo2::Add(const QString& line) {
-  const QString current = text();
-  const bool atLineStart = current.isEmpty() || current.endsWith(QLatin1Char('\n')) || current.endsWith(QLatin1Char('\r'));
+  // Only the last character counts: reading the whole text here made a long run of Add slow.
+  const long size = SendScintilla(SCI_GETLENGTH);
+  const long last = size > 0 ? SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(size - 1)) : 0;
+  const bool atLineStart = size == 0 || last == '\n' || last == '\r';
   append(ToCrLf(atLineStart ? line : QStringLiteral("\r\n") + line));
 }
 

@@ -8,6 +8,8 @@
 #include "data/FilterStatement.h"
 #include "data/QuickSearch.h"
 #include "foundation/Dialogs.h"
+#include "foundation/config/AiSettings.h"
+#include "foundation/sql/QueryTimeLimit.h"
 #include "foundation/sql/ReadOnlyQuery.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/TSql.h"
@@ -54,17 +56,22 @@ void TDataPage::loadRepaired(const QString& condition, const QString& oldFilter)
     showError(refusal);
     return;
   }
+  // It also runs under a time limit, so that it cannot hold the server.
+  const int limitSeconds = AiQueryTimeLimitSeconds();
+  const int limitMs = limitSeconds * 1000;
   try {
     if (db_->catalogRunner != nullptr) {
+      const TQueryTimeLimit limit(*db_->catalogRunner, limitMs);
       dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
       return;
     }
     db_->dbConnect();
     TSql control(sql.Connection());
-    const TReadOnlyScope readOnly(control);
+    const TReadOnlyScope readOnly(control, limitMs);
+    const TQueryTimeLimit limit(sql, limitMs);
     dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
   } catch (const ESqlError& error) {
-    showError(error.Message());
+    showError(TimeLimitedError(error.Message(), limitSeconds));
   }
 }
 

@@ -1,6 +1,8 @@
 #include "ui/main/TScriptFiles.h"
 
 #include "catalog/selection/ScriptFileRun.h"
+#include "foundation/Dialogs.h"
+#include "foundation/log/TLog.h"
 #include "ui/WidgetNames.h"
 
 #include <QHBoxLayout>
@@ -28,9 +30,16 @@ TScriptFiles::TScriptFiles(TDb& db, const QStringList& files, QWidget* parent) :
 }
 
 void TScriptFiles::ExecuteAll() {
-  for (int i = 0; i < lbFiles_->count(); ++i) {
-    lbFiles_->setCurrentRow(i);
-    ExecuteScriptFile(db_, lbFiles_->item(i)->text());
+  int failed = 0;
+  {
+    // A failing file is logged and the next one runs; one box tells about the failures at the end.
+    const TLog::THeldErrorBoxes held(Log());
+    for (int i = 0; i < lbFiles_->count(); ++i) {
+      lbFiles_->setCurrentRow(i);
+      if (!ExecuteScriptFile(db_, lbFiles_->item(i)->text())) ++failed;
+    }
   }
+  if (failed > 0)
+    DlgChyba(QStringLiteral("%1 of %2 script files failed - see the log.").arg(failed).arg(lbFiles_->count()));
   accept();
 }

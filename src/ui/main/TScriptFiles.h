@@ -1,6 +1,7 @@
 #pragma once
 // "scriptFiles": the files dropped on the main window, listed; "Execute all" runs each file in
-// list order against the connection (selecting it in the list while it runs), then closes.
+// list order against the connection (selecting it in the list while it runs), then closes. A file
+// that fails is logged and the run goes on; one box at the end counts the failures.
 #include <QDialog>
 #include <QStringList>
 

@@ -39,6 +39,27 @@ TEST(AiSettingsTest, StoredValuesAreRead) {
   EXPECT_EQ(TransferHost(), QStringLiteral("relay.example.org"));
 }
 
+TEST(AiSettingsTest, ValuesWithCommasAreReadWhole) {
+  WriteSettings("[AI]\nToken=ab,c, d\nHost=ai.example.org,backup\nLanguage=en-GB, English\n"
+                "[Transfer]\nHost=relay,x\n");
+  EXPECT_EQ(AiToken(), QStringLiteral("ab,c, d"));
+  EXPECT_EQ(AiHost(), QStringLiteral("ai.example.org,backup"));
+  EXPECT_EQ(AiLanguage(), QStringLiteral("en-GB, English"));
+  EXPECT_EQ(TransferHost(), QStringLiteral("relay,x"));
+}
+
+TEST(AiSettingsTest, QueryTimeLimitIsWholeSecondsAboveZero) {
+  EXPECT_EQ(AiQueryTimeLimitSeconds(), 30);
+  struct TCase { QByteArray text; int expected; } cases[] = {
+      {"5", 5}, {" 120 ", 120}, {"0", 30}, {"-4", 30}, {"ten", 30}, {"", 30}};
+  QByteArray padding;  // every file differs in size from the one before (no cached copy is read)
+  for (const auto& c : cases) {
+    padding += ';';
+    WriteSettings(padding + "\n[AI]\nQueryTimeLimit=" + c.text + "\n");
+    EXPECT_EQ(AiQueryTimeLimitSeconds(), c.expected) << c.text.constData();
+  }
+}
+
 TEST(AiSettingsTest, BooleansAreNonZeroIntegers) {
   struct TCase { QByteArray text; bool expected; } cases[] = {
       {"5", true}, {"-1", true}, {"1", true}, {"0", false}, {"yes", true}, {"", true}};

@@ -107,6 +107,31 @@ TEST_F(TLogTest, ErrorWithPrefixIsRedWithoutItGrey) {
   EXPECT_EQ(LogEntryColor(log_.Cell(1, 1)), QColor(128, 128, 128));
 }
 
+TEST_F(TLogTest, ErrorLineIsLoggedRedWithoutABox) {
+  log_.AddErrorLine(QStringLiteral("file a.sql: no such table"));
+  log_.AddErrorLine(SQL_ERROR_TAG + QStringLiteral("[SQLite] near \"x\": syntax error"));
+  EXPECT_EQ(log_.Cell(1, 0), QStringLiteral("/* ERROR: file a.sql: no such table */"));
+  EXPECT_EQ(log_.Cell(1, 1), QStringLiteral("/* ERROR: [SQLite] near \"x\": syntax error */"));
+  EXPECT_EQ(LogEntryColor(log_.Cell(1, 0)), QColor(255, 0, 0));
+  EXPECT_EQ(LogEntryColor(log_.Cell(1, 1)), QColor(255, 0, 0));
+  EXPECT_TRUE(boxes_->shown.isEmpty());
+}
+
+TEST_F(TLogTest, HeldErrorBoxesLogTheErrorsAndShowBoxesAgainAfterwards) {
+  {
+    const TLog::THeldErrorBoxes held(log_);
+    log_.AddError(QStringLiteral("first"), QStringLiteral("SELECT x"));
+    log_.AddError(QStringLiteral("second"));
+  }
+  EXPECT_TRUE(boxes_->shown.isEmpty());
+  EXPECT_EQ(log_.AiHandOverCount(), 0);
+  EXPECT_EQ(log_.Cell(1, 0), QStringLiteral("/* ERROR: first */"));
+  EXPECT_EQ(log_.Cell(1, 1), QStringLiteral("/* ERROR: second */"));
+  boxes_->queueAnswer(mrOk);
+  log_.AddError(QStringLiteral("third"));
+  EXPECT_EQ(boxes_->shown.size(), 1);
+}
+
 TEST_F(TLogTest, ErrorWithoutStatementShowsOnlyTheErrorBox) {
   boxes_->queueAnswer(mrOk);
   log_.AddError(SQL_ERROR_TAG + QStringLiteral("[MySQL] Access denied"), QStringLiteral("  \r\n "));

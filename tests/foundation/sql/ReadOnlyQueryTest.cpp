@@ -2,7 +2,12 @@
 // they run in on SQLite and MariaDB.
 #include "SqlTestSupport.h"
 
+#include "foundation/sql/QueryTimeLimit.h"
 #include "foundation/sql/ReadOnlyQuery.h"
+#include "foundation/sql/TRecordingSqlRunner.h"
+#include "platform/Platform.h"
+#include "platform/real/SystemClock.h"
+#include "support/CaseName.h"
 #include "foundation/sql/SqlErrors.h"
 
 #include <functional>
@@ -41,6 +46,97 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MSSQL", "SELECT * FROM t WHERE a = 1 DROP TABLE t", false},  // no ";" needed on MS SQL
         RefusalCase{"MSSQL", "SELECT * FROM [t] WHERE [drop] = 'exec'", true}));
 
+struct FunctionCase {
+  const char* name;
+  const char* engine;
+  const char* statement;
+  const char* refusedFunction;  // empty: the statement may run
+};
+
+class ReadOnlyFunctionTest : public ::testing::TestWithParam<FunctionCase> {};
+
+TEST_P(ReadOnlyFunctionTest, RefusesFunctionsThatReachOutOrHoldTheServer) {
+  const FunctionCase& c = GetParam();
+  const QString refusal = ReadOnlyRefusal(QString::fromUtf8(c.statement), QString::fromUtf8(c.engine));
+  const QString function = QString::fromUtf8(c.refusedFunction);
+  if (function.isEmpty()) {
+    EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+  } else {
+    EXPECT_EQ(refusal, QStringLiteral("The function %1 may not run here.").arg(function));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadOnlyFunctionTest,
+    ::testing::Values(
+        FunctionCase{"file read", "MYSQL", "SELECT LOAD_FILE('/etc/passwd')", "LOAD_FILE"},
+        FunctionCase{"lower case with a blank", "MYSQL", "select sleep (5)", "SLEEP"},
+        FunctionCase{"mixed case", "SQLITE", "SELECT a FROM t WHERE BenchMark(1000000, md5(a))", "BENCHMARK"},
+        FunctionCase{"line break before the parenthesis", "MYSQL", "SELECT GET_LOCK\r\n('x', 10)", "GET_LOCK"},
+        FunctionCase{"rowset on MS SQL", "MSSQL", "SELECT * FROM OPENROWSET('SQLNCLI', 'x', 'SELECT 1')", "OPENROWSET"},
+        FunctionCase{"data source on MS SQL", "MSSQL", "SELECT * FROM opendatasource ('SQLNCLI', 'x').db.dbo.t", "OPENDATASOURCE"},
+        FunctionCase{"linked server on SQLite", "SQLITE", "SELECT * FROM OpenQuery(srv, 'SELECT 1')", "OPENQUERY"},
+        FunctionCase{"sleep on MS SQL", "MSSQL", "SELECT SLEEP(1)", "SLEEP"},
+        FunctionCase{"inside a literal", "MYSQL", "SELECT 'sleep(1)', \"load_file(x)\"", ""},
+        FunctionCase{"inside a comment", "MYSQL", "SELECT a FROM t -- sleep(1)\n /* benchmark(1, 1) */", ""},
+        FunctionCase{"quoted name", "MSSQL", "SELECT [sleep] (1) FROM t", ""},
+        FunctionCase{"longer word", "SQLITE", "SELECT sleeping(a), my_sleep(1), sleep_time FROM t", ""},
+        FunctionCase{"column of that name", "SQLITE", "SELECT t.sleep FROM t ORDER BY sleep", ""}),
+    TCaseName());
+
+TEST(QueryTimeLimit, StatementFormsPerEngine) {
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 30000),
+            QStringLiteral("SET STATEMENT max_statement_time=30 FOR SELECT 1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 1500),
+            QStringLiteral("SET STATEMENT max_statement_time=1.5 FOR SELECT 1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 0), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MSSQL"), 30000), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("SQLITE"), 30000), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(LockTimeoutSql(QStringLiteral("MSSQL"), 30000), QStringLiteral("SET LOCK_TIMEOUT 30000"));
+  EXPECT_EQ(LockTimeoutSql(QStringLiteral("MYSQL"), 30000), QString());
+  EXPECT_EQ(LockTimeoutEndSql(QStringLiteral("MSSQL")), QStringLiteral("SET LOCK_TIMEOUT -1"));
+}
+
+TEST(QueryTimeLimit, ErrorTextNamesTheLimitOnlyWhenItStoppedTheQuery) {
+  EXPECT_EQ(TimeLimitedError(QStringLiteral("interrupted"), 30),
+            QStringLiteral("interrupted\n\nThe query was stopped by its time limit of 30 s (setting QueryTimeLimit in "
+                           "section [AI] of config.ini)."));
+  EXPECT_TRUE(TimeLimitedError(QStringLiteral("Query execution was interrupted (max_statement_time exceeded)"), 5)
+                  .contains(QStringLiteral("time limit of 5 s")));
+  EXPECT_TRUE(TimeLimitedError(QStringLiteral("Lock request time out period exceeded."), 5)
+                  .contains(QStringLiteral("time limit of 5 s")));
+  EXPECT_EQ(TimeLimitedError(QStringLiteral("no such column: x"), 5), QStringLiteral("no such column: x"));
+}
+
+TEST(QueryTimeLimit, MySqlQueriesGoWithTheLimitWrittenInWhileTheScopeLives) {
+  TRecordingSqlRunner runner(QStringLiteral("MYSQL"));
+  {
+    const TQueryTimeLimit limit(runner, 30000);
+    runner.QueueRows({QStringLiteral("a")}, {});
+    runner.QueueRows({QStringLiteral("count(*)")}, {{QStringLiteral("0")}});
+    runner.SetText(QStringLiteral("SELECT * FROM t"));
+    runner.Open();
+    EXPECT_EQ(runner.GetCount(), 0);
+  }
+  runner.SetText(QStringLiteral("SELECT 2"));
+  runner.Open();
+  EXPECT_EQ(runner.statements,
+            (QStringList{QStringLiteral("SET STATEMENT max_statement_time=30 FOR SELECT * FROM t"),
+                         QStringLiteral("SET STATEMENT max_statement_time=30 FOR SELECT count(*) FROM (SELECT * FROM t) as t"),
+                         QStringLiteral("SELECT 2")}));
+  EXPECT_EQ(runner.TimeLimitMs(), 0);
+}
+
+TEST(QueryTimeLimit, MsSqlSessionWaitsForLocksOnlyAsLongAsTheLimitInsideTheScope) {
+  TRecordingSqlRunner control(QStringLiteral("MSSQL"));
+  { const TReadOnlyScope scope(control, 30000); }
+  { const TReadOnlyScope scope(control); }
+  EXPECT_EQ(control.statements,
+            (QStringList{QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("SET LOCK_TIMEOUT 30000"),
+                         QStringLiteral("ROLLBACK TRANSACTION"), QStringLiteral("SET LOCK_TIMEOUT -1"),
+                         QStringLiteral("BEGIN TRANSACTION"), QStringLiteral("ROLLBACK TRANSACTION")}));
+}
+
 TEST(ReadOnlyScope, SessionStatementsPerEngine) {
   EXPECT_EQ(TReadOnlyScope::BeginSql(QStringLiteral("MYSQL")), QStringLiteral("START TRANSACTION READ ONLY"));
   EXPECT_EQ(TReadOnlyScope::EndSql(QStringLiteral("MYSQL")), QStringLiteral("ROLLBACK"));
@@ -70,6 +166,44 @@ TEST_F(TSqliteTest, ReadOnlyScopeBlocksChanges) {
   Exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
   Exec(QStringLiteral("INSERT INTO t VALUES (1)"));
   CheckScope(connection_, runner_, [this](const QString& s) { return Scalar(s); });
+}
+
+// A query that counts far more rows than it could in the time.
+const QString kLongCount = QStringLiteral(
+    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500000000) SELECT count(*) FROM n");
+
+TEST_F(TSqliteTest, TimeLimitInterruptsALongQueryAndIsRemovedAfterwards) {
+  Platform().setClock(std::make_unique<TSystemClock>());
+  {
+    const TQueryTimeLimit limit(runner_, 200);
+    runner_.SetText(kLongCount);
+    try {
+      runner_.Open();
+      ADD_FAILURE() << "the query ran to its end";
+    } catch (const ESqlError& e) {
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("interrupted"))) << e.Message().toStdString();
+    }
+  }
+  runner_.SetText(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) SELECT count(*) FROM n"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 300000);
+}
+
+TEST_F(TMariaDbTest, TimeLimitStopsALongQuery) {
+  KESTREL_CONNECT_MARIADB();
+  Exec(QStringLiteral("SET SESSION max_recursive_iterations = 4294967295"));
+  const TQueryTimeLimit limit(runner_, 500);
+  runner_.SetText(kLongCount);
+  try {
+    runner_.Open();
+    ADD_FAILURE() << "the query ran to its end";
+  } catch (const ESqlError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("max_statement_time"))) << e.Message().toStdString();
+  }
+  runner_.SetText(QStringLiteral("SELECT 7"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 7);
 }
 
 TEST_F(TMariaDbTest, ReadOnlyScopeBlocksChanges) {

@@ -125,14 +125,38 @@ TEST_F(TsqlMemo2Test, RunKeysAfterTheButtonIsGoneDoNothing) {
   EXPECT_EQ(editor.getExecuteButton(), nullptr);
 }
 
-TEST_F(TsqlMemo2Test, AssigneTurnsTabsIntoBlanksAndKeepsCrLfLines) {
+TEST_F(TsqlMemo2Test, AssigneKeepsTabsAndKeepsCrLfLines) {
   editor.Assigne("SELECT\ta\nFROM t");
-  EXPECT_EQ(editor.text(), "SELECT  a\r\nFROM t");
+  EXPECT_EQ(editor.text(), "SELECT\ta\r\nFROM t");
   editor.Add("WHERE 1 = 1");
-  EXPECT_EQ(editor.text(), "SELECT  a\r\nFROM t\r\nWHERE 1 = 1");
+  EXPECT_EQ(editor.text(), "SELECT\ta\r\nFROM t\r\nWHERE 1 = 1");
   editor.setCursorPosition(2, 11);
   QTest::keyClick(&editor, Qt::Key_Return);
-  EXPECT_EQ(editor.text(), "SELECT  a\r\nFROM t\r\nWHERE 1 = 1\r\n");
+  EXPECT_EQ(editor.text(), "SELECT\ta\r\nFROM t\r\nWHERE 1 = 1\r\n");
+}
+
+TEST_F(TsqlMemo2Test, AddStartsANewLineOnlyWhereNoneIsOpen) {
+  editor.Add("a");  // an empty editor needs no break
+  editor.Add("b\nc");
+  EXPECT_EQ(editor.text(), "a\r\nb\r\nc");
+  editor.Assigne("x\n");
+  editor.Add("y");
+  EXPECT_EQ(editor.text(), "x\r\ny");
+  editor.setText("p\r");
+  editor.Add("q");
+  EXPECT_EQ(editor.text(), "p\rq");
+}
+
+TEST_F(TsqlMemo2Test, TenThousandAddedLinesAreAllThereInOrder) {
+  QString expected;
+  editor.Assigne(QString());
+  for (int i = 0; i < 10000; ++i) {
+    const QString line = QStringLiteral("INSERT INTO t VALUES (%1);").arg(i);
+    editor.Add(line);
+    expected += (i ? QStringLiteral("\r\n") : QString()) + line;
+  }
+  EXPECT_EQ(editor.lines(), 10000);
+  EXPECT_EQ(editor.text(), expected);
 }
 
 TEST_F(TsqlMemo2Test, LinesHoldingTheSearchTextAreColoured) {

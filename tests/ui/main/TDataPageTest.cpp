@@ -6,11 +6,15 @@
 #include "catalog/LiveSql.h"
 
 #include "catalog/TDb.h"
+#include "foundation/config/AiSettings.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "platform/Platform.h"
+#include "platform/real/SystemClock.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -156,6 +160,30 @@ TEST_F(SqliteDataPageTest, TheAssistantsConditionGoesIntoTheEditorAndRunsReadOnl
   EXPECT_EQ(GridIds(page.DataGrid()), QStringLiteral("3"));
   EXPECT_TRUE(boxes->shown.isEmpty());
   // The session is writable again afterwards.
+  Run(*db, {"INSERT INTO t VALUES (4, 2, 'd')"});
+  EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("4"));
+}
+
+TEST_F(SqliteDataPageTest, AnAssistantsConditionThatRunsTooLongIsStoppedByTheTimeLimit) {
+  Platform().setClock(std::make_unique<TSystemClock>());
+  {
+    QFile settings(AiSettingsFileName());
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("[AI]\nQueryTimeLimit=1\n");
+  }
+  TDataPage page;
+  page.SetTable(db.get(), Table(*db, "t"));
+  page.SetFilterRepair([](const QString&, const QString&, const QString&) {
+    return QStringLiteral("x IN (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000000) "
+                          "SELECT i FROM n WHERE i = 2)");
+  });
+  Execute(page, QStringLiteral("x is two, slowly"));
+  ASSERT_EQ(boxes->shown.size(), 1);
+  const QString text = boxes->shown.at(0).text;
+  EXPECT_TRUE(text.contains(QStringLiteral("interrupted"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("time limit of 1 s"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("QueryTimeLimit"))) << text.toStdString();
+  // The limit ends with the condition: the next statement runs as long as it needs.
   Run(*db, {"INSERT INTO t VALUES (4, 2, 'd')"});
   EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("4"));
 }

@@ -1,5 +1,7 @@
 #include "foundation/log/widgets/TLogView.h"
 
+#include "platform/Platform.h"
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeySequence>
@@ -24,6 +26,10 @@ TLogView::TLogView(TLog& log, QWidget* parent) : TStringGridView(&log, parent), 
   connect(log_, &TLog::visibilityChanged, this, &TLogView::onVisibilityChanged);
   connect(log_, &TLog::entryAdded, this, &TLogView::onEntryAdded);
   popup_ = CreateCopyMenu(this);
+  refresh_.setSingleShot(true);
+  refresh_.setInterval(0);
+  connect(&refresh_, &QTimer::timeout, this, [this] { Refresh(false); });
+  lastRefreshMs_ = Platform().clock().monotonicMs();
   setVisible(log_->Visible());
 }
 
@@ -79,7 +85,24 @@ void TLogView::onVisibilityChanged(bool visible) {
 
 void TLogView::onEntryAdded(int row) {
   Q_UNUSED(row);
+  if (!isVisible()) return;
+  // A loop of statements adds entries far faster than they can be drawn: the entries of one
+  // turn of the event loop are drawn once. The log is read while work goes on, so a loop
+  // that keeps the event loop waiting still sees its newest line every kRefreshMs.
+  if (Platform().clock().monotonicMs() - lastRefreshMs_ >= kRefreshMs) {
+    refresh_.stop();
+    Refresh(true);
+  } else if (!refresh_.isActive()) {
+    refresh_.start();
+  }
+}
+
+void TLogView::Refresh(bool now) {
+  lastRefreshMs_ = Platform().clock().monotonicMs();
+  if (!isVisible()) return;
   scrollToBottom();
-  // The log is read while work goes on: show the new line at once.
-  if (isVisible()) repaint();
+  if (now)
+    repaint();
+  else
+    viewport()->update();
 }

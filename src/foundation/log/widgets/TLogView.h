@@ -4,6 +4,8 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/TLog.h"
 
+#include <QTimer>
+
 class QMenu;
 class QPainter;
 
@@ -11,6 +13,9 @@ class TLogView : public TStringGridView {
   Q_OBJECT
 public:
   static constexpr int kColumnMargin = 20;
+  // New entries are drawn together: at the next turn of the event loop, and while work keeps
+  // the loop busy, at most this often.
+  static constexpr qint64 kRefreshMs = 50;
 
   explicit TLogView(TLog& log = Log(), QWidget* parent = nullptr);
 
@@ -22,6 +27,8 @@ public:
   // clipboard.
   QMenu* CreateCopyMenu(QWidget* parent);
   QMenu* PopupMenu() const { return popup_; }
+  // True while new entries wait for their drawing.
+  bool RefreshPending() const { return refresh_.isActive(); }
 
   // Draws one cell of the entry column: background, then the text's first line 6 pixels
   // right of and 1 pixel below the top left corner, in the colour of its kind.
@@ -34,8 +41,12 @@ protected:
 private:
   void onVisibilityChanged(bool visible);
   void onEntryAdded(int row);
+  // Scrolls the newest entry into view; `now` paints at once, else at the next paint.
+  void Refresh(bool now);
 
   TLog* log_;
+  QTimer refresh_;
+  qint64 lastRefreshMs_ = 0;
   QWidget* panel_ = nullptr;
   QMenu* popup_ = nullptr;
 };

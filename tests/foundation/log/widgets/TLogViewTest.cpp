@@ -1,8 +1,11 @@
 #include "foundation/log/widgets/TLogView.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClipboard.h"
+#include "platform/scripted/ScriptedClock.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -30,6 +33,17 @@ int CountPixels(const QImage& image, Tone tone) {
     for (int x = 0; x < image.width(); ++x) n += ToneOf(image.pixelColor(x, y)) == tone ? 1 : 0;
   return n;
 }
+
+// Counts the paint events a widget receives.
+class TPaintCounter : public QObject {
+public:
+  explicit TPaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
 
 QImage DrawEntry(const QString& text) {
   QImage image(300, 16, QImage::Format_RGB32);
@@ -73,6 +87,42 @@ TEST(TLogViewTest, FirstEntryShowsTheLogAndOpensItsPanel) {
   EXPECT_EQ(view.parentWidget(), panel);
   log.Clear();
   EXPECT_TRUE(view.isHidden());
+}
+
+TEST(TLogViewTest, ManyEntriesAreDrawnOnceWithTheNewestInView) {
+  auto clock = std::make_unique<TScriptedClock>();
+  TScriptedClock* time = clock.get();
+  Platform().setClock(std::move(clock));
+  TLog log;
+  TLogView view(log);
+  view.resize(400, TLog::kOpenPanelHeight);
+  log.AddSql(QStringLiteral("SELECT 0"));
+  view.show();
+  QCoreApplication::processEvents();
+  TPaintCounter counter(view.viewport());
+  for (int i = 1; i <= 400; ++i) log.AddSql(QStringLiteral("SELECT %1").arg(i));
+  EXPECT_EQ(counter.paints, 0);  // nothing is drawn inside the loop
+  EXPECT_TRUE(view.RefreshPending());
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(view.RefreshPending());
+  EXPECT_GE(counter.paints, 1);
+  EXPECT_LE(counter.paints, 2);
+  const int last = log.RowCount() - 1;
+  EXPECT_EQ(log.Cell(1, last), QStringLiteral("SELECT 400"));
+  const QRect newest = view.CellRect(1, last);
+  EXPECT_FALSE(newest.isEmpty());
+  EXPECT_TRUE(view.viewport()->rect().contains(newest.bottomLeft())) << newest.y();
+
+  // A loop that keeps the event loop waiting still sees its newest line now and then.
+  counter.paints = 0;
+  log.AddSql(QStringLiteral("SELECT 401"));
+  EXPECT_EQ(counter.paints, 0);
+  time->advanceMs(TLogView::kRefreshMs);
+  log.AddSql(QStringLiteral("SELECT 402"));
+  EXPECT_EQ(counter.paints, 1);
+  EXPECT_FALSE(view.RefreshPending());
+  EXPECT_TRUE(view.viewport()->rect().contains(view.CellRect(1, log.RowCount() - 1).bottomLeft()));
 }
 
 TEST(TLogViewTest, CopyPutsTheCurrentEntryOnTheClipboard) {
