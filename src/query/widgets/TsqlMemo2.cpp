@@ -91,7 +91,14 @@ void TsqlMemo2::Add(const QString& line) {
   const long size = SendScintilla(SCI_GETLENGTH);
   const long last = size > 0 ? SendScintilla(SCI_GETCHARAT, static_cast<unsigned long>(size - 1)) : 0;
   const bool atLineStart = size == 0 || last == '\n' || last == '\r';
+  // The editor library answers every change notice with work that grows with the text, so a
+  // long run of appended lines slowed down quadratically: the notices are held back while
+  // the line goes in, and the change is announced once.
+  const long mask = SendScintilla(SCI_GETMODEVENTMASK);
+  SendScintilla(SCI_SETMODEVENTMASK, 0ul);
   append(ToCrLf(atLineStart ? line : QStringLiteral("\r\n") + line));
+  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  emit textChanged();
 }
 
 void TsqlMemo2::ChangeParent(QWidget* parent) {
