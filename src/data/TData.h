@@ -21,8 +21,8 @@
 // Query results without a table (query tabs): set no table and call LoadResult(runner) with
 // a runner whose statement has just been opened (Open fetches every row). The controller
 // then owns a `columnList` made from the result's fields (name and a type word from the
-// field type, so numeric columns right-align), writes every row into the grid (no paging,
-// no "x" row), shows "n / n" in the row label and fits the widths. GetColumns() returns that
+// field type, so numeric columns right-align), moves every row into the grid (no paging,
+// no "x" row; the runner is left closed), shows "n / n" in the row label and fits the widths. GetColumns() returns that
 // list; table-only operations (RefreshRow, SetOrderBy, histories) do nothing in this mode.
 #include "catalog/TColumn.h"
 
@@ -96,8 +96,10 @@ public:
   void Refresh();  // AssigneDataToGrid(actualQuery, "", none, "")
   // Re-reads the current grid row by its key; false when no condition or no row.
   bool RefreshRow();
-  // Loads a result that `runner` holds open into the grid (mode without a table).
-  void LoadResult(const ISqlRunner& runner);
+  // Loads a result that `runner` holds open into the grid (mode without a table). The
+  // result is taken out of the runner (which holds no rows afterwards) and its rows are
+  // freed as they reach the grid.
+  void LoadResult(ISqlRunner& runner);
 
   // --- Paging ---
   bool NeedsNextPage(int row) const;  // row holds the auto-load marker

@@ -9,7 +9,7 @@
 #include "foundation/grid/GridOps.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/sql/ISqlRunner.h"
-#include "foundation/sql/SqlMarkers.h"
+#include "foundation/sql/ResultToGrid.h"
 
 #include <climits>
 
@@ -32,8 +32,9 @@ QString typeWord(TFieldType type) {
 }
 }  // namespace
 
-void TData::LoadResult(const ISqlRunner& runner) {
-  const TSqlResult& result = runner.Result();
+void TData::LoadResult(ISqlRunner& runner) {
+  const QString statement = runner.Text();
+  TSqlResult result = runner.TakeResult();
   auto columns = std::make_unique<TColumnList>();
   for (const TSqlColumn& field : result.Columns()) {
     auto column = std::make_unique<TColumn>();
@@ -44,33 +45,21 @@ void TData::LoadResult(const ISqlRunner& runner) {
   }
   columnList = std::move(columns);
   const int count = static_cast<int>(columnList->size());
-  const qint64 rows = runner.RecordCount();
+  const qint64 rows = result.RowCount();
   {
     TGridUpdateGuard update(*dataGrid);
-    dataGrid->SetSize(count + 1, static_cast<int>(qMax<qint64>(rows, 1)) + 1);
+    dataGrid->SetSize(count + 1, 2);
     dataGrid->SetFixedRows(1);
     dataGrid->SetFixedCols(1);
     dataGrid->ClearRow(1);
     dataGrid->SetCell(0, 1, fakeRow);
     for (int c = 0; c < count; ++c) dataGrid->SetCell(c + 1, 0, columnList->at(static_cast<size_t>(c))->name);
-    // Writing reads the runner's current row; the result is walked by row index instead.
-    for (qint64 row = 0; row < rows; ++row) {
-      dataGrid->SetCellUtf8(0, static_cast<int>(row) + 1, ".");
-      for (int c = 0; c < count; ++c) {
-        const std::uint32_t flags = result.CellFlags(row, c);
-        if (flags & TSqlResult::Null)
-          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, nullVUtf8);
-        else if (flags & TSqlResult::Blob)
-          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, blobVUtf8);
-        else
-          dataGrid->SetCellUtf8(c + 1, static_cast<int>(row) + 1, result.CellUtf8(row, c));
-      }
-    }
+    MoveResultRowsToGrid(result, *dataGrid);
     for (int c = 1; c <= count; ++c) dataGrid->SetColWidth(c, minWidth);
     dataGrid->SetColWidth(0, 10);
     PoleWidthSizes(*dataGrid);
   }
-  actualQuery = runner.Text();
+  actualQuery = statement;
   actualQueryKey.clear();
   actualQueryValue.clear();
   setGridVisible(count > 0);

@@ -62,8 +62,8 @@ TQueryRunOutcome TQueryRun::Run(TDb* db, const QString& text, TParamRows& paramR
   TParameter::SaveParamList();
 
   if (hasResultSet) {
-    data_.LoadResult(runner);
     rows_ = runner.RecordCount();
+    data_.LoadResult(runner);  // takes the result: the runner holds no rows afterwards
     if (rows_ > 0)
       Log().AddNote(QStringLiteral("Selected rows: ") + QString::number(rows_) + QString(36, QLatin1Char(' ')) +
                     QLatin1Char('(') + ISqlRunner::StopwatchToStr(watch) + QLatin1Char(')'));

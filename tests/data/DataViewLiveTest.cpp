@@ -312,4 +312,43 @@ TEST_F(SqliteDataViewTest, QueryResultWithoutATable) {
   EXPECT_FALSE(data.NeedsNextPage(2));
   EXPECT_EQ(TData::loadByGrid(&grid), &data);
 }
+TEST_F(SqliteDataViewTest, AQueryResultOfManyBlocksMovesIntoTheGridCellForCell) {
+  QTemporaryDir dir;
+  auto db = SqliteRecord(dir.filePath(QStringLiteral("data.db")));
+  ASSERT_TRUE(db->dbConnect());
+  // 50,000 rows of some 200 bytes each: the result lies in about ten blocks.
+  sql.SetText(QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 50000) "
+                             "SELECT x AS id, printf('%0*d', 150 + x % 90, x) AS long_text, "
+                             "CASE WHEN x % 3 = 0 THEN NULL ELSE 'n' || x END AS short_or_null FROM n"));
+  sql.Open();
+  const TSqlResult& result = sql.Result();
+  ASSERT_EQ(result.RowCount(), 50000);
+  ASSERT_GT(result.TextBytes(), size_t(9) << 20);
+  std::vector<std::string> expected;
+  for (qint64 row = 0; row < result.RowCount(); ++row)
+    for (int c = 0; c < result.ColumnCount(); ++c)
+      expected.emplace_back(result.IsNull(row, c) ? nullVUtf8 : result.CellUtf8(row, c));
+
+  TData data(grid);
+  data.LoadResult(sql);
+  EXPECT_FALSE(sql.Active());
+  EXPECT_EQ(sql.RecordCount(), 0);
+  EXPECT_EQ(sql.Result().RowCount(), 0);
+  ASSERT_EQ(grid.RowCount(), 50001);
+  ASSERT_EQ(grid.ColCount(), 4);
+  EXPECT_EQ(grid.Row(0), (QStringList{QString(), QStringLiteral("id"), QStringLiteral("long_text"), QStringLiteral("short_or_null")}));
+  size_t mismatches = 0;
+  size_t at = 0;
+  for (int row = 1; row <= 50000; ++row) {
+    if (grid.CellUtf8(0, row) != ".") ++mismatches;
+    for (int c = 1; c <= 3; ++c)
+      if (grid.CellUtf8(c, row) != expected[at++]) ++mismatches;
+  }
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_EQ(grid.Cell(1, 50000), QStringLiteral("50000"));
+  EXPECT_EQ(grid.Cell(2, 1), QString(150, QLatin1Char('0')) + QLatin1Char('1'));  // 151 wide
+  EXPECT_EQ(grid.Cell(3, 3), nullV);
+  EXPECT_EQ(data.RowsText(), QStringLiteral("50 000 / 50 000"));
+}
+
 }  // namespace

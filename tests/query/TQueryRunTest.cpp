@@ -144,6 +144,21 @@ TEST_F(TQueryRunSqliteTest, AShownListIsRefilledFromTheText) {
   EXPECT_EQ(Row(1), QStringLiteral("7"));
 }
 
+TEST_F(TQueryRunSqliteTest, ALargeResultFillsTheGridAndLeavesTheRunnerEmpty) {
+  const QString text = QStringLiteral("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 30000) "
+                                      "SELECT x, printf('%0200d', x) AS padded FROM n");
+  EXPECT_EQ(Run(text), TQueryRunOutcome::Rows);
+  EXPECT_EQ(run.RowCount(), 30000);
+  ASSERT_EQ(grid.RowCount(), 30001);
+  EXPECT_EQ(Row(0), QStringLiteral("x|padded"));
+  EXPECT_EQ(Row(30000), QStringLiteral("30000|") + QString(195, QLatin1Char('0')) + QStringLiteral("30000"));
+  EXPECT_EQ(data.RowsText(), QStringLiteral("30 000 / 30 000"));
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("Selected rows: 30000")));
+  EXPECT_EQ(history.Items(), QStringList{text});
+  EXPECT_FALSE(db->CatalogRunner().Active());
+  EXPECT_EQ(db->CatalogRunner().Result().RowCount(), 0);
+}
+
 TEST_F(TQueryRunTest, WithoutAConnectionNothingRuns) {
   EXPECT_EQ(run.Run(nullptr, QStringLiteral("SELECT 1"), params, listVisible), TQueryRunOutcome::NotConnected);
 }

@@ -40,6 +40,12 @@ void TStringGrid::SetSize(int colCount, int rowCount) {
   notifyStructure();
 }
 
+void TStringGrid::ReserveRows(int rowCount) {
+  rowCount = std::max(0, rowCount);
+  cells_.reserve(static_cast<size_t>(rowCount) * static_cast<size_t>(colCount_));
+  rowHeights_.reserve(static_cast<size_t>(rowCount));
+}
+
 void TStringGrid::SetColCount(int count) { SetSize(count, rowCount_); }
 void TStringGrid::SetRowCount(int count) { SetSize(colCount_, count); }
 

@@ -32,6 +32,9 @@ public:
   void SetColCount(int count);
   void SetRowCount(int count);
   void SetSize(int colCount, int rowCount);
+  // Room for `rowCount` rows of the current columns, so that growing to them moves no cells:
+  // a loader can add rows as it fills them and the cells take memory only as they come.
+  void ReserveRows(int rowCount);
 
   int FixedCols() const { return fixedCols_; }
   int FixedRows() const { return fixedRows_; }

@@ -3,9 +3,9 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/QueryTimeLimit.h"
+#include "foundation/sql/ResultToGrid.h"
 #include "foundation/sql/SqlCursor.h"
 #include "foundation/sql/SqlErrors.h"
-#include "foundation/sql/SqlMarkers.h"
 #include "foundation/sql/SqlParamScan.h"
 #include "foundation/sql/ServerLineBreaks.h"
 #include "foundation/sql/SqlScript.h"
@@ -46,6 +46,13 @@ void ISqlRunner::Close() {
   active_ = false;
   recNo_ = 0;
   result_.Clear();
+}
+
+TSqlResult ISqlRunner::TakeResult() {
+  TSqlResult taken;
+  if (active_) taken = std::move(result_);
+  Close();
+  return taken;
 }
 
 void ISqlRunner::OpenQuiet() {
@@ -202,18 +209,11 @@ TSqlField ISqlRunner::FindField(const QString& name) const {
 void ISqlRunner::AssignToStringGrid(TStringGrid& grid, int Row, bool AnsiString) const {
   // Every driver here delivers UTF-8, so the 8-bit reading is the same as the text one.
   Q_UNUSED(AnsiString);
-  grid.SetCellUtf8(0, Row, ".");
-  if (Eof()) return;
-  const int cols = result_.ColumnCount();
-  for (int c = 0; c < cols; ++c) {
-    const std::uint32_t flags = result_.CellFlags(recNo_, c);
-    if (flags & TSqlResult::Null)
-      grid.SetCellUtf8(c + 1, Row, nullVUtf8);
-    else if (flags & TSqlResult::Blob)
-      grid.SetCellUtf8(c + 1, Row, blobVUtf8);
-    else
-      grid.SetCellUtf8(c + 1, Row, result_.CellUtf8(recNo_, c));
+  if (Eof()) {
+    grid.SetCellUtf8(0, Row, ".");
+    return;
   }
+  WriteResultRow(result_, recNo_, grid, Row);
 }
 
 QString ISqlRunner::RemoveOrderBy(const QString& Sql) {

@@ -89,6 +89,9 @@ public:
   // A field that is not Valid() when the result has no such field.
   TSqlField FindField(const QString& name) const;
   const TSqlResult& Result() const { return result_; }
+  // Hands the open result to the caller and closes the runner, which then holds no rows
+  // (an empty result when nothing was open).
+  TSqlResult TakeResult();
 
   // Writes the current row into row `Row` of the grid: "." in column 0, then the fields
   // (nullV for NULL, blobV for a binary large object).

@@ -14,7 +14,9 @@ void TSqlResult::Clear() {
   rows_.clear();
   rows_.shrink_to_fit();
   blocks_.clear();
-  blockSizes_.clear();
+  blockFirstRows_.clear();
+  releasedBlocks_ = 0;
+  readableFrom_ = 0;
   blockUsed_ = blockCap_ = 0;
   textBytes_ = 0;
   rowBytes_.clear();
@@ -74,10 +76,10 @@ void TSqlResult::AddRow(const QStringList& cells, const QVector<bool>& nulls) {
 char* TSqlResult::Allocate(size_t bytes) {
   // Rows start on 4-byte boundaries so their offsets can be read in place.
   const size_t aligned = (bytes + 3) & ~size_t(3);
-  if (blocks_.empty() || blockUsed_ + aligned > blockCap_) {
+  if (blocks_.empty() || !blocks_.back() || blockUsed_ + aligned > blockCap_) {
     const size_t size = std::max(kBlockSize, aligned);
-    blocks_.push_back(std::make_unique<char[]>(size));
-    blockSizes_.push_back(size);
+    blocks_.emplace_back(size);
+    blockFirstRows_.push_back(RowCount());
     blockCap_ = size;
     blockUsed_ = 0;
   }
@@ -87,7 +89,7 @@ char* TSqlResult::Allocate(size_t bytes) {
 }
 
 std::string_view TSqlResult::CellUtf8(qint64 row, int col) const {
-  if (row < 0 || row >= RowCount() || col < 0 || col >= columns_.size()) return {};
+  if (!Readable(row) || col < 0 || col >= columns_.size()) return {};
   const char* p = RowPtr(row);
   const char* text = p + static_cast<size_t>(columns_.size()) * sizeof(std::uint32_t);
   std::uint32_t begin = 0;
@@ -100,17 +102,30 @@ std::string_view TSqlResult::CellUtf8(qint64 row, int col) const {
 }
 
 std::uint32_t TSqlResult::CellFlags(qint64 row, int col) const {
-  if (row < 0 || row >= RowCount() || col < 0 || col >= columns_.size()) return Null;
+  if (!Readable(row) || col < 0 || col >= columns_.size()) return Null;
   std::uint32_t end = 0;
   std::memcpy(&end, RowPtr(row) + col * sizeof(std::uint32_t), sizeof end);
   return end & kFlagMask;
 }
 
+void TSqlResult::ReleaseRowsBefore(qint64 row) {
+  readableFrom_ = std::clamp(row, readableFrom_, RowCount());
+  // Block i holds the rows from its first row up to the next block's first row.
+  while (releasedBlocks_ < blocks_.size()) {
+    const size_t next = releasedBlocks_ + 1;
+    const qint64 end = next < blocks_.size() ? blockFirstRows_[next] : RowCount();
+    if (end > readableFrom_) break;
+    blocks_[releasedBlocks_].reset();
+    releasedBlocks_ = next;
+  }
+}
+
 size_t TSqlResult::MemoryBytes() const {
   size_t bytes = sizeof(*this);
-  for (size_t s : blockSizes_) bytes += s;
+  for (const TPageBlock& block : blocks_) bytes += block.size();
   bytes += rows_.capacity() * sizeof(const char*);
-  bytes += blocks_.capacity() * sizeof(blocks_[0]) + blockSizes_.capacity() * sizeof(size_t);
+  bytes += blocks_.capacity() * sizeof(blocks_[0]);
+  bytes += blockFirstRows_.capacity() * sizeof(qint64);
   bytes += rowBytes_.capacity() + rowEnds_.capacity() * sizeof(std::uint32_t);
   for (const TSqlColumn& c : columns_) bytes += sizeof(TSqlColumn) + static_cast<size_t>(c.name.size()) * 2;
   return bytes;

@@ -2,11 +2,11 @@
 // A whole fetched result, held compactly: the rows' texts lie one after another in large
 // blocks, each row as its cells' end offsets followed by their UTF-8 bytes. There is no
 // object per cell; a NULL or a binary large object is a flag on the cell's offset.
+#include "foundation/sql/TPageBlock.h"
 #include "foundation/sql/TSqlField.h"
 
 #include <QVector>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +44,11 @@ public:
   bool IsNull(qint64 row, int col) const { return (CellFlags(row, col) & Null) != 0; }
   bool IsBlob(qint64 row, int col) const { return (CellFlags(row, col) & Blob) != 0; }
 
+  // Frees the blocks that hold only rows before `row`, for a reader that copies the rows out
+  // in order and needs no row twice. Those rows read as NULL from then on; a block is freed
+  // once all its rows are before `row`.
+  void ReleaseRowsBefore(qint64 row);
+
   // Bytes this result holds (blocks, row index and columns).
   size_t MemoryBytes() const;
   // Bytes of the cells' texts alone.
@@ -53,11 +58,14 @@ private:
   static constexpr size_t kBlockSize = size_t(1) << 20;
   char* Allocate(size_t bytes);
   const char* RowPtr(qint64 row) const { return rows_[static_cast<size_t>(row)]; }
+  bool Readable(qint64 row) const { return row >= readableFrom_ && row < RowCount(); }
 
   QVector<TSqlColumn> columns_;
   std::vector<const char*> rows_;
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::vector<size_t> blockSizes_;
+  std::vector<TPageBlock> blocks_;
+  std::vector<qint64> blockFirstRows_;  // the first row each block holds
+  size_t releasedBlocks_ = 0;           // blocks before this one are freed
+  qint64 readableFrom_ = 0;             // rows before this one are released
   size_t blockUsed_ = 0;
   size_t blockCap_ = 0;
   size_t textBytes_ = 0;

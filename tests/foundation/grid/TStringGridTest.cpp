@@ -51,6 +51,21 @@ TEST(TStringGrid, RewritingCellsKeepsMemoryNearTheLiveTexts) {
   EXPECT_EQ(grid.Cell(1, 1), QString::fromStdString(text + "197"));
 }
 
+TEST(TStringGrid, RowsReservedAheadAreAddedWithoutMovingCells) {
+  TStringGrid grid(3, 2);
+  grid.SetCell(2, 1, QStringLiteral("a text longer than a cell"));
+  grid.ReserveRows(10000);
+  const size_t reserved = grid.MemoryBytes();
+  EXPECT_GE(reserved, size_t{10000} * 3 * 8);
+  for (int rows = 2; rows <= 10000; rows += 1000) grid.SetRowCount(rows);
+  grid.SetRowCount(10000);
+  EXPECT_EQ(grid.MemoryBytes(), reserved);  // no cell moved to a larger store
+  EXPECT_EQ(grid.RowCount(), 10000);
+  EXPECT_EQ(grid.Cell(2, 1), QStringLiteral("a text longer than a cell"));
+  EXPECT_EQ(grid.Cell(2, 9999), QString());
+  EXPECT_EQ(grid.RowHeight(9999), grid.DefaultRowHeight());
+}
+
 TEST(TStringGrid, GrowsAndShrinksKeepingCells) {
   TStringGrid grid(3, 3);
   grid.SetCell(1, 1, QStringLiteral("b"));

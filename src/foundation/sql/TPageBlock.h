@@ -1,0 +1,29 @@
+#pragma once
+// A block of memory taken straight from the operating system in whole pages, which goes back
+// to it the moment the block is freed. A fetched result's blocks are made on the database
+// thread; the C allocator keeps memory freed there for that thread, so a result freed block
+// by block while a grid fills on the interface thread would not make the process smaller.
+// Pages not written yet take no memory.
+#include <cstddef>
+
+class TPageBlock {
+public:
+  TPageBlock() = default;
+  // Throws std::bad_alloc when the system has no room.
+  explicit TPageBlock(size_t bytes);
+  ~TPageBlock() { reset(); }
+  TPageBlock(TPageBlock&& other) noexcept;
+  TPageBlock& operator=(TPageBlock&& other) noexcept;
+  TPageBlock(const TPageBlock&) = delete;
+  TPageBlock& operator=(const TPageBlock&) = delete;
+
+  char* get() const noexcept { return data_; }
+  size_t size() const noexcept { return size_; }
+  explicit operator bool() const noexcept { return data_ != nullptr; }
+  // Gives the pages back; the block is empty afterwards.
+  void reset() noexcept;
+
+private:
+  char* data_ = nullptr;
+  size_t size_ = 0;
+};

@@ -1,0 +1,24 @@
+#include "foundation/sql/TPageBlock.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <utility>
+
+TEST(TPageBlockTest, HoldsItsBytesAndMovesOwnership) {
+  TPageBlock block(3 * 4096 + 5);
+  ASSERT_TRUE(block);
+  EXPECT_EQ(block.size(), size_t{3 * 4096 + 5});
+  EXPECT_EQ(block.get()[100], 0);  // fresh pages read as zero
+  std::memset(block.get(), 'k', block.size());
+  TPageBlock moved(std::move(block));
+  EXPECT_FALSE(block);
+  EXPECT_EQ(block.size(), 0u);
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved.get()[moved.size() - 1], 'k');
+  TPageBlock other(10);
+  other = std::move(moved);
+  EXPECT_EQ(other.get()[0], 'k');
+  other.reset();
+  EXPECT_FALSE(other);
+  EXPECT_FALSE(TPageBlock(0));
+}
