@@ -22,6 +22,14 @@ constexpr int kPollMs = 5;
 constexpr int kRefreshMs = 100;
 constexpr int kStatementChars = 300;
 
+// The window the progress shows over: the active one, else the first visible main window.
+QWidget* OwnerWindow() {
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (top->isVisible() && !top->isMinimized() && top->windowType() == Qt::Window) return top;
+  return nullptr;
+}
+
 TStatementProgress*& CurrentWindow() {
   static TStatementProgress* window = nullptr;
   return window;
@@ -43,6 +51,7 @@ TStatementProgress::TStatementProgress(TDbConnection& connection, TDbTask& task,
   labStatement_->setObjectName(QStringLiteral("labStatement"));
   labStatement_->setWordWrap(true);
   labStatement_->setTextFormat(Qt::PlainText);
+  labStatement_->setMinimumWidth(320);
   labStatement_->setMaximumWidth(480);
   labElapsed_ = new QLabel(this);
   labElapsed_->setObjectName(QStringLiteral("labElapsed"));
@@ -124,7 +133,10 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
     }
     const qint64 elapsed = clock.elapsed();
     if (!window && elapsed >= kShowAfterMs) {
-      window = new TStatementProgress(connection, task, QApplication::activeWindow());
+      QWidget* owner = OwnerWindow();
+      window = new TStatementProgress(connection, task, owner);
+      window->adjustSize();
+      if (owner) window->move(owner->geometry().center() - window->rect().center());
       window->show();
       CurrentWindow() = window;
     }
