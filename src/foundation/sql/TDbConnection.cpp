@@ -106,6 +106,8 @@ bool TDbConnection::Open(const TConnectionSettings& settings, QString* error) {
   wanted.engine = wanted.engine.toUpper();
   bool opened = false;
   QString message;
+  // Written here, on the caller's thread, which is the one that reads them.
+  settings_ = wanted;
   Run(QStringLiteral("Connecting to %1").arg(wanted.hostName.isEmpty() ? wanted.databaseName : wanted.hostName),
       [&] { opened = OpenHere(wanted, &message); });
   if (error) *error = message;
@@ -113,12 +115,12 @@ bool TDbConnection::Open(const TConnectionSettings& settings, QString* error) {
 }
 
 bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) {
-  if (created_ && QtDriver().compare(wanted.qtDriver, Qt::CaseInsensitive) != 0) CloseHere();
+  if (created_ && createdDriver_.compare(wanted.qtDriver, Qt::CaseInsensitive) != 0) CloseHere();
   if (!created_ || !QSqlDatabase::contains(connectionName_)) {
     QSqlDatabase::addDatabase(wanted.qtDriver, connectionName_);
     created_ = true;
+    createdDriver_ = wanted.qtDriver;
   }
-  settings_ = wanted;
   connected_ = false;
   sqliteHandle_ = nullptr;
   serverId_ = 0;

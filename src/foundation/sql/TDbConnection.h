@@ -84,7 +84,8 @@ private:
 
   QString connectionName_;
   TConnectionSettings settings_;
-  bool created_ = false;                  // database thread only
+  bool created_ = false;    // database thread only
+  QString createdDriver_;   // database thread only: the Qt driver of the created connection
   std::atomic<bool> connected_{false};
   std::atomic<void*> sqliteHandle_{nullptr};
   std::atomic<qint64> serverId_{0};
