@@ -1,5 +1,6 @@
 #include "foundation/sql/DbCancel.h"
 
+#include "foundation/sql/MariaDbBatch.h"
 #include "foundation/sql/SqliteBatch.h"
 
 #include <QSqlQuery>
@@ -8,13 +9,16 @@
 #include <atomic>
 #include <cstring>
 #include <dlfcn.h>
+#include <mysql.h>
+#include <sys/socket.h>
 #include <sqlite3.h>
 
 void InterruptSqlite(void* handle) {
   if (handle != nullptr) sqlite3_interrupt(static_cast<sqlite3*>(handle));
 }
 
-void KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnectionId) {
+bool KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnectionId) {
+  bool sent = false;
   static std::atomic<int> counter{0};
   const QString name = QStringLiteral("kestrel_cancel_%1").arg(++counter);
   {
@@ -30,12 +34,22 @@ void KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnection
     db.setConnectOptions(options);
     if (db.open()) {
       QSqlQuery kill(db);
-      kill.exec(QStringLiteral("KILL QUERY %1").arg(serverConnectionId));
+      sent = kill.exec(QStringLiteral("KILL QUERY %1").arg(serverConnectionId));
       kill.finish();
       db.close();
     }
   }
   QSqlDatabase::removeDatabase(name);
+  return sent;
+}
+
+int MySqlSocket(const QSqlDatabase& db) {
+  MYSQL* handle = MariaDbHandle(db);
+  return handle ? static_cast<int>(mysql_get_socket(handle)) : -1;
+}
+
+void ShutDownSocket(int socket) {
+  if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
 }
 
 namespace {

@@ -9,7 +9,14 @@
 void InterruptSqlite(void* handle);
 // MySQL/MariaDB: "KILL QUERY id" sent on a short-lived connection of its own with the same
 // settings. Failures are ignored: the statement then runs to its end.
-void KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnectionId);
+// True when the KILL was sent.
+bool KillMySqlQuery(const TConnectionSettings& settings, qint64 serverConnectionId);
+// MySQL/MariaDB: the socket of the client-library handle behind a Qt connection, -1 when
+// there is none.
+int MySqlSocket(const QSqlDatabase& db);
+// Ends the connection on the socket at once: a statement waiting for the server fails with
+// a lost connection. For a server that cannot be reached any more (the network is gone).
+void ShutDownSocket(int socket);
 // ODBC: SQLCancel on the statement handle behind a Qt ODBC result (a QVariant of type
 // "SQLHANDLE"); false when the handle or the driver manager's SQLCancel is not there.
 bool CancelOdbcStatement(const QVariant& statementHandle);

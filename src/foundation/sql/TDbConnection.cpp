@@ -87,12 +87,22 @@ TCancelOutcome TDbConnection::Cancel() {
     if (id <= 0) return TCancelOutcome::NotPossible;
     const std::lock_guard<std::mutex> lock(cancellerMutex_);
     if (canceller_.joinable()) canceller_.join();
-    canceller_ = std::thread([settings = settings_, id] { KillMySqlQuery(settings, id); });
+    canceller_ = std::thread([this, task, settings = settings_, id] {
+      // The server could not be told: it is out of reach, so the connection is ended.
+      if (!KillMySqlQuery(settings, id) && !task->Done()) Abort();
+    });
     return TCancelOutcome::Sent;
   }
   if (engine == QLatin1String("IB") && CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
   if (task->RunEngineCancel()) return TCancelOutcome::Sent;
   return TCancelOutcome::NotPossible;
+}
+
+bool TDbConnection::Abort() {
+  const int socket = mysqlSocket_.load();
+  if (socket < 0) return false;
+  ShutDownSocket(socket);
+  return true;
 }
 
 void TDbConnection::JoinCanceller() {
@@ -125,6 +135,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   sqliteHandle_ = nullptr;
   serverId_ = 0;
   firebirdHandle_ = 0;
+  mysqlSocket_ = -1;
 
   QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
   if (db.isOpen()) db.close();
@@ -148,6 +159,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   if (wanted.engine == QLatin1String("MYSQL")) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
+    mysqlSocket_ = MySqlSocket(db);
   }
   connected_ = true;
   return true;
@@ -162,6 +174,7 @@ void TDbConnection::CloseHere() {
   sqliteHandle_ = nullptr;
   serverId_ = 0;
   firebirdHandle_ = 0;
+  mysqlSocket_ = -1;
   if (!created_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

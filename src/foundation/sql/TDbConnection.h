@@ -66,8 +66,12 @@ public:
 
   // The task running on the database thread now, if any.
   std::shared_ptr<TDbTask> RunningTask() const;
-  // Asks the engine to stop the running statement (from any thread).
+  // Asks the engine to stop the running statement (from any thread). On MySQL/MariaDB, when
+  // the stop cannot reach the server, the connection is ended (Abort).
   TCancelOutcome Cancel();
+  // Ends a MySQL/MariaDB connection at once from any thread: a statement that waits for a
+  // server gone out of reach fails with a lost connection. False for other engines.
+  bool Abort();
 
   // "MYSQL", "MSSQL", "SQLITE", "IB", or empty before the first Open.
   QString Engine() const { return settings_.engine; }
@@ -90,6 +94,7 @@ private:
   std::atomic<void*> sqliteHandle_{nullptr};
   std::atomic<qint64> serverId_{0};
   std::atomic<quint64> firebirdHandle_{0};
+  std::atomic<int> mysqlSocket_{-1};
   std::mutex cancellerMutex_;
   std::thread canceller_;  // the short-lived connection that stops a MySQL statement
   TDbWorker worker_;  // last: its thread ends before the rest goes

@@ -3,6 +3,7 @@
 // and the connection runs the next statement.
 #include "SqlTestSupport.h"
 
+#include "foundation/sql/DbCancel.h"
 #include "foundation/sql/TDbTask.h"
 
 #include <QSqlQuery>
@@ -157,4 +158,32 @@ TEST_F(TMariaDbTest, CancelStopsSleepOnTheServerAndKeepsTheTransactionOpen) {
   runner_.Open();
   EXPECT_EQ(runner_.Fields(0).AsInteger(), 1);
   Exec(QStringLiteral("ROLLBACK"));
+}
+
+TEST_F(TMariaDbTest, AbortEndsAStatementWaitingForTheServerAndTheNextOpenWorks) {
+  KESTREL_CONNECT_MARIADB();
+  // What Cancel does when the server cannot be reached to be told to stop.
+  std::thread aborter([this] {
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(connection_.Abort());
+  });
+  runner_.SetText(QStringLiteral("SELECT SLEEP(20)"));
+  const Clock::time_point started = Clock::now();
+  EXPECT_THROW(runner_.Open(), ESqlConnectionLost);
+  aborter.join();
+  EXPECT_LT(Clock::now() - started, 3s);
+  EXPECT_FALSE(connection_.Connected());
+  ASSERT_TRUE(connection_.Open(connection_.Settings()));
+  runner_.SetText(QStringLiteral("select 1"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 1);
+}
+
+TEST(KillMySqlQueryTest, AServerOutOfReachIsReportedAsNotTold) {
+  TConnectionSettings nowhere;
+  nowhere.qtDriver = QStringLiteral("QMARIADB");
+  nowhere.hostName = QStringLiteral("127.0.0.1");
+  nowhere.port = 1;  // nothing listens there
+  nowhere.userName = QStringLiteral("nobody");
+  EXPECT_FALSE(KillMySqlQuery(nowhere, 42));
 }
