@@ -70,7 +70,6 @@ TqueryTab::TqueryTab(QWidget* parent, TDb* db) : QWidget(parent), grid_(std::mak
   CloseBtn->setText(QStringLiteral("x"));
   CloseBtn->setAutoRaise(true);
   CloseBtn->hide();  // the host places it on the page header
-  connect(CloseBtn, &QToolButton::clicked, this, &TqueryTab::closeRequested);
 
   setFocusProxy(SqlQuery);  // entering the tab focuses the editor
   SetDb(db);

@@ -4,7 +4,7 @@
 //
 // The query-tab host creates a tab with its parent and the connection (or none: the tab
 // then runs on the selected connection), gives it a caption (used when saving) and places
-// CloseBtn on the tab's page header; closeRequested() asks the host to close the tab.
+// CloseBtn on the tab's page header, where pressing it closes the tab.
 // The run itself is TQueryRun (logic); this class only binds widgets to it.
 //
 // Public API for the host:
@@ -86,9 +86,6 @@ public:
   QAction* secondcomputer1 = nullptr;   // "Export query to" > "another computer" (hidden)
   QAction* anothercomputer1 = nullptr;  // "Import query from" > "another computer" (hidden)
   QString sufix;
-
-signals:
-  void closeRequested();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

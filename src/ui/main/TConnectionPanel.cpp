@@ -123,9 +123,9 @@ TConnectionPanel::TConnectionPanel(TConnectionList& list, QWidget* parent) : QWi
     if (!pinned) DatabasesGridReduce();
   });
   connect(DbNew_, &QPushButton::clicked, this, &TConnectionPanel::NewConnection);
-  connect(btnBackup_, &QPushButton::clicked, this, &TConnectionPanel::backupRequested);
-  connect(Button7_, &QPushButton::clicked, this, &TConnectionPanel::optimizeRequested);
-  UpdateBackupControls();
+  connect(btnBackup_, &QPushButton::clicked, this, [this] { RunCommand(TCommand::Backup); });
+  connect(Button7_, &QPushButton::clicked, this, [this] { RunCommand(TCommand::Optimize); });
+  UpdateCommandControls();
 }
 
 void TConnectionPanel::BuildMenu() {
@@ -134,16 +134,14 @@ void TConnectionPanel::BuildMenu() {
   remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
   remove->setShortcutContext(Qt::WidgetShortcut);  // the grid's key handler runs it
   pmDatabases_->addAction(QStringLiteral("Copy record"), this, &TConnectionPanel::CopyRecord);
-  restoreAction_ = pmDatabases_->addAction(QStringLiteral("Restore database"), this, &TConnectionPanel::restoreRequested);
-  pmDatabases_->addAction(QStringLiteral("Compare"), this, &TConnectionPanel::compareRequested);
-  pmDatabases_->addAction(QStringLiteral("Export connection string"), this,
-                          &TConnectionPanel::exportConnectionStringRequested);
-  pmDatabases_->addAction(QStringLiteral("Export schema diagram"), this,
-                          &TConnectionPanel::exportSchemaDiagramRequested);
-  connect(pmDatabases_, &QMenu::aboutToShow, this, [this] {
-    const TDb* db = list_.GetSelectedDb();
-    restoreAction_->setVisible(db && db->isMsSql());
-  });
+  const auto addCommand = [this](const QString& caption, TCommand command) {
+    return pmDatabases_->addAction(caption, this, [this, command] { RunCommand(command); });
+  };
+  restoreAction_ = addCommand(QStringLiteral("Restore database"), TCommand::Restore);
+  compareAction_ = addCommand(QStringLiteral("Compare"), TCommand::Compare);
+  exportConnectionStringAction_ = addCommand(QStringLiteral("Export connection string"), TCommand::ExportConnectionString);
+  exportSchemaDiagramAction_ = addCommand(QStringLiteral("Export schema diagram"), TCommand::ExportSchemaDiagram);
+  connect(pmDatabases_, &QMenu::aboutToShow, this, &TConnectionPanel::UpdateCommandControls);
 }
 
 void TConnectionPanel::LoadList() {
@@ -151,7 +149,7 @@ void TConnectionPanel::LoadList() {
   list_.Load();
   quiet_ = false;
   selectedId_.clear();
-  UpdateBackupControls();
+  UpdateCommandControls();
   pgcDatabase_->setCurrentIndex(kGridPage);
 }
 
@@ -160,11 +158,29 @@ void TConnectionPanel::FirstShow() {
   if (list_.Registry().Count() >= 2) edtSearchDatabases_->setFocus();
 }
 
-void TConnectionPanel::UpdateBackupControls() {
+void TConnectionPanel::SetCommand(TCommand command, const std::function<void()>& run) {
+  commands_[static_cast<size_t>(command)] = run;
+  UpdateCommandControls();
+}
+
+bool TConnectionPanel::HasCommand(TCommand command) const { return static_cast<bool>(commands_[static_cast<size_t>(command)]); }
+
+void TConnectionPanel::RunCommand(TCommand command) {
+  // A copy: the command may set another one while it runs.
+  if (const std::function<void()> run = commands_[static_cast<size_t>(command)]) run();
+}
+
+void TConnectionPanel::UpdateCommandControls() {
   const bool mySql = list_.HasMySql();
-  btnBackup_->setVisible(mySql);
-  Button7_->setVisible(mySql);
-  edtBackupDir_->setVisible(mySql);
+  btnBackup_->setVisible(mySql && HasCommand(TCommand::Backup));
+  edtBackupDir_->setVisible(mySql && HasCommand(TCommand::Backup));
+  Button7_->setVisible(mySql && HasCommand(TCommand::Optimize));
+  // The menu decides again when it opens: the selected connection may have changed.
+  const TDb* db = list_.GetSelectedDb();
+  restoreAction_->setVisible(HasCommand(TCommand::Restore) && db && db->isMsSql());
+  compareAction_->setVisible(HasCommand(TCommand::Compare));
+  exportConnectionStringAction_->setVisible(HasCommand(TCommand::ExportConnectionString));
+  exportSchemaDiagramAction_->setVisible(HasCommand(TCommand::ExportSchemaDiagram));
 }
 
 void TConnectionPanel::AnnounceSelection() {
@@ -210,7 +226,7 @@ void TConnectionPanel::SetPinned(bool pinned) { DbPanelPin_->setChecked(pinned);
 void TConnectionPanel::NewConnection() {
   Tnewdb dialog(list_, this);
   if (Platform().dialogs().execModal(&dialog) != QDialog::Accepted) return;
-  UpdateBackupControls();
+  UpdateCommandControls();
   ReloadTreeviewDatabases();
   AnnounceSelection();
 }
@@ -224,7 +240,7 @@ void TConnectionPanel::EditSelected() {
   if (editor.Fields().id != db->id) return;
   editor.AssignTo(*db);
   list_.ConnectionEdited(*db);
-  UpdateBackupControls();
+  UpdateCommandControls();
   ReloadTreeviewDatabases();
   emit connectionEdited(db);
 }
@@ -239,7 +255,7 @@ void TConnectionPanel::DeleteRecord() {
   QString id;
   if (!list_.DeleteRecord(&id)) return;
   if (selectedId_ == id) selectedId_.clear();
-  UpdateBackupControls();
+  UpdateCommandControls();
   ReloadTreeviewDatabases();
   emit connectionDeleted(id);
   AnnounceSelection();
@@ -247,7 +263,7 @@ void TConnectionPanel::DeleteRecord() {
 
 bool TConnectionPanel::PasteConnectionString(const QString& text) {
   if (!list_.DbConnStringInsert(text)) return false;
-  UpdateBackupControls();
+  UpdateCommandControls();
   ReloadTreeviewDatabases();
   AnnounceSelection();
   EditSelected();

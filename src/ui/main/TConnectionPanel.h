@@ -3,10 +3,14 @@
 // grouped by host or by driver, as a tree; the search box, the collapse/expand and pin
 // buttons, "New", "Backup", "Optimize" and the backup folder. Selecting a row (or a tree
 // node) announces the selected connection; the main window runs its database selection.
+// The commands built elsewhere (backup, optimize, restore, compare, the exports) are set by
+// the program; a button or menu item shows only while its command is set.
 #include "catalog/TDb.h"  // complete, so that signals carrying TDb* have a meta type
 #include "catalog/connlist/ConnectionTree.h"
 
 #include <QWidget>
+#include <array>
+#include <functional>
 
 class QLineEdit;
 class QMenu;
@@ -36,7 +40,8 @@ public:
   QTimer* SearchTimer() const { return TimerSearchDb_; }
 
   // Loads the registered connections and shows the "Grid" page; "Backup", "Optimize" and
-  // the backup folder show only when a MySQL connection is registered.
+  // the backup folder show only when a MySQL connection is registered (and their command
+  // is set).
   void LoadList();
 
   // The main window's first showing: the grid expands and, with two or more connections,
@@ -63,6 +68,14 @@ public:
   // Rebuilds the tree of the page shown ("Hosts" or "Drivers").
   void ReloadTreeviewDatabases();
 
+  // --- Commands built elsewhere ---
+  // "Backup" (with the backup folder) and "Optimize" show while their command is set and a
+  // MySQL connection is registered; the menu's "Restore database" while its command is set
+  // and an MS SQL connection is selected; "Compare" and the exports while their command is
+  // set. An empty function takes the command away again.
+  enum class TCommand { Backup, Optimize, Restore, Compare, ExportConnectionString, ExportSchemaDiagram, Count };
+  void SetCommand(TCommand command, const std::function<void()>& run);
+
 signals:
   // The selected connection changed (the database selection sequence runs on it).
   void databaseSelected(TDb* db);
@@ -74,12 +87,6 @@ signals:
   void panelWidthRequested(int width, bool tabsOnLeft);
   // Enter in the search box: the focus goes on to the table search.
   void searchAccepted();
-  void backupRequested();
-  void optimizeRequested();
-  void restoreRequested();
-  void compareRequested();
-  void exportConnectionStringRequested();
-  void exportSchemaDiagramRequested();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -92,7 +99,9 @@ private:
   void OnGridKey(QKeyEvent* event);
   void OnSearchTextChanged(const QString& text);
   bool OnGridMouse(QEvent* event);
-  void UpdateBackupControls();
+  void UpdateCommandControls();
+  bool HasCommand(TCommand command) const;
+  void RunCommand(TCommand command);
   void AnnounceSelection();
 
   TConnectionList& list_;
@@ -112,6 +121,10 @@ private:
   QLineEdit* edtBackupDir_ = nullptr;
   QMenu* pmDatabases_ = nullptr;
   QAction* restoreAction_ = nullptr;
+  QAction* compareAction_ = nullptr;
+  QAction* exportConnectionStringAction_ = nullptr;
+  QAction* exportSchemaDiagramAction_ = nullptr;
+  std::array<std::function<void()>, static_cast<size_t>(TCommand::Count)> commands_;
   QTimer* TimerSearchDb_ = nullptr;
   QString selectedId_;       // the connection last announced
   int lastSelectableCol_ = 1;

@@ -150,4 +150,7 @@ private:
   bool showQueued_ = false;
   bool endedAtStart_ = false;
   QStringList arguments_;
+  // The table a go-to request selects together with its database, in place of the table of
+  // the same name as before: the database selection loads it as its first table.
+  QString goToTable_;
 };

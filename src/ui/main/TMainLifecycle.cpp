@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTimer>
 #include <algorithm>
@@ -85,10 +86,15 @@ void TMain::HandleArguments(const QStringList& arguments) {
   if (!request) return;
   const int row = list_->RowOfId(request->connectionId);
   if (row < 1) return;
-  if (list_->Grid().CurrentRow() != row) {
-    list_->SelectRow(row);  // the panel announces it: the database selection runs
-  } else {
-    DatabasesGridClick();
+  {
+    // The database selection goes straight to the requested table: it is the only one loaded.
+    goToTable_ = request->tableName;
+    const auto done = qScopeGuard([this] { goToTable_.clear(); });
+    if (list_->Grid().CurrentRow() != row) {
+      list_->SelectRow(row);  // the panel announces it: the database selection runs
+    } else {
+      DatabasesGridClick();
+    }
   }
   if (GetSelectedDb()) SelectTable(request->tableName);
 }

@@ -65,7 +65,7 @@ void TMain::DatabasesGridClick() {
   status_->SetPanel(0, QString());
   status_->SetPanel(1, QString());
   pcMain_->hide();
-  const QString rememberedTable = tablesPage_->CurrentName();
+  const QString rememberedTable = goToTable_.isEmpty() ? tablesPage_->CurrentName() : goToTable_;
   TDb* db = GetSelectedDb();
   {
     const TPaintingSuspended suspended(this);
@@ -99,7 +99,7 @@ void TMain::DatabasesGridClick() {
     actNewQuery_->setVisible(db && db->active == 1 && PageAreaShown());
     SetTitle(true);
   }
-  // 9. The table of the same name stays selected.
+  // 9. The table of the same name stays selected (or the go-to request's table is).
   const int row = tablesPage_->RowOfName(rememberedTable);
   if (row > 0) {
     const QSignalBlocker quiet(tablesPage_);
@@ -149,11 +149,9 @@ void TMain::SelectTable(const QString& TableName, const QString& doQuery, const 
   if (row < 0) return;
   TStringGrid& grid = tablesPage_->Grid();
   if (!grid.RowVisible(row)) grid.SetRowHeight(row, grid.DefaultRowHeight());
-  if (grid.CurrentRow() == row) {
-    TablesGridClick();
-  } else {
-    grid.SetCurrent(kNameCol, row);  // the grid's row change runs the table selection
-  }
+  // The grid's row change runs the table selection; the current row's table is selected and
+  // loaded already.
+  if (grid.CurrentRow() != row) grid.SetCurrent(kNameCol, row);
   const QString filter = FilterOfQuery(doQuery);
   if (!hooks_.applyDataFilter) return;
   if (hooks_.dataFilter && hooks_.dataFilter() == filter) return;

@@ -18,6 +18,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -225,6 +226,9 @@ TEST_F(TConnectionPanelTest, TypingStartsTheSearchTimerAndEnterMovesOn) {
 
 TEST_F(TConnectionPanelTest, BackupControlsShowOnlyWithAMySqlConnection) {
   MakePanel({{QStringLiteral("File"), kA, 1, QStringLiteral("f.db:1433"), QStringLiteral("SQLite")}});
+  QStringList ran;
+  panel->SetCommand(TConnectionPanel::TCommand::Backup, [&ran] { ran << QStringLiteral("backup"); });
+  panel->SetCommand(TConnectionPanel::TCommand::Optimize, [&ran] { ran << QStringLiteral("optimize"); });
   for (const char* name : {"btnBackup", "Button7", "edtBackupDir"}) {
     EXPECT_TRUE(panel->findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
   }
@@ -234,6 +238,38 @@ TEST_F(TConnectionPanelTest, BackupControlsShowOnlyWithAMySqlConnection) {
   for (const char* name : {"btnBackup", "Button7", "edtBackupDir"}) {
     EXPECT_FALSE(panel->findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
   }
+  panel->findChild<QAbstractButton*>(QStringLiteral("btnBackup"))->click();
+  panel->findChild<QAbstractButton*>(QStringLiteral("Button7"))->click();
+  EXPECT_EQ(ran, QStringList({QStringLiteral("backup"), QStringLiteral("optimize")}));
+}
+
+TEST_F(TConnectionPanelTest, CommandsBuiltElsewhereShowOnlyWhileTheyAreSet) {
+  MakePanel({{QStringLiteral("Server"), kA, 0}});
+  auto* menu = panel->findChild<QMenu*>(QStringLiteral("pmDatabases"));
+  const auto shown = [menu](const QString& caption) {
+    for (QAction* action : menu->actions())
+      if (action->text() == caption) return action->isVisible();
+    ADD_FAILURE() << caption.toStdString();
+    return false;
+  };
+  // With a MySQL connection registered, still nothing of the missing commands shows.
+  for (const char* name : {"btnBackup", "Button7", "edtBackupDir"}) {
+    EXPECT_TRUE(panel->findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+  }
+  for (const char* caption : {"Restore database", "Compare", "Export connection string", "Export schema diagram"}) {
+    EXPECT_FALSE(shown(QLatin1String(caption))) << caption;
+  }
+  EXPECT_TRUE(shown(QStringLiteral("Copy record")));
+
+  int compared = 0;
+  panel->SetCommand(TConnectionPanel::TCommand::Compare, [&compared] { ++compared; });
+  EXPECT_TRUE(shown(QStringLiteral("Compare")));
+  EXPECT_FALSE(shown(QStringLiteral("Export schema diagram")));
+  for (QAction* action : menu->actions())
+    if (action->text() == QLatin1String("Compare")) action->trigger();
+  EXPECT_EQ(compared, 1);
+  panel->SetCommand(TConnectionPanel::TCommand::Compare, nullptr);
+  EXPECT_FALSE(shown(QStringLiteral("Compare")));
 }
 
 TEST_F(TConnectionPanelTest, TheFirstShowingExpandsAndFocusesTheSearchWithTwoConnections) {
