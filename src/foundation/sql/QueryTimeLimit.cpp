@@ -22,8 +22,10 @@ QString LockTimeoutEndSql(const QString& engine) {
 
 QString TimeLimitedError(const QString& message, int limitSeconds) {
   // SQLite says "interrupted", MariaDB "Query execution was interrupted (max_statement_time
-  // exceeded)", MS SQL "Lock request time out period exceeded".
+  // exceeded)", MS SQL "Lock request time out period exceeded", or, for a query cancelled
+  // past its limit, ODBC's "Operation canceled".
   const bool stopped = message.contains(QLatin1String("interrupted"), Qt::CaseInsensitive) ||
+                       message.contains(QLatin1String("Operation canceled"), Qt::CaseInsensitive) ||
                        message.contains(QLatin1String("time out"), Qt::CaseInsensitive) ||
                        message.contains(QLatin1String("timeout"), Qt::CaseInsensitive);
   if (!stopped) return message;

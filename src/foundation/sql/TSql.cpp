@@ -4,8 +4,11 @@
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
 #include "foundation/sql/SqliteTimeLimit.h"
+#include "foundation/sql/TDbTask.h"
+#include "foundation/sql/TWatchdog.h"
 
 #include <QSqlQuery>
+#include <optional>
 #include <sqlite3.h>
 
 TSql sql;
@@ -29,6 +32,10 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
         return;
       }
     }
+    // MS SQL has no time limit of its own for a query: past the limit it is cancelled.
+    std::optional<TWatchdog> limit;
+    TDbTask* task = CurrentDbTask();
+    if (limitMs > 0 && task && engine.startsWith(QLatin1String("MSSQL"))) limit.emplace(limitMs, [task] { task->RunEngineCancel(); });
     outcome = RunQtSqlBatch(db, engine, text, params, result);
   });
   return outcome;

@@ -105,7 +105,10 @@ TEST(QueryTimeLimit, ErrorTextNamesTheLimitOnlyWhenItStoppedTheQuery) {
                   .contains(QStringLiteral("time limit of 5 s")));
   EXPECT_TRUE(TimeLimitedError(QStringLiteral("Lock request time out period exceeded."), 5)
                   .contains(QStringLiteral("time limit of 5 s")));
+  EXPECT_TRUE(TimeLimitedError(QStringLiteral("[ODBC] Operation canceled"), 5).contains(QStringLiteral("time limit of 5 s")));
   EXPECT_EQ(TimeLimitedError(QStringLiteral("no such column: x"), 5), QStringLiteral("no such column: x"));
+  // A statement the user stopped is not one the limit stopped.
+  EXPECT_EQ(TimeLimitedError(QStringLiteral("Cancelled after 1.2 s"), 5), QStringLiteral("Cancelled after 1.2 s"));
 }
 
 TEST(QueryTimeLimit, MySqlQueriesGoWithTheLimitWrittenInWhileTheScopeLives) {
