@@ -110,7 +110,24 @@ void TDbConnection::JoinCanceller() {
   if (canceller_.joinable()) canceller_.join();
 }
 
+namespace {
+// The MySQL client library sets itself up, with the TLS library under it, once per process
+// on the thread that first makes one of its drivers, and that thread keeps some of it for
+// its life. The caller's thread, which lives as long as the program, does that here, so a
+// database thread that ends takes nothing of it along.
+void SetUpClientLibraryHere(const QString& qtDriver) {
+  if (EngineOfQtDriver(qtDriver) != QLatin1String("MYSQL")) return;
+  static std::once_flag once;
+  std::call_once(once, [&qtDriver] {
+    const QString name = QStringLiteral("kestrel_client_library_setup");
+    QSqlDatabase::addDatabase(qtDriver, name);
+    QSqlDatabase::removeDatabase(name);
+  });
+}
+} // namespace
+
 bool TDbConnection::Open(const TConnectionSettings& settings, QString* error) {
+  SetUpClientLibraryHere(settings.qtDriver);
   TConnectionSettings wanted = settings;
   if (wanted.engine.isEmpty()) wanted.engine = EngineOfQtDriver(wanted.qtDriver);
   wanted.engine = wanted.engine.toUpper();

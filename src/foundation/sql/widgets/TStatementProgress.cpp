@@ -148,5 +148,9 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
   poll.start();
   if (!task.Done()) loop.exec();
   CurrentWindow() = outer;
-  delete window.data();
+  // Events that the window gets while it is destroyed still pass the blocker, which must no
+  // longer see it as a progress window by then.
+  TStatementProgress* done = window.data();
+  window.clear();
+  delete done;
 }
