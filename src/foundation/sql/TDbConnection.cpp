@@ -111,14 +111,17 @@ void TDbConnection::JoinCanceller() {
 }
 
 namespace {
-// The MySQL client library sets itself up, with the TLS library under it, once per process
-// on the thread that first makes one of its drivers, and that thread keeps some of it for
-// its life. The caller's thread, which lives as long as the program, does that here, so a
-// database thread that ends takes nothing of it along.
+// The MySQL and Firebird client libraries set themselves up (the TLS library, thread keys)
+// once per process, on the thread that first makes one of their drivers, and that thread
+// keeps part of it for its life; a database thread that ended with it left the sanitizer
+// with memory it could not account for, or could not even read. The caller's thread, which
+// lives as long as the program, does the set-up here.
 void SetUpClientLibraryHere(const QString& qtDriver) {
-  if (EngineOfQtDriver(qtDriver) != QLatin1String("MYSQL")) return;
-  static std::once_flag once;
-  std::call_once(once, [&qtDriver] {
+  const QString engine = EngineOfQtDriver(qtDriver);
+  if (engine != QLatin1String("MYSQL") && engine != QLatin1String("IB")) return;
+  static std::once_flag mySql;
+  static std::once_flag firebird;
+  std::call_once(engine == QLatin1String("IB") ? firebird : mySql, [&qtDriver] {
     const QString name = QStringLiteral("kestrel_client_library_setup");
     QSqlDatabase::addDatabase(qtDriver, name);
     QSqlDatabase::removeDatabase(name);
