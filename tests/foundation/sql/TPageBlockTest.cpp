@@ -11,8 +11,9 @@ TEST(TPageBlockTest, HoldsItsBytesAndMovesOwnership) {
   EXPECT_EQ(block.get()[100], 0);  // fresh pages read as zero
   std::memset(block.get(), 'k', block.size());
   TPageBlock moved(std::move(block));
-  EXPECT_FALSE(block);
-  EXPECT_EQ(block.size(), 0u);
+  // The moved-from block is checked on purpose: it must own nothing any more.
+  EXPECT_FALSE(block);          // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(block.size(), 0u);  // NOLINT(bugprone-use-after-move)
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved.get()[moved.size() - 1], 'k');
   TPageBlock other(10);
