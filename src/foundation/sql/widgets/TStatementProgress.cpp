@@ -137,6 +137,9 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
       window = new TStatementProgress(connection, task, owner);
       window->adjustSize();
       if (owner) window->move(owner->geometry().center() - window->rect().center());
+      // A window that held its painting back for a moment (to change without flicker) is
+      // drawn again once the wait is long: a frozen picture looks like a hung program.
+      if (owner && !owner->updatesEnabled()) owner->setUpdatesEnabled(true);
       window->show();
       CurrentWindow() = window;
     }

@@ -105,6 +105,19 @@ TEST_F(TSqliteProgressTest, EscAnywhereCancelsOnceTheWindowShows) {
   EXPECT_TRUE(pressed);
 }
 
+TEST_F(TSqliteProgressTest, AWindowThatHeldItsPaintingBackIsDrawnAgainDuringALongWait) {
+  window_.activateWindow();
+  window_.setUpdatesEnabled(false);
+  bool drawnAgain = false;
+  QTimer::singleShot(800, [this, &drawnAgain] {
+    drawnAgain = window_.updatesEnabled();
+    QTest::keyClick(&window_, Qt::Key_Escape);
+  });
+  runner_.SetText(kSqliteLong);
+  EXPECT_THROW(runner_.OpenOrExecuteRows(), ESqlCancelled);
+  EXPECT_TRUE(drawnAgain);
+}
+
 TEST_F(TSqliteProgressTest, AShortStatementShowsNoWindow) {
   bool everShown = false;
   QTimer probe;
