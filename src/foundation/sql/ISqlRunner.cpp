@@ -40,6 +40,10 @@ void ISqlRunner::AddLine(const QString& line) {
   SetText(text_.isEmpty() ? line : text_ + QLatin1String("\r\n") + line);
 }
 
+void ISqlRunner::LogStatementError(const std::exception& error) const {
+  Log().AddError(MessageOf(error), dynamic_cast<const ESqlCancelled*>(&error) ? QString() : text_);
+}
+
 QString ISqlRunner::SentText() const { return TimeLimitedQuery(text_, Engine(), timeLimitMs_); }
 
 void ISqlRunner::Close() {
@@ -112,8 +116,7 @@ void ISqlRunner::Execute(int ATimes, int AOffset) {
     Log().AddNote(NoteWithDuration(QStringLiteral("Rows affected: "), rowsAffected_, watch));
   } catch (const std::exception& e) {
     FLastError = MessageOf(e);
-    // A statement the user stopped is reported, not offered to the assistant.
-    Log().AddError(FLastError, dynamic_cast<const ESqlCancelled*>(&e) ? QString() : text_);
+    LogStatementError(e);
     SetSqlCursor(TSqlCursor::Default);
     throw;
   }
@@ -138,13 +141,9 @@ bool ISqlRunner::RunScriptBatch() {
     Log().Start();
     Log().AddNote(QStringLiteral("Executed"));
     return false;
-  } catch (const ESqlCancelled& e) {
-    Log().Start();
-    Log().AddError(e.Message());
-    throw;
   } catch (const ESqlError& e) {
     Log().Start();
-    Log().AddError(e.Message(), text_);
+    LogStatementError(e);
     throw;
   } catch (...) {
     Log().Start();

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <exception>
 
 class TStringGrid;
 class TStopwatch;
@@ -126,6 +127,9 @@ private:
   bool RunScriptBytesBatch(const QByteArray& batch);
   // The text as it is sent: with the time limit written in where the engine takes it so.
   QString SentText() const;
+  // Logs a failed statement's error: offered to the assistant with the statement, unless the
+  // user stopped it (then it is only reported).
+  void LogStatementError(const std::exception& error) const;
 
   QString text_;
   TSqlParams params_;

@@ -33,11 +33,8 @@ bool ISqlRunner::RunScriptBytesBatch(const QByteArray& batch) {
   try {
     const TStatementRunningScope running;
     outcome = RunBatchBytes(batch, fetched);
-  } catch (const ESqlCancelled& e) {
-    Log().AddError(e.Message());  // the user stopped it: reported, not offered to the assistant
-    throw;
   } catch (const ESqlError& e) {
-    Log().AddError(e.Message(), text_);
+    LogStatementError(e);
     throw;
   }
   rowsAffected_ = outcome.rowsAffected;
