@@ -3,9 +3,15 @@
 // and the test server's MariaDB settings from KESTREL_TEST_MARIADB_*.
 #include "foundation/sql/TDbConnection.h"
 
+#include <memory>
+
+class TDb;
+
 // Creates the QCoreApplication once and stops the activity log (log lines are not what
 // the benchmarks measure).
 void EnsureBenchApplication();
 // The MariaDB test server's settings (no database chosen); false, with `error` set, when
 // none is configured.
 bool MariaDbBenchSettings(TConnectionSettings& settings, QString& error);
+// A connection record of a SQLite file, named `name`, not yet connected.
+std::unique_ptr<TDb> SqliteBenchRecord(const QString& name, const QString& file);

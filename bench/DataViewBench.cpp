@@ -4,6 +4,8 @@
 //   SQLite and, when KESTREL_TEST_MARIADB_* name a server, on MariaDB;
 // - pulling every page of a 200,000-row table into the grid beside one bare fetch of the same
 //   rows, with the grid's memory against the rows' text size.
+#include "BenchSupport.h"
+
 #include "catalog/TDb.h"
 #include "catalog/TTable.h"
 #include "catalog/dialect/Paging.h"
@@ -62,14 +64,7 @@ QString SqliteFile() {
 
 std::unique_ptr<TDb> SqliteDb() {
   EnsureApp();
-  auto db = std::make_unique<TDb>();
-  db->name = QStringLiteral("bench");
-  db->driverId = QStringLiteral("SQLite");
-  db->database = SqliteFile();
-  db->hostIp = QStringLiteral("bench:1433");
-  db->user = QStringLiteral("bench");
-  db->password = QStringLiteral("x");
-  db->GenerateUniqueId();
+  auto db = SqliteBenchRecord(QStringLiteral("bench"), SqliteFile());
   return db;
 }
 

@@ -5,6 +5,8 @@
 // peak is read again. Counters: text_MB (the result's text), baseline_MB, peak_RSS_MB,
 // peak_per_text (peak / text) and growth_per_text ((peak - baseline) / text), from the run
 // that grew the most.
+#include "BenchSupport.h"
+
 #include "catalog/TDb.h"
 #include "data/TData.h"
 #include "foundation/grid/TStringGrid.h"
@@ -60,14 +62,7 @@ QString WideTableFile() {
 
 std::unique_ptr<TDb> WideTableDb() {
   EnsureQueryApp();
-  auto db = std::make_unique<TDb>();
-  db->name = QStringLiteral("bench_memory");
-  db->driverId = QStringLiteral("SQLite");
-  db->database = WideTableFile();
-  db->hostIp = QStringLiteral("bench:1433");
-  db->user = QStringLiteral("bench");
-  db->password = QStringLiteral("x");
-  db->GenerateUniqueId();
+  auto db = SqliteBenchRecord(QStringLiteral("bench_memory"), WideTableFile());
   return db;
 }
 

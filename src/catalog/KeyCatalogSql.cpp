@@ -73,4 +73,30 @@ QString MsSqlFksSql() {
       "sys.foreign_keys AS f INNER JOIN sys.foreign_key_columns AS fc    ON f.object_id = fc.constraint_object_id ");
 }
 
+QString SqliteFksSql() {
+  // A key that names no parent columns refers to the parent's primary key, in key order.
+  // SQLite numbers a table's keys from the last declared: descending ids give them in the
+  // order they were declared.
+  return QStringLiteral(
+      "SELECT m.name AS TABLE_NAME, f.id AS KEY_ID, f.\"from\" AS COLUMN_NAME, f.\"table\" AS REFERENCED_TABLE_NAME, "
+      "coalesce(f.\"to\", (SELECT p.name FROM pragma_table_info(f.\"table\") AS p WHERE p.pk = f.seq + 1)) "
+      "AS REFERENCED_COLUMN_NAME, f.on_update AS UPDATE_RULE, f.on_delete AS DELETE_RULE "
+      "FROM sqlite_master AS m JOIN pragma_foreign_key_list(m.name) AS f WHERE m.type = 'table' "
+      "ORDER BY m.name, f.id DESC, f.seq");
+}
+
+QString SqliteIndexesSql(const QString& tableLiteral) {
+  // Key columns only; an expression column has no name (cid -2) and is read from the
+  // index's own CREATE INDEX text. The primary key is listed by the table's columns.
+  return QStringLiteral(
+             "SELECT il.name AS index_name, il.\"unique\" AS is_unique, il.partial AS is_partial, "
+             "x.seqno AS seqno, x.name AS column_name, m.sql AS index_sql "
+             "FROM pragma_index_list(") +
+         tableLiteral +
+         QStringLiteral(
+             ") AS il JOIN pragma_index_xinfo(il.name) AS x "
+             "LEFT JOIN sqlite_master AS m ON m.type = 'index' AND m.name = il.name "
+             "WHERE x.key = 1 AND il.origin <> 'pk' ORDER BY il.\"unique\" DESC, il.name, x.seqno");
+}
+
 QString NoFksSql() { return QStringLiteral("select * from (select 0 a) as t where a=1"); }

@@ -11,5 +11,13 @@ QString MsSqlIndexesSql();
 // REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME, UPDATE_RULE and DELETE_RULE.
 QString MySqlFksSql();
 QString MsSqlFksSql();
+// SQLite: every table's keys in one statement, with TABLE_NAME, KEY_ID (SQLite's number
+// of the key within its table), COLUMN_NAME, REFERENCED_TABLE_NAME as declared,
+// REFERENCED_COLUMN_NAME, UPDATE_RULE and DELETE_RULE; each table's keys in declaration order.
+QString SqliteFksSql();
+// SQLite: the indexes of one table other than its primary key, with index_name, is_unique,
+// is_partial, and one row per key column (seqno, column_name, empty for an expression)
+// with the index's CREATE INDEX text (index_sql), unique ones first, then by name.
+QString SqliteIndexesSql(const QString& tableLiteral);
 // For engines without a foreign-key statement: no rows.
 QString NoFksSql();

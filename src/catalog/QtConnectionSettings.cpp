@@ -69,6 +69,8 @@ bool QtConnectionSettings(const QStringList& params, TConnectionSettings& settin
     settings.qtDriver = QStringLiteral("QSQLITE");
     settings.engine = QStringLiteral("SQLITE");
     settings.databaseName = p.value(QStringLiteral("DATABASE"));
+    settings.enforceForeignKeys =
+        p.value(QStringLiteral("FOREIGNKEYS")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
     return true;
   }
   if (driver == QLatin1String("IB")) {

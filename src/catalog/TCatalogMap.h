@@ -33,6 +33,7 @@ public:
 
   // Every list, by name.
   const std::map<QString, List>& Lists() const { return lists_; }
+  std::map<QString, List>& Lists() { return lists_; }
 
 private:
   std::map<QString, List> lists_;

@@ -43,6 +43,7 @@ public:
   QString id;           // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", the registry key
   QString fileSourceDir;
   QString fileSourceMask;
+  bool sqliteForeignKeys = false;  // SQLite: the engine enforces foreign keys (off, as SQLite's own default)
   bool highlightingTables = false;
   bool highlightingFunctions = false;
 
@@ -81,8 +82,8 @@ public:
   // when the table is not there. A miss in the cache reloads it once (lvl 1 stops there).
   TColumnList* GetColumns(const QString& TableName, int lvl = 0);
   TColumnList* GetColumnsFromSQLite(const TTable& Table);
-  // SQLite: reads a table's columns and its primary key (PRAGMA table_info) into the
-  // column and index caches, where they are missing. Lists handed out before stay valid.
+  // SQLite: reads a table's columns, its primary key (PRAGMA table_info) and its other
+  // indexes into the column and index caches, where they are missing. Lists handed out before stay valid.
   void LoadSqliteTableInfo(const TTable& Table);
   TColumn* GetColumnByName(const QString& TableName, const QString& ColumnName);
   // The column for reading dates as text (ISO 8601 on MS SQL), quoted.
@@ -112,8 +113,10 @@ public:
   // Fills the trigger grid (cell 1: name) from the routine list when it is loaded; returns
   // the tab caption, "Triggers (n)", or "Triggers (?)" while the list is not loaded.
   QString AssigneTriggerToGrid(const QString& TableName, TStringGrid& Grid);
-  // The keys that reference the table (incoming): real ones, then virtual ones.
+  // The keys that reference the table (incoming): real ones, then virtual ones; a virtual
+  // key that repeats a real one is left out. Every table's keys load in one go.
   TFkList* GetFks(const QString& TableName);
+  // SQLite's GetFks: never nullptr once connected (an empty list for a table without keys).
   TFkList* GetFksFromSQLite(const QString& TableName);
   // The keys of the table itself (outgoing), as a new list of the cached keys.
   QList<TFk*> GetFksFrom(const QString& TableName);

@@ -1,6 +1,7 @@
 // The columns of a connection's tables and views.
 #include "catalog/CatalogRows.h"
 #include "catalog/TDb.h"
+#include "catalog/SqliteIndexes.h"
 #include "catalog/TableCatalogSql.h"
 
 #include "foundation/Dialogs.h"
@@ -108,6 +109,7 @@ void TDb::LoadSqliteTableInfo(const TTable& Table) {
     pk->is_primaryKey = true;
     keys.push_back(std::move(pk));
   }
+  ReadSqliteIndexes(r, name, fValue(name), keys);
   // Only what is missing is stored: lists already handed out stay as they are.
   if (!Columns) Columns = std::make_unique<TCatalogMap<TColumn>>();
   if (!Columns->Find(name)) Columns->Ensure(name) = std::move(*list);

@@ -30,6 +30,7 @@ void TDb::loadFromConf(TMConf& store, int RowNumber) {
   depDirectory = store.GetString(kGroup, QStringLiteral("depDirectory_") + n, GetPersonalFolder());
   if (depDirectory.endsWith(QLatin1Char('/')) || depDirectory.endsWith(QLatin1Char('\\'))) depDirectory.chop(1);
   id = text(QStringLiteral("id_"));
+  sqliteForeignKeys = store.GetInteger(kGroup, QStringLiteral("fkeys_") + n, 0) != 0;
   // A password in the file (from before the secret store, or kept there because the store
   // was unavailable) wins; otherwise the secret store holds it.
   password = passwordInFile.isEmpty() ? ReadDbPassword(id) : passwordInFile;
@@ -62,5 +63,10 @@ void TDb::saveToConf(TMConf& store) {
   set(QStringLiteral("sourcedir_"), fileSourceDir);
   set(QStringLiteral("sourcemask_"), fileSourceMask);
   set(QStringLiteral("id_"), id);
+  // Written only when on, so records that never used it keep their stored form.
+  if (sqliteForeignKeys)
+    store.SetInteger(kGroup, QStringLiteral("fkeys_") + n, 1);
+  else
+    store.DeleteKey(kGroup, QStringLiteral("fkeys_") + n);
   store.Save();
 }

@@ -16,7 +16,8 @@ TConnectionSettings connectedSettings;
 bool SameSettings(const TConnectionSettings& a, const TConnectionSettings& b) {
   return a.qtDriver == b.qtDriver && a.hostName == b.hostName && a.port == b.port &&
          a.userName == b.userName && a.password == b.password && a.databaseName == b.databaseName &&
-         a.connectOptions == b.connectOptions && a.engine.toUpper() == b.engine.toUpper();
+         a.connectOptions == b.connectOptions && a.engine.toUpper() == b.engine.toUpper() &&
+         a.enforceForeignKeys == b.enforceForeignKeys;
 }
 
 // A driver's message never shows the password, even when the driver echoes it.
@@ -35,6 +36,7 @@ QStringList TDb::ConnectionParams(bool asMaster) const {
   QStringList params{QStringLiteral("DriverID=") + DriverCode()};
   if (isSqLite()) {
     params << QStringLiteral("Database=") + database;
+    if (sqliteForeignKeys) params << QStringLiteral("ForeignKeys=Yes");
   } else if (isIB()) {
     params << QStringLiteral("Server=") + GetHostName() << QStringLiteral("Database=") + database
            << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;

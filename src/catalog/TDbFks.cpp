@@ -1,6 +1,7 @@
 // The foreign keys of a connection's tables, real and virtual.
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
+#include "catalog/SqliteFks.h"
 #include "catalog/TDb.h"
 
 #include "foundation/sql/ISqlRunner.h"
@@ -27,6 +28,29 @@ std::vector<const TFkList*> EveryKeyList(TDb& db) {
   }
   return lists;
 }
+
+// Every key the catalog statement lists, under its referenced table.
+std::unique_ptr<TCatalogMap<TFk>> ReadKeys(ISqlRunner& r) {
+  auto loaded = std::make_unique<TCatalogMap<TFk>>();
+  for (r.First(); !r.Eof(); r.Next()) {
+    const QString table = CatalogText(r, QStringLiteral("TABLE_NAME"));
+    const QString constraint = CatalogText(r, QStringLiteral("CONSTRAINT_NAME"));
+    TFkList& list = loaded->Ensure(CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME")));
+    TFk* fk = FindKey(list, constraint, table);
+    if (fk == nullptr) {
+      auto created = std::make_unique<TFk>();
+      created->table = table;
+      created->referencedTable = CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME"));
+      created->constraint = constraint;
+      created->onUpdate = CatalogText(r, QStringLiteral("UPDATE_RULE"));
+      created->onDelete = CatalogText(r, QStringLiteral("DELETE_RULE"));
+      fk = created.get();
+      list.push_back(std::move(created));
+    }
+    fk->AddRef(CatalogText(r, QStringLiteral("COLUMN_NAME")), CatalogText(r, QStringLiteral("REFERENCED_COLUMN_NAME")));
+  }
+  return loaded;
+}
 } // namespace
 
 TFkList* TDb::GetFks(const QString& TableName) {
@@ -42,25 +66,7 @@ TFkList* TDb::GetFks(const QString& TableName) {
       else
         r.SetText(NoFksSql());
       r.Open();
-      auto loaded = std::make_unique<TCatalogMap<TFk>>();
-      for (r.First(); !r.Eof(); r.Next()) {
-        const QString table = CatalogText(r, QStringLiteral("TABLE_NAME"));
-        const QString constraint = CatalogText(r, QStringLiteral("CONSTRAINT_NAME"));
-        TFkList& list = loaded->Ensure(CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME")));
-        TFk* fk = FindKey(list, constraint, table);
-        if (fk == nullptr) {
-          auto created = std::make_unique<TFk>();
-          created->table = table;
-          created->referencedTable = CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME"));
-          created->constraint = constraint;
-          created->onUpdate = CatalogText(r, QStringLiteral("UPDATE_RULE"));
-          created->onDelete = CatalogText(r, QStringLiteral("DELETE_RULE"));
-          fk = created.get();
-          list.push_back(std::move(created));
-        }
-        fk->AddRef(CatalogText(r, QStringLiteral("COLUMN_NAME")), CatalogText(r, QStringLiteral("REFERENCED_COLUMN_NAME")));
-      }
-      fks = std::move(loaded);
+      fks = ReadKeys(r);
     } catch (const std::exception& e) {
       // The keys stay empty until they are discarded; nothing is shown.
       fks = std::make_unique<TCatalogMap<TFk>>();
@@ -76,13 +82,16 @@ TFkList* TDb::GetFksFromSQLite(const QString& TableName) {
   if (!fks) {
     try {
       if (!CatalogConnected()) return nullptr;
+      // Every table's keys in one statement, once for the whole catalog.
+      QHash<QString, QString> tableNames;
+      if (const TTableList* tables = GetTables())
+        for (const auto& t : *tables) tableNames.insert(t->Name.toLower(), t->Name);
+      fks = ReadSqliteFks(CatalogRunner(), tableNames);
     } catch (const std::exception& e) {
       fks = std::make_unique<TCatalogMap<TFk>>();
       LogCatalogFailure(e);
       return nullptr;
     }
-    // SQLite databases have virtual keys only; they are read once for every table.
-    fks = std::make_unique<TCatalogMap<TFk>>();
     addFakeFks();
   }
   if (TFkList* list = fks->Find(TableName)) return list;

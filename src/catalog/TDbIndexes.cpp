@@ -8,7 +8,7 @@
 
 TIndexList* TDb::GetIndexes(const QString& TableName) {
   if (isSqLite()) {
-    // SQLite's index list is the table's primary key, read with its columns.
+    // SQLite's indexes are read with the table's columns: its primary key, then the others.
     if ((!indexes || !indexes->Find(TableName)) && !TableName.isEmpty() && CatalogConnected())
       if (const TTable* table = GetTableByName(TableName)) LoadSqliteTableInfo(*table);
     return indexes ? indexes->Find(TableName) : nullptr;

@@ -79,6 +79,27 @@ TEST_F(TDbConfTest, SaveWritesKeysInOrderAndThePasswordToTheSecretStore) {
   EXPECT_EQ(loaded.fileSourceMask, QStringLiteral("*.csv"));
 }
 
+TEST_F(TDbConfTest, SqliteForeignKeysAreStoredOnlyWhileOn) {
+  TMConf store(path_);
+  TDb db;
+  Fill(db);
+  db.driverId = QStringLiteral("SQLite");
+  db.sqliteForeignKeys = true;
+  db.saveToConf(store);
+  EXPECT_TRUE(FileBytes().contains("fkeys_2=1\r\n"));
+  TDb loaded;
+  loaded.loadFromConf(store, 2);
+  EXPECT_TRUE(loaded.sqliteForeignKeys);
+  EXPECT_TRUE(loaded.ConnectionParams().contains(QStringLiteral("ForeignKeys=Yes")));
+
+  db.sqliteForeignKeys = false;
+  db.saveToConf(store);
+  EXPECT_FALSE(FileBytes().contains("fkeys_"));
+  loaded.loadFromConf(store, 2);
+  EXPECT_FALSE(loaded.sqliteForeignKeys);
+  EXPECT_FALSE(loaded.ConnectionParams().join(QLatin1Char(' ')).contains(QStringLiteral("ForeignKeys")));
+}
+
 TEST_F(TDbConfTest, SaveGivesARecordWithoutIdANewOne) {
   TMConf store(path_);
   TDb db;

@@ -17,7 +17,7 @@ void RemoveKeysStartingWith(TMConf& store, const QString& group, const QString& 
 
 void RemoveRowKeysFrom(TMConf& store, int firstRow) {
   static const QRegularExpression rowKey(
-      QStringLiteral("^(?:active|name|host|user|pass|db|drid|sourcedir|sourcemask|depMask|depDirectory|id)_(\\d+)$"),
+      QStringLiteral("^(?:active|name|host|user|pass|db|drid|sourcedir|sourcemask|depMask|depDirectory|id|fkeys)_(\\d+)$"),
       QRegularExpression::CaseInsensitiveOption);
   for (const QString& key : store.GetKeys(kGroup)) {
     const QRegularExpressionMatch match = rowKey.match(key);

@@ -17,6 +17,7 @@ TConnectionFields FieldsOf(const TDb& db) {
   fields.driverId = db.driverId;
   fields.depDirectory = db.depDirectory;
   fields.depMask = db.depMask;
+  fields.foreignKeys = db.sqliteForeignKeys;
   return fields;
 }
 
@@ -30,6 +31,7 @@ void AssignFieldsTo(const TConnectionFields& fields, TDb& db) {
   db.driverId = fields.driverId;
   db.depDirectory = fields.depDirectory;
   db.depMask = fields.depMask;
+  db.sqliteForeignKeys = fields.foreignKeys;
   FillPasswordPlaceholder(db);
 }
 

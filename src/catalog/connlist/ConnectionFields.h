@@ -23,6 +23,7 @@ struct TConnectionFields {
   QString driverId;
   QString depDirectory;
   QString depMask;
+  bool foreignKeys = false;  // SQLite: the engine enforces foreign keys
 };
 
 // The editor's fields of a record (`Assign`).

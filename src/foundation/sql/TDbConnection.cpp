@@ -174,7 +174,18 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
     return false;
   }
   error->clear();
-  if (wanted.engine == QLatin1String("SQLITE")) sqliteHandle_ = SqliteHandle(db);
+  if (wanted.engine == QLatin1String("SQLITE")) {
+    sqliteHandle_ = SqliteHandle(db);
+    // Said either way, so the connection does not depend on how the library was built.
+    QSqlQuery pragma(db);
+    if (!pragma.exec(wanted.enforceForeignKeys ? QStringLiteral("PRAGMA foreign_keys = ON")
+                                               : QStringLiteral("PRAGMA foreign_keys = OFF"))) {
+      *error = pragma.lastError().text();
+      db.close();
+      sqliteHandle_ = nullptr;
+      return false;
+    }
+  }
   if (wanted.engine == QLatin1String("IB")) firebirdHandle_ = FirebirdHandle(db);
   if (wanted.engine == QLatin1String("MYSQL")) {
     QSqlQuery id(db);

@@ -30,6 +30,7 @@ struct TConnectionSettings {
   QString databaseName;    // a file path for SQLite, an ODBC connection string for QODBC
   QString connectOptions;  // Qt's semicolon-separated driver options
   QString engine;          // "MYSQL", "MSSQL", "SQLITE", "IB"; empty = derived from qtDriver
+  bool enforceForeignKeys = false;  // SQLite: PRAGMA foreign_keys on the new connection
 };
 
 // The engine tag that belongs to a Qt driver name ("QSQLITE" → "SQLITE"); empty when unknown.

@@ -5,6 +5,7 @@
 #include "ui/WidgetNames.h"
 #include "ui/dialogs/TDropDownComboBox.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -59,6 +60,9 @@ TeditDb::TeditDb(QWidget* parent) : QDialog(parent) {
   DriverId_ = Edit(tsConfMain_, QStringLiteral("DriverId"));
   DriverId_->setEnabled(false);
   main->addRow(QStringLiteral("Driver:"), DriverId_);
+  ForeignKeys_ = Named(new QCheckBox(QStringLiteral("Enforce foreign keys"), tsConfMain_), QStringLiteral("ForeignKeys"));
+  ForeignKeys_->setToolTip(QStringLiteral("The database refuses changes that break a foreign key"));
+  main->addRow(ForeignKeys_);
   btnTest_ = Named(new QPushButton(QStringLiteral("&Test"), tsConfMain_), QStringLiteral("btnTest"));
   btnTest_->setAutoDefault(false);
   main->addRow(btnTest_);
@@ -104,6 +108,8 @@ void TeditDb::Assign(const TDb& db) {
   SrchDep_->setText(fields.depDirectory);
   SrchMask_->setText(fields.depMask);
   pnlUserPass_->setVisible(!db.isMsSqlWithOsAuth());
+  ForeignKeys_->setChecked(fields.foreignKeys);
+  ForeignKeys_->setVisible(db.isSqLite());
 }
 
 TConnectionFields TeditDb::Fields() const {
@@ -118,6 +124,7 @@ TConnectionFields TeditDb::Fields() const {
   fields.driverId = DriverId_->text();
   fields.depDirectory = SrchDep_->text();
   fields.depMask = SrchMask_->text();
+  fields.foreignKeys = ForeignKeys_->isChecked();
   return fields;
 }
 

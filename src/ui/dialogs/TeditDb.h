@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +19,8 @@ class TeditDb : public QDialog {
 public:
   explicit TeditDb(QWidget* parent = nullptr);
 
-  // Fills the controls from a record; user and password hide for OS authentication.
+  // Fills the controls from a record; user and password hide for OS authentication, and
+  // "Enforce foreign keys" shows for SQLite only.
   void Assign(const TDb& db);
   // Writes the controls into a record.
   void AssignTo(TDb& db) const;
@@ -51,6 +53,7 @@ private:
   QLineEdit* Password_ = nullptr;
   TDropDownComboBox* Database_ = nullptr;
   QLineEdit* DriverId_ = nullptr;
+  QCheckBox* ForeignKeys_ = nullptr;  // SQLite only
   QLineEdit* SrchDep_ = nullptr;
   QLineEdit* SrchMask_ = nullptr;
   QPushButton* btnTest_ = nullptr;

@@ -104,16 +104,9 @@ TEST_F(TDataPopupMenuTest, ForeignKeyItemsSelectTheKeyInTheList) {
   menu.Prepare(*data);
   EXPECT_TRUE(menu.MenuItemFkList.isEmpty());  // no key list bound: no key items
 
-  // SQLite tables get their keys from the catalog's virtual keys.
-  const QString constraint = QStringLiteral("fk_big_customer");
-  TFkList* incoming = db->GetFks(QStringLiteral("customer"));
-  ASSERT_NE(incoming, nullptr);
-  auto key = std::make_unique<TFk>();
-  key->table = QStringLiteral("big");
-  key->constraint = constraint;
-  key->referencedTable = QStringLiteral("customer");
-  key->AddRef(QStringLiteral("cust_id"), QStringLiteral("id"));
-  incoming->push_back(std::move(key));
+  // The file's own key big.cust_id -> customer.id, as the catalog lists it.
+  const QString constraint = QStringLiteral("FK_big_1");
+  ASSERT_NE(db->GetFkByName(constraint), nullptr);
 
   QComboBox keys;
   QStringList items{QStringLiteral(":other (fk_other)")};

@@ -222,5 +222,23 @@ TEST_F(ConnectionEditorTest, EditorFieldsFollowTheRecord) {
   db.driverId = QStringLiteral("mysql");
   editor.Assign(db);
   EXPECT_FALSE(Control<QWidget>(&editor, "pnlUserPass")->isHidden());
+  EXPECT_TRUE(Control<QWidget>(&editor, "ForeignKeys")->isHidden());  // a SQLite setting
+}
+
+TEST_F(ConnectionEditorTest, SqliteForeignKeysAreOffUntilTurnedOn) {
+  TDb db;
+  db.driverId = QStringLiteral("SQLite");
+  db.database = QStringLiteral("/data/shop.db");
+  TeditDb editor;
+  editor.Assign(db);
+  auto* check = Control<QAbstractButton>(&editor, "ForeignKeys");
+  EXPECT_FALSE(check->isHidden());
+  EXPECT_FALSE(check->isChecked());
+  check->click();
+  TDb back;
+  editor.AssignTo(back);
+  EXPECT_TRUE(back.sqliteForeignKeys);
+  editor.Assign(back);
+  EXPECT_TRUE(check->isChecked());
 }
 } // namespace

@@ -36,13 +36,14 @@ int RowOf(const TStringGrid& grid, const QString& id) {
 class TDataPageTest : public TLiveCatalogTest {
 protected:
   // The same schema on every engine: t for the filter, orders and items for the relation.
-  void CreateSchema(TDb& db, bool mySql) {
+  // The relation is a real key on MySQL, and on SQLite when realKey.
+  void CreateSchema(TDb& db, bool mySql, bool realKey = false) {
     const char* tricky = mySql ? "'O''Brien\\\\x'" : "'O''Brien\\x'";
     Run(db, {"CREATE TABLE t (id INT PRIMARY KEY, x INT, b VARCHAR(10))",
              "INSERT INTO t VALUES (1, 1, 'c'), (2, 1, 'a'), (3, 2, 'b')",
              "CREATE TABLE orders (id INT PRIMARY KEY, code VARCHAR(40) UNIQUE)"});
     RunOrFail(db, QStringLiteral("INSERT INTO orders VALUES (1, 'plain'), (2, %1), (3, 'O''Brien')").arg(QLatin1String(tricky)));
-    if (mySql) {
+    if (mySql || realKey) {
       Run(db, {"CREATE TABLE items (id INT PRIMARY KEY, order_code VARCHAR(40), CONSTRAINT fk_items_orders FOREIGN KEY "
                "(order_code) REFERENCES orders (code))"});
     } else {
@@ -133,6 +134,19 @@ protected:
 TEST_F(SqliteDataPageTest, ExecuteRules) { CheckExecuteRules(*db); }
 
 TEST_F(SqliteDataPageTest, DetailFollowsBothKindsOfRelation) { CheckDetail(*db, QStringLiteral("CONSTRAINT_FAKE_1")); }
+
+class SqliteRealKeyDataPageTest : public TDataPageTest {
+protected:
+  QTemporaryDir dir;
+};
+
+TEST_F(SqliteRealKeyDataPageTest, DetailFollowsTheFilesOwnKey) {
+  ASSERT_TRUE(dir.isValid());
+  const std::unique_ptr<TDb> db = SqliteRecord(dir.filePath(QStringLiteral("real.db")));
+  ASSERT_TRUE(db->dbConnect());
+  CreateSchema(*db, false, true);
+  CheckDetail(*db, QStringLiteral("FK_items_1"));
+}
 
 TEST_F(SqliteDataPageTest, AMissingTableShowsItsBoxAndHidesTheDetail) {
   TDataPage page;

@@ -152,13 +152,14 @@ TEST_F(TMainTest, SelectingTheShopListsItsTablesAndATableFillsItsPages) {
   EXPECT_FALSE(Pages()->isHidden());
   EXPECT_EQ(Pages()->ColumnsGrid().Cell(1, 1), QStringLiteral("id"));
   EXPECT_EQ(Pages()->ColumnsGrid().Cell(1, 5), QStringLiteral("unit_price"));
-  EXPECT_EQ(Pages()->tabText(Pages()->indexOf(Pages()->IndexesPage())), QStringLiteral("Indexes (1)"));
+  EXPECT_EQ(Pages()->tabText(Pages()->indexOf(Pages()->IndexesPage())), QStringLiteral("Indexes (3)"));  // the key and two indexes
   EXPECT_TRUE(Pages()->PageVisible(Pages()->IndexesPage()));
   EXPECT_EQ(main->windowTitle(), db->name + QStringLiteral(" - order_items - ") + BaseTitle());
-  // The shop's relations are followed from the data page: the items' order and product.
+  // The shop's relations are followed from the data page: the items' order and product, by
+  // the file's own keys (the virtual keys that repeat them are not listed twice).
   QStringList relations;
   for (int i = 0; i < main->DataPage()->cbbFks()->count(); ++i) relations << main->DataPage()->cbbFks()->itemText(i);
-  EXPECT_EQ(relations, QStringList({QStringLiteral(":order_id (CONSTRAINT_FAKE_2)"), QStringLiteral(":product_id (CONSTRAINT_FAKE_3)")}));
+  EXPECT_EQ(relations, QStringList({QStringLiteral(":order_id (FK_order_items_1)"), QStringLiteral(":product_id (FK_order_items_2)")}));
 
   main->SelectTable(QStringLiteral("order_totals"));  // a view has no indexes page
   EXPECT_FALSE(Pages()->PageVisible(Pages()->IndexesPage()));
