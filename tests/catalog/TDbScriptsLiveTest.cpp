@@ -193,7 +193,7 @@ TEST_P(TDbScriptsLiveTest, NamesHoldingAnApostropheAndABackQuoteWork) {
   RunAll(*target, Produced(*source, source->GetScriptInsertTable(*odd, QString(), nullptr, true)));
   const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(source->fTable(table));
   EXPECT_EQ(Rows(*target, all), (QStringList{"1|a'b", "2|NULL"}));
-  RunOrFail(*source, QStringLiteral("UPDATE %1 SET %2 = 'new`''").arg(source->fTable(table), source->fCol(column)));
+  RunOrFail(*source, QStringLiteral("UPDATE %1 SET %2 = 'new`'''").arg(source->fTable(table), source->fCol(column)));
   RunAll(*target, Produced(*source, source->GetScriptUpdateTable(*odd, QString())));
   EXPECT_EQ(Rows(*target, all), (QStringList{"1|new`'", "2|new`'"}));
 }
@@ -232,7 +232,9 @@ TEST_P(TDbScriptsLiveTest, MasterAndChildRowsStayLinked) {
   for (const QStringList& statements : exported) RunAll(*target, statements);
   const QString joined = QStringLiteral("SELECT m.name, c.v FROM child c JOIN master m ON m.id = c.master_id ORDER BY c.v");
   EXPECT_EQ(Rows(*target, joined), (QStringList{"first|a", "second|b", "first|c"}));
-  if (Maria()) EXPECT_EQ(Rows(*target, QStringLiteral("SELECT min(id) FROM master")), QStringList{"100"});
+  if (Maria()) {
+    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT min(id) FROM master")), QStringList{"100"});
+  }
 }
 
 TEST_P(TDbScriptsLiveTest, CountDownGivesThirtyBucketsWhateverRowsIs) {

@@ -128,7 +128,7 @@ TEST_F(TDbScriptsMsSqlTest, DescriptionOfANameHoldingAnApostrophe) {
             QStringLiteral("Exec(N'") + batch +
                 QStringLiteral("\r\nEXEC sys.sp_addextendedproperty @name=N''TableDescription'', @value=N''it''''s'', "
                                "@level0type=N''SCHEMA'', @level0name=N''dbo'', @level1type=N''TABLE'', "
-                               "@level1name=N''o''''brien'')"));
+                               "@level1name=N''o''''brien''')"));
 }
 
 TEST_F(TDbScriptsMsSqlTest, ChildInsertsTakeTheMastersNewKeyThroughIdentCurrent) {

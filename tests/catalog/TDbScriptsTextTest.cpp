@@ -56,7 +56,7 @@ TEST_F(TDbScriptsTextTest, SmallTexts) {
             QStringLiteral("SELECT `note`, count(*) as quantity\r\nFROM `orders`\r\nGROUP BY `note`\r\nORDER BY `note` ASC"));
   EXPECT_EQ(db.GetPKCsv(Orders()), QStringLiteral("id,year"));
   EXPECT_EQ(db.ColumnsCsvAddDesc(Orders(), QStringLiteral(" total,note ,missing")),
-            QStringLiteral("total (sum with VAT), note, missing"));
+            QStringLiteral("total (sum_with_VAT), note, missing"));
   db.driverId = QStringLiteral("SQLite");
   EXPECT_EQ(db.GetSqlDescription(Orders(), QStringLiteral("x")), QString());
 }
@@ -93,9 +93,9 @@ TEST_F(TDbScriptsTextTest, SqlFileNamesNeverLeaveTheirFolder) {
   db.driverId = QStringLiteral("../my/sql");
   EXPECT_EQ(db.SqlFile(QStringLiteral("../../escape"), QStringLiteral("x")), QStringLiteral("x"));
   const QDir home(AppDataPath());
-  const QStringList folders = home.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  const QStringList folders = home.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
   ASSERT_EQ(folders.size(), 1) << folders.join(QLatin1Char(',')).toStdString();
-  const QStringList files = QDir(home.filePath(folders[0])).entryList(QDir::Files);
+  const QStringList files = QDir(home.filePath(folders[0])).entryList(QDir::Files | QDir::Hidden);
   EXPECT_EQ(files, QStringList{QStringLiteral("..%2F..%2Fescape.sql")});
   EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("../escape.sql"))));
 }

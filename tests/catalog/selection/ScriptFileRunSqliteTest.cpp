@@ -2,6 +2,7 @@
 // is, and the stored CREATE texts keep the file's own line breaks, as when the same bytes
 // are given to SQLite directly.
 #include "catalog/TDb.h"
+#include "catalog/selection/ScriptFileRun.h"
 
 #include "catalog/DbTestRecords.h"
 #include "foundation/log/TLog.h"
