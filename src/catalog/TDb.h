@@ -142,6 +142,61 @@ public:
   QString GenerateNiceFkColumn(const QString& TableName, const QString& ColumnName);
   bool IsFKCreationAllowedFor(const TTable& Table) const;
 
+  // --- Scripts generated from the catalog ---
+  // The table's creation script; when the table has keys (outgoing ones first, then
+  // incoming ones, virtual keys as well), their relation lines follow in a comment block.
+  // OneSpaceOnly collapses every run of blanks to one. Empty when not connected.
+  QString GetScriptCreateTable(TTable& Table, bool OneSpaceOnly);
+  // One line per key: "table.column → referenced_table.column", outgoing keys first.
+  QString GetDescriptionFakeJoins(const TTable& Table);
+  // A SELECT that makes the server write one INSERT statement per row in its first column,
+  // the primary-key columns after it. Auto-increment columns are left out unless
+  // WithAutoincColumns; the columns of Fk (the key to a master row exported just before)
+  // take the master's new key (@_id on MySQL, IDENT_CURRENT on MS SQL, the master's largest
+  // key on SQLite). WhereLimit is appended after the table name. Empty when the table's
+  // columns cannot be loaded.
+  QString GetScriptInsertTable(const TTable& Table, const QString& WhereLimit, const TFk* Fk, bool WithAutoincColumns);
+  // The expression `x` as a value that reads back as itself inside a literal: "'" doubled,
+  // and on MySQL "\" doubled as well.
+  QString GetScriptInsertTable_duplApost(const QString& x) const;
+  // A SELECT that makes the server write one UPDATE statement per row, keyed by the primary
+  // key. Empty for a table without a primary key or without columns outside it: an UPDATE
+  // without its WHERE is never written.
+  QString GetScriptUpdateTable(const TTable& Table, const QString& WhereLimit);
+  // MS SQL: the script that rebuilds the table's indexes and primary key without the column
+  // MANDANT (the old definitions kept as comments). Only indexes that still have columns
+  // without MANDANT are dropped and re-created. Empty on other engines.
+  QString GetScriptRecreateIndexes(const TTable& Table);
+  // The statement that sets the table's comment (MS SQL: its TableDescription property,
+  // removed first); empty on SQLite, which keeps no table comments.
+  QString GetSqlDescription(const TTable& Table, const QString& Description) const;
+  QString GetScriptColumnGroupBy(const QString& TableName, const QString& ColumnName) const;
+  // The columns of the table's first primary-key index, or empty.
+  QString GetPKCsv(const TTable& Table);
+  // The comma-separated column names, each with its description in parentheses when it
+  // has one, joined by ", ".
+  QString ColumnsCsvAddDesc(const TTable& Table, const QString& columns);
+  // Counts TableName's rows whose ColumnName falls into each of the time buckets of unit
+  // A ending at dt (columns cnt and d1): Rows buckets on MS SQL, always thirty elsewhere.
+  QString getSqlCountDown(const QString& dt, TAfterType A, const QString& ColumnName, const QString& TableName,
+                          int Rows) const;
+  // The table's checksum (CHECKSUM TABLE); on SQLite a new GUID every call. Statement
+  // errors reach the caller as ESqlError.
+  QString GetCheckSumForTable(const QString& Table);
+  // MS SQL: the paths of the database's data and log files.
+  QString getMdfFile();
+  QString getLdfFile();
+  // The text of the engine's SQL template file FileName (application-data folder / driver
+  // id upper-cased / FileName + ".sql"), written with defaultContent the first time; lines
+  // joined by CR LF. The user's later edits are kept.
+  QString SqlFile(const QString& FileName, const QString& defaultContent) const;
+  // Runs a script file on the catalog runner: an empty note and the file's banner in the
+  // activity log, then its batches ("GO" lines, DELIMITER blocks) in order as the file's own
+  // bytes. False (the reason logged) when the file cannot be read or the record cannot
+  // connect; a failing batch stops the file and reaches the caller as ESqlError, already
+  // logged.
+  bool ExecuteFile(const QString& FileName);
+
   // --- Configuration (main store, group "DB_CELL", suffix = row) ---
   void loadFromConf(int RowNumber);
   void loadFromConf(TMConf& store, int RowNumber);

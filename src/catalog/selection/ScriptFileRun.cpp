@@ -1,8 +1,6 @@
 #include "catalog/selection/ScriptFileRun.h"
 
-#include "catalog/TDb.h"
 #include "foundation/log/TLog.h"
-#include "foundation/sql/TSql.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -32,26 +30,5 @@ bool ReadScriptFile(const QString& file, QString& text, QString* error) {
                   QStringLiteral(" is not UTF-8 text: the editor shows its other bytes as replacement characters "
                                  "(U+FFFD) and would send them so. Run the file itself (\"Execute all\" or "
                                  "--exec) to send its bytes unchanged."));
-  return true;
-}
-
-bool ExecuteScriptFile(TDb& db, const QString& file, ISqlRunner* runner) {
-  QByteArray bytes;
-  QString error;
-  if (!ReadScriptFileBytes(file, bytes, &error)) {
-    Log().AddError(error);
-    return false;
-  }
-  ISqlRunner& r = runner ? *runner : sql;
-  try {
-    if (!runner && !db.dbConnect()) return false;
-    Log().AddNoteFile(file);
-    r.Close();
-    r.OpenOrExecuteScriptBytes(bytes);
-    r.Close();
-  } catch (const ESqlError& e) {
-    Log().AddError(e.Message());
-    return false;
-  }
   return true;
 }

@@ -1,13 +1,9 @@
 #pragma once
-// Running a script file against a connection: the activity log gets the file's banner, then
-// the file's bytes run as a script of batches on the shared runner. A file's statements
-// reach the server with the file's own bytes and line breaks (raw binary values in a
-// dump's literals, text that is not UTF-8, LF line ends in routine bodies).
+// Reading script files: a file's statements reach the server with the file's own bytes and
+// line breaks (raw binary values in a dump's literals, text that is not UTF-8, LF line ends
+// in routine bodies); TDb::ExecuteFile runs them.
 #include <QByteArray>
 #include <QString>
-
-class ISqlRunner;
-class TDb;
 
 // The bytes without a leading UTF-8 byte-order mark.
 QByteArray WithoutUtf8Bom(QByteArray bytes);
@@ -18,6 +14,3 @@ bool ReadScriptFileBytes(const QString& file, QByteArray& bytes, QString* error 
 // UTF-8: such a file is still read (those bytes show as replacement characters) and the
 // activity log says so, naming the way to run the file unchanged.
 bool ReadScriptFile(const QString& file, QString& text, QString* error = nullptr);
-// Connects to `db` and runs the file's bytes on `runner` (the shared runner when none is
-// given). A failure is logged and shown as an error; false then.
-bool ExecuteScriptFile(TDb& db, const QString& file, ISqlRunner* runner = nullptr);

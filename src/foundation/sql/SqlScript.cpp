@@ -34,6 +34,12 @@ private:
   TScriptBlanks kind_;
 };
 
+bool IsGoTest(QStringView trimmed, const TBlanks& b) {
+  const qsizetype comment = trimmed.indexOf(QLatin1String("--"));
+  if (comment >= 0) trimmed = b.Trim(trimmed.left(comment));
+  return trimmed.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0;
+}
+
 bool IsDelimiterLine(QStringView l) {
   if (l.size() < 9 || l.left(9).compare(QLatin1String("DELIMITER"), Qt::CaseInsensitive) != 0) return false;
   return l.size() == 9 || l.at(9) == QLatin1Char(' ') || l.at(9) == QLatin1Char('\t');
@@ -54,6 +60,11 @@ void ForEachLine(QStringView script, Take take) {
   if (start < n) take(start, n);
 }
 } // namespace
+
+bool IsGoLine(QStringView line, TScriptBlanks blanks) {
+  const TBlanks b(blanks);
+  return IsGoTest(b.Trim(line), b);
+}
 
 QStringList SqlScriptLines(const QString& script) {
   QStringList lines;
@@ -80,7 +91,7 @@ QList<TScriptBatch> SqlScriptBatches(QStringView script, TScriptBlanks blanks) {
       delimiter = b.Trim(l.mid(9)).toString();
       customDelimiter = !delimiter.isEmpty() && delimiter != QLatin1String(";");
       if (delimiter.isEmpty()) delimiter = QStringLiteral(";");
-    } else if (l.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0) {
+    } else if (IsGoTest(l, b)) {
       runPending();
     } else {
       pending << TScriptLine{start, end};

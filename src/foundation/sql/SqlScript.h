@@ -1,7 +1,7 @@
 #pragma once
-// Splitting a script into the batches that are sent one by one: "GO" lines and
-// "DELIMITER" lines end a batch and are never sent; with a custom delimiter, a line that
-// ends with it ends the batch (the delimiter itself is not sent). With the default ";"
+// Splitting a script into the batches that are sent one by one: "GO" lines (a "--" comment
+// may follow the GO) and "DELIMITER" lines end a batch and are never sent; with a custom
+// delimiter, a line that ends with it ends the batch (the delimiter itself is not sent). With the default ";"
 // the statements between "GO"/"DELIMITER" lines go together as one batch.
 #include <QByteArray>
 #include <QList>
@@ -21,6 +21,13 @@ QList<QByteArray> SplitSqlScriptBytes(const QByteArray& script);
 // The script's lines (CR LF, LF and CR alone all end a line).
 QStringList SqlScriptLines(const QString& script);
 
+// Which characters are blanks: any Unicode blank, or (for bytes read as Latin-1) ASCII ones.
+enum class TScriptBlanks { Unicode, Ascii };
+
+// Whether a line ends a batch as a "GO" line: trimmed, cut before its first "--" and
+// trimmed again, it reads "GO" in any letter case ("go -- done" counts).
+bool IsGoLine(QStringView line, TScriptBlanks blanks = TScriptBlanks::Unicode);
+
 // One line of a batch: where it starts in the script and where it ends (before its line
 // break; before a custom delimiter and the blanks around it on the batch's last line).
 struct TScriptLine {
@@ -28,9 +35,6 @@ struct TScriptLine {
   qsizetype end = 0;
 };
 using TScriptBatch = QList<TScriptLine>;
-
-// Which characters are blanks: any Unicode blank, or (for bytes read as Latin-1) ASCII ones.
-enum class TScriptBlanks { Unicode, Ascii };
 
 // The batches of a script as the places of their lines; blank batches are left out.
 QList<TScriptBatch> SqlScriptBatches(QStringView script, TScriptBlanks blanks = TScriptBlanks::Unicode);

@@ -1,8 +1,9 @@
 #include "ui/main/TScriptFiles.h"
 
-#include "catalog/selection/ScriptFileRun.h"
+#include "catalog/TDb.h"
 #include "foundation/Dialogs.h"
 #include "foundation/log/TLog.h"
+#include "foundation/sql/SqlErrors.h"
 #include "ui/WidgetNames.h"
 
 #include <QHBoxLayout>
@@ -30,16 +31,30 @@ TScriptFiles::TScriptFiles(TDb& db, const QStringList& files, QWidget* parent) :
 }
 
 void TScriptFiles::ExecuteAll() {
-  int failed = 0;
+  const int count = lbFiles_->count();
+  int failed = -1;
   {
-    // A failing file is logged and the next one runs; one box tells about the failures at the end.
+    // The runner's error boxes are held: one box at the end tells where the run stopped.
     const TLog::THeldErrorBoxes held(Log());
-    for (int i = 0; i < lbFiles_->count(); ++i) {
+    for (int i = 0; i < count && failed < 0; ++i) {
       lbFiles_->setCurrentRow(i);
-      if (!ExecuteScriptFile(db_, lbFiles_->item(i)->text())) ++failed;
+      bool ran = false;
+      try {
+        ran = db_.ExecuteFile(lbFiles_->item(i)->text());
+      } catch (const ESqlError&) {
+        // Already logged by the runner with the failing statement.
+      }
+      if (!ran) failed = i;
     }
   }
-  if (failed > 0)
-    DlgChyba(QStringLiteral("%1 of %2 script files failed - see the log.").arg(failed).arg(lbFiles_->count()));
+  if (failed >= 0) {
+    const QString file = lbFiles_->item(failed)->text();
+    const int notRun = count - failed - 1;
+    DlgChyba(notRun == 0 ? QStringLiteral("The script file %1 failed - see the log.").arg(file)
+                         : QStringLiteral("The script file %1 failed - see the log. The %2 script files after it were "
+                                          "not run.")
+                               .arg(file)
+                               .arg(notRun));
+  }
   accept();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // "scriptFiles": the files dropped on the main window, listed; "Execute all" runs each file in
-// list order against the connection (selecting it in the list while it runs), then closes. A file
-// that fails is logged and the run goes on; one box at the end counts the failures.
+// list order against the connection (selecting it in the list while it runs), then closes. A
+// failing file stops the run there (its error logged; the files after it stay unrun) and one
+// box at the end names it.
 #include <QDialog>
 #include <QStringList>
 

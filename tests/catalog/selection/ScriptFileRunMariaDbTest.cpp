@@ -1,7 +1,7 @@
 // Script files on MariaDB keep their bytes: a dump written by mariadb-dump (binary values as
 // raw bytes inside literals) restores equal, and routine, trigger and view texts are stored
 // with the file's own line breaks, as the mariadb client stores them.
-#include "catalog/selection/ScriptFileRun.h"
+#include "catalog/TDb.h"
 
 #include "catalog/DbTestRecords.h"
 #include "catalog/LiveSql.h"
@@ -69,7 +69,7 @@ TEST_F(ScriptFileRunMariaDbTest, ADumpOfBinaryValuesRestoresEqual) {
   ASSERT_TRUE(dump.output.contains("\xFF\xFE\xFD")) << "the dump holds no raw bytes";
   ASSERT_FALSE(QString::fromUtf8(dump.output).toUtf8() == dump.output);
 
-  ASSERT_TRUE(ExecuteScriptFile(*target.record, WriteFile(dump.output))) << ActivityLogText().toStdString();
+  ASSERT_TRUE(target.record->ExecuteFile(WriteFile(dump.output))) << ActivityLogText().toStdString();
 
   const QString original = Checksum(*target.record, source.name, QStringLiteral("blobs"));
   EXPECT_FALSE(original.isEmpty());
@@ -110,7 +110,7 @@ TEST_F(ScriptFileRunMariaDbTest, RoutineTriggerAndViewTextsMatchTheMariaDbClient
       "       qty\n"
       "FROM items\n"
       "WHERE qty > 10;\n";
-  ASSERT_TRUE(ExecuteScriptFile(*viaFile.record, WriteFile(script))) << ActivityLogText().toStdString();
+  ASSERT_TRUE(viaFile.record->ExecuteFile(WriteFile(script))) << ActivityLogText().toStdString();
   const TToolRun client = RunMariaDbTool(server, QStringLiteral("mariadb"), {QStringLiteral("--comments"), viaClient.name}, script);
   ASSERT_TRUE(client.ok) << client.errorText.toStdString();  // --comments: the client keeps them, as the program does
 

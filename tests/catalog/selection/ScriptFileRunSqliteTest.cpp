@@ -1,6 +1,7 @@
 // Script files on SQLite keep their bytes: text that is not UTF-8 reaches the table as it
 // is, and the stored CREATE texts keep the file's own line breaks, as when the same bytes
 // are given to SQLite directly.
+#include "catalog/TDb.h"
 #include "catalog/selection/ScriptFileRun.h"
 
 #include "catalog/DbTestRecords.h"
@@ -65,7 +66,7 @@ TEST_F(ScriptFileRunSqliteTest, BytesAndLineBreaksReachTheDatabaseAsInTheFile) {
 
   const QString viaFile = Path("via-file.db");
   const auto record = SqliteRecord(viaFile);
-  ASSERT_TRUE(ExecuteScriptFile(*record, scriptFile)) << ActivityLogText().toStdString();
+  ASSERT_TRUE(record->ExecuteFile(scriptFile)) << ActivityLogText().toStdString();
   dbConnection.Close();
 
   const QString direct = Path("direct.db");

@@ -34,6 +34,9 @@ TEST(SqlScriptTest, SplitsScriptsIntoBatches) {
       {"lines stay untrimmed", QStringLiteral("  SELECT 1\r\n    FROM t  "), {QStringLiteral("  SELECT 1\r\n    FROM t  ")}},
       {"delimiter in mid line does not split", QStringLiteral("DELIMITER $$\r\nSELECT '$$' AS a\r\nFROM t$$"),
        {QStringLiteral("SELECT '$$' AS a\r\nFROM t")}},
+      {"GO with a comment after it", QStringLiteral("SELECT 1\r\ngo -- x\r\nSELECT 2\r\nGO--done"),
+       {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
+      {"trailing GO runs the last batch once", QStringLiteral("SELECT 1\nGO\n"), {QStringLiteral("SELECT 1")}},
       {"text after last custom delimiter is a batch too", QStringLiteral("DELIMITER $$\r\nSELECT 1$$\r\nSELECT 2"),
        {QStringLiteral("SELECT 1"), QStringLiteral("SELECT 2")}},
   };
@@ -72,5 +75,28 @@ TEST(SqlScriptTest, LinesAcceptEveryLineBreak) {
   EXPECT_EQ(SqlScriptLines(QStringLiteral("a\r\nb\nc\rd")),
             (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
   EXPECT_EQ(SqlScriptLines(QStringLiteral("a\r\n\r\n")), (QStringList{QStringLiteral("a"), QString()}));
+}
+} // namespace
+
+namespace {
+struct GoLineCase {
+  const char* name;
+  QString line;
+  bool go;
+};
+
+TEST(SqlScriptTest, GoLineIsTheLineCutBeforeItsCommentAndTrimmed) {
+  const QList<GoLineCase> cases = {
+      {"bare", QStringLiteral("GO"), true},
+      {"lower case with blanks", QStringLiteral("  go\t"), true},
+      {"comment after it", QStringLiteral("go -- x"), true},
+      {"comment without blank", QStringLiteral("GO--done"), true},
+      {"only a comment", QStringLiteral("-- GO"), false},
+      {"GO inside a word", QStringLiteral("GOTO"), false},
+      {"GO with a statement", QStringLiteral("GO SELECT 1"), false},
+      {"GO and a semicolon", QStringLiteral("GO;"), false},
+      {"blank", QStringLiteral("   "), false},
+  };
+  for (const GoLineCase& c : cases) EXPECT_EQ(IsGoLine(c.line), c.go) << c.name;
 }
 } // namespace

@@ -38,6 +38,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QUrl>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -309,6 +313,51 @@ TEST_F(TMainTest, ALogLineOpensOnlyAFileBannerTheLogWrote) {
   Log().AddSql(FILE_COMMENT_START + file + QStringLiteral(".other") + FILE_COMMENT_END);
   EXPECT_FALSE(main->OpenLogLine(Log().RowCount() - 1));
   EXPECT_EQ(opened, QStringList({QStringLiteral("select 1;\r\nselect 2;")}));
+}
+
+TEST_F(TMainTest, TwoFilesDroppedOnTheWindowRunInOrderEachAfterItsBanner) {
+  const auto write = [](const QString& name, const QByteArray& text) {
+    const QString file = QDir(AppDataPath()).filePath(name);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return file;
+  };
+  const QString first =
+      write(QStringLiteral("first.sql"), "CREATE TABLE dropped (n INTEGER)\ngo -- done\nINSERT INTO dropped VALUES (1)\n");
+  const QString second = write(QStringLiteral("second.sql"), "INSERT INTO dropped VALUES (2)");
+  main = std::make_unique<TMain>();
+  RegisterDemoConnection(main->ConnectionList(), MakeShop(QStringLiteral("shop.db")));
+  main->DatabasesGridClick();
+  dialogs->handlers.emplace_back([](QObject* d) {
+    d->findChild<QAbstractButton*>(QStringLiteral("btnExecuteAll"))->click();
+    return qobject_cast<QDialog*>(d)->result();
+  });
+  Log().Reset();
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile(first), QUrl::fromLocalFile(second)});
+  // The window takes a drop only after the drag entered it, as a desktop drag does.
+  QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(main.get(), &drop);
+  EXPECT_TRUE(drop.isAccepted());
+  EXPECT_EQ(dialogs->dialogsShown, QStringList({QStringLiteral("scriptFiles")}));
+  EXPECT_EQ(boxes->shown.size(), 0);
+  QStringList entries;
+  for (int i = 0; i < Log().RowCount(); ++i) entries << Log().Cell(1, i);
+  const QString log = entries.join(QLatin1Char('\n'));
+  const qsizetype firstBanner = log.indexOf(FILE_COMMENT_START + first + FILE_COMMENT_END);
+  const qsizetype secondBanner = log.indexOf(FILE_COMMENT_START + second + FILE_COMMENT_END);
+  ASSERT_GE(firstBanner, 0) << log.toStdString();
+  EXPECT_LT(firstBanner, log.indexOf(QStringLiteral("VALUES (1)")));
+  EXPECT_LT(log.indexOf(QStringLiteral("VALUES (1)")), secondBanner);
+  EXPECT_LT(secondBanner, log.indexOf(QStringLiteral("VALUES (2)")));
+  sql.SetText(QStringLiteral("SELECT group_concat(n) FROM dropped"));
+  sql.Open();
+  EXPECT_EQ(sql.Fields(0).AsString(), QStringLiteral("1,2"));
+  sql.Close();
 }
 
 TEST_F(TMainTest, OneDroppedFileOpensAsAQueryAndSeveralRunInListOrder) {
