@@ -12,7 +12,7 @@ QMap<QString, TChildMain>& Routines() {
 }
 } // namespace
 
-TChildRoutine::TChildRoutine(const QString& name, TChildMain routine) { Routines().insert(name, std::move(routine)); }
+TChildRoutine::TChildRoutine(const QString& name, const TChildMain& routine) { Routines().insert(name, routine); }
 
 std::optional<int> RunChildRoutine(const QStringList& arguments) {
   if (arguments.size() < 3 || arguments.at(1) != kChild) return std::nullopt;

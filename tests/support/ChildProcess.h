@@ -11,7 +11,7 @@
 using TChildMain = std::function<int(const QStringList& arguments)>;
 
 struct TChildRoutine {
-  TChildRoutine(const QString& name, TChildMain routine);
+  TChildRoutine(const QString& name, const TChildMain& routine);
 };
 
 // The status of the child routine the command line asks for; none when it asks for none.

@@ -79,7 +79,7 @@ TFormatDialog::TFormatDialog(QWidget* parent) : QDialog(parent) {
   connect(btnAddNewCondition, &QPushButton::clicked, this, [this] { ShowAddPanel(true); });
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddClick(); });
   connect(btnAddCancel, &QPushButton::clicked, this, [this] { ShowAddPanel(false); });
-  connect(ListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { delete item; });
+  connect(ListBox, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) { delete item; });
   connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
