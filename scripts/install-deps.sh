@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrel builds, runs and tests with (only those missing);
-# --test adds the test tools and servers, --screenshot the virtual X server of the screenshot.
+# --test adds the test tools and servers, --screenshot the virtual X server of the screenshot,
+# --package the tools that make the Debian package.
 set -euo pipefail
 
 packages=(
@@ -11,7 +12,10 @@ packages=(
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14
-    firebird3.0-server firebird3.0-utils python3)
+    firebird3.0-server firebird3.0-utils python3 desktop-file-utils appstream dpkg-dev file)
+fi
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev file)
 fi
 if [ "${1:-}" = "--screenshot" ]; then
   packages+=(xvfb xauth qt6-qpa-plugins fonts-dejavu-core)

@@ -74,6 +74,8 @@ export KESTREL_TEST_REQUIRE_FIREBIRD=1
 export QT_QPA_PLATFORM=offscreen
 
 stage "Tests" run_tests build/test || true
+# Installs the build into a temporary prefix and packages it (see the script).
+stage "Install and package" ./scripts/package-check.sh build/test || true
 
 # Warnings are the normal build's gate; GCC's sanitizer instrumentation can raise false
 # warnings of its own, so they do not stop this build.

@@ -1,12 +1,4 @@
 #pragma once
-// Controls carry their name as both object name and accessible name, so screen readers,
-// UI automation and tests find them.
-#include <QString>
-#include <QWidget>
-
-template <typename T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  widget->setAccessibleName(name);
-  return widget;
-}
+// Controls of the windows are named through Named (objectName for code and tests, a spoken
+// name for people where the control shows no text of its own).
+#include "platform/widgets/SpokenNames.h"

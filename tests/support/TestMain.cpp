@@ -1,6 +1,7 @@
 // The common test main: an offscreen application, scripted seams, a pinned locale and a
 // fresh application-data folder for every test.
 #include "platform/Platform.h"
+#include "support/ChildProcess.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -30,6 +31,7 @@ private:
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  if (const auto status = RunChildRoutine(QApplication::arguments())) return *status;
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new FreshTestState);
   return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 #include "catalog/TDbList.h"
 #include "catalog/connlist/ConnectionConfKeys.h"
 #include "catalog/connlist/ConnectionGridRow.h"
+#include "catalog/connlist/ConnectionMerge.h"
 #include "foundation/config/ConfStores.h"
 #include "foundation/grid/GridSort.h"
 
@@ -37,6 +38,7 @@ TConnectionList::~TConnectionList() {
 TMConf& TConnectionList::Store() { return store_ ? *store_ : conf(); }
 
 void TConnectionList::Load() {
+  InstallConnectionMerge(Store());
   registry_->LoadFromConf(Store());
   grid_.BeginUpdate();
   grid_.SetSize(kConnectionColCount, std::max(registry_->Count() + 1, 2));

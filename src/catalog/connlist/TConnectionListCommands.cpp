@@ -4,6 +4,7 @@
 #include "catalog/TDbList.h"
 #include "catalog/connlist/ConnectionConfKeys.h"
 #include "catalog/connlist/ConnectionGridRow.h"
+#include "catalog/connlist/ConnectionMerge.h"
 #include "catalog/connlist/NewConnectionRecord.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "foundation/Dialogs.h"
@@ -71,6 +72,7 @@ bool TConnectionList::DeleteRecord(QString* deletedId) {
   const QString id = db->id;
   PoleOdstranRiadok(grid_, row, true);
   RemoveConnectionTraces(Store(), id);
+  NoteConnectionDeleted(id);
   registry_->Remove(id);  // destroys the record
   if (deletedId) *deletedId = id;
   SelectRow(std::min(row, grid_.RowCount() - 1));

@@ -4,6 +4,7 @@
 #include "catalog/TDb.h"
 #include "catalog/TDbList.h"
 #include "catalog/connlist/NewConnectionRecord.h"
+#include "catalog/connlist/SqliteFiles.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "foundation/files/Files.h"
 #include "foundation/sql/SqlErrors.h"
@@ -20,8 +21,6 @@
 #include <sqlite3.h>
 
 namespace {
-const QByteArray kSqliteHeader("SQLite format 3\0", 16);
-
 const char* const kSchema = R"(
 CREATE TABLE customers (
   id INTEGER PRIMARY KEY,
@@ -220,12 +219,6 @@ void WriteDemoFile(const QString& file, const TDemoSize& size) {
   w.Run("COMMIT;");
 }
 
-QString ComparablePath(const QString& path) {
-  const QFileInfo info(path);
-  const QString canonical = info.canonicalFilePath();
-  return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
-}
-
 bool Fail(QString* error, const QString& text) {
   if (error) *error = text;
   return false;
@@ -245,7 +238,7 @@ bool CreateDemoDatabase(const QString& path, QString* error, bool* created, cons
     QFile existing(path);
     if (info.size() > 0) {
       if (!existing.open(QIODevice::ReadOnly)) return Fail(error, cannot + existing.errorString());
-      if (existing.read(kSqliteHeader.size()) != kSqliteHeader)
+      if (existing.read(SqliteFileHeader().size()) != SqliteFileHeader())
         return Fail(error, QStringLiteral("The file ") + path + QStringLiteral(" is not a SQLite database; it was left as it is."));
       return true;  // already there
     }
@@ -268,14 +261,6 @@ bool CreateDemoDatabase(const QString& path, QString* error, bool* created, cons
   }
   if (created) *created = true;
   return true;
-}
-
-TDb* FindSqliteConnection(TConnectionList& list, const QString& path) {
-  const QString wanted = ComparablePath(path);
-  for (const auto& db : list.Registry().Records()) {
-    if (db->isSqLite() && !db->database.isEmpty() && ComparablePath(db->database) == wanted) return db.get();
-  }
-  return nullptr;
 }
 
 TDb* RegisterDemoConnection(TConnectionList& list, const QString& path) {

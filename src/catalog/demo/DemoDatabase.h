@@ -29,8 +29,6 @@ QString DemoConnectionName();
 bool CreateDemoDatabase(const QString& path, QString* error, bool* created = nullptr,
                         const TDemoSize& size = TDemoSize());
 
-// The registered SQLite connection whose database file is `path`; nullptr when none is.
-TDb* FindSqliteConnection(TConnectionList& list, const QString& path);
 // Registers the demo database in the list unless a connection already points at it
 // (appended, selected, saved). Returns the connection.
 TDb* RegisterDemoConnection(TConnectionList& list, const QString& path);

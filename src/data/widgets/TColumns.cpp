@@ -26,6 +26,8 @@ TColumns::TColumns(QWidget* parent) : QDialog(parent) {
   edSearch->setObjectName(QStringLiteral("edSearch"));
   CheckBox1 = new QCheckBox(this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+  CheckBox1->setAccessibleName(QStringLiteral("All columns"));
+  CheckBox1->setToolTip(QStringLiteral("All columns"));
   CheckBox1->setChecked(true);
   clbox = new QListWidget(this);
   clbox->setObjectName(QStringLiteral("clbox"));
@@ -48,9 +50,10 @@ TColumns::TColumns(QWidget* parent) : QDialog(parent) {
   layout->addWidget(clbox, 1);
   layout->addLayout(buttons);
   resize(320, 460);
-  for (QWidget* control : findChildren<QWidget*>())
-    if (!control->objectName().isEmpty()) control->setAccessibleName(control->objectName());
-  setAccessibleName(objectName());
+  setAccessibleName(QStringLiteral("Choose columns"));
+  ColumnsHistory->setAccessibleName(QStringLiteral("Column sets used before"));
+  edSearch->setAccessibleName(QStringLiteral("Search columns"));
+  clbox->setAccessibleName(QStringLiteral("Columns shown"));
 
   clbox->installEventFilter(this);
   connect(edSearch, &QLineEdit::textChanged, this, &TColumns::ApplyFilter);

@@ -35,7 +35,6 @@ void reportFailure(const std::exception& error) { DlgChyba(QString::fromStdStrin
 
 TDataPopupMenu::TDataPopupMenu(QWidget* parent) : QMenu(parent) {
   setObjectName(QStringLiteral("DataPopupMenu"));
-  setAccessibleName(objectName());
   InitPopupMenu();
 }
 

@@ -28,11 +28,11 @@ QIcon Swatch(const QColor& color) {
 
 TFormatDialog::TFormatDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("FormatDialog"));
-  setAccessibleName(QStringLiteral("FormatDialog"));
   setWindowTitle(QStringLiteral("Conditional formatting"));
 
   ListBox = new QListWidget(this);
   ListBox->setObjectName(QStringLiteral("ListBox"));
+  ListBox->setAccessibleName(QStringLiteral("Conditions"));
   btnAddNewCondition = new QPushButton(QStringLiteral("Add new condition"), this);
   btnAddNewCondition->setObjectName(QStringLiteral("btnAddNewCondition"));
 
@@ -44,11 +44,13 @@ TFormatDialog::TFormatDialog(QWidget* parent) : QDialog(parent) {
     cbColor->addItem(Swatch(ColorToQColor(named.color)), named.caption, QVariant::fromValue(named.color));
   cbColumn = new QComboBox(panelAdd);
   cbColumn->setObjectName(QStringLiteral("cbColumn"));
+  cbColumn->setAccessibleName(QStringLiteral("Column"));
   cbCondition = new QComboBox(panelAdd);
   cbCondition->setObjectName(QStringLiteral("cbCondition"));
   cbCondition->addItems(TFormat::Conditions());
   edValue = new QLineEdit(panelAdd);
   edValue->setObjectName(QStringLiteral("edValue"));
+  edValue->setAccessibleName(QStringLiteral("Value"));
   btnAdd = new QPushButton(QStringLiteral("Add"), panelAdd);
   btnAdd->setObjectName(QStringLiteral("btnAdd"));
   btnAddCancel = new QPushButton(QStringLiteral("Cancel"), panelAdd);
@@ -73,14 +75,11 @@ TFormatDialog::TFormatDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(panelAdd);
   layout->addLayout(buttons);
   resize(560, 320);
-  // Screen readers and tests find every control by its name.
-  for (QWidget* control : findChildren<QWidget*>())
-    if (!control->objectName().isEmpty()) control->setAccessibleName(control->objectName());
 
   connect(btnAddNewCondition, &QPushButton::clicked, this, [this] { ShowAddPanel(true); });
   connect(btnAdd, &QPushButton::clicked, this, [this] { AddClick(); });
   connect(btnAddCancel, &QPushButton::clicked, this, [this] { ShowAddPanel(false); });
-  connect(ListBox, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { delete item; });
+  connect(ListBox, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) { delete item; });
   connect(btnSave, &QPushButton::clicked, this, &QDialog::accept);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -1,6 +1,7 @@
 #include "data/widgets/TInputMemoBox.h"
 
 #include "platform/Platform.h"
+#include "platform/widgets/SpokenNames.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -14,23 +15,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-template <typename W>
-W* Named(W* widget, const char* name) {
-  widget->setObjectName(QLatin1String(name));
-  widget->setAccessibleName(QLatin1String(name));
-  return widget;
-}
-} // namespace
 
 TInputMemoBox::TInputMemoBox(QWidget* parent) : QDialog(parent) {
-  Named(this, "InputMemoBox");
+  Named(this, "InputMemoBox", QStringLiteral("Edit value"));
   resize(440, 150);
   LblCaption = Named(new QLabel(this), "LblCaption");
-  Memo = Named(new QPlainTextEdit(this), "Memo");
+  Memo = Named(new QPlainTextEdit(this), "Memo", QStringLiteral("Value"));
   Memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo->installEventFilter(this);
-  ComboBox1 = Named(new QComboBox(this), "ComboBox1");
+  ComboBox1 = Named(new QComboBox(this), "ComboBox1", QStringLiteral("Value"));
   RadioGroup1 = Named(new QGroupBox(this), "RadioGroup1");
   radios_ = new QButtonGroup(this);
   auto* radioLayout = new QHBoxLayout(RadioGroup1);

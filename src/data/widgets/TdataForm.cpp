@@ -8,7 +8,6 @@
 
 TdataForm::TdataForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dataForm"));
-  setAccessibleName(QStringLiteral("dataForm"));
   setWindowTitle(QStringLiteral("Data"));
   layout_ = new QVBoxLayout(this);
   layout_->setContentsMargins(0, 0, 0, 0);

@@ -17,7 +17,6 @@
 
 TfillValues::TfillValues(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("fillValues"));
-  setAccessibleName(QStringLiteral("fillValues"));
   setWindowTitle(QStringLiteral("Fill values"));
   lblColumn = new QLabel(this);
   lblColumn->setObjectName(QStringLiteral("lblColumn"));
@@ -28,8 +27,10 @@ TfillValues::TfillValues(QWidget* parent) : QDialog(parent) {
   cbStep->addItems({QStringLiteral("="), QStringLiteral("+"), QStringLiteral("-")});
   edStep = new QLineEdit(this);
   edStep->setObjectName(QStringLiteral("edStep"));
+  edStep->setAccessibleName(QStringLiteral("Step"));
   preview = new QTableWidget(0, 1, this);
   preview->setObjectName(QStringLiteral("preview"));
+  preview->setAccessibleName(QStringLiteral("Preview of the values"));
   preview->horizontalHeader()->hide();
   preview->horizontalHeader()->setStretchLastSection(true);
   QHBoxLayout* buttons = AcceptCancelRow(*this, QStringLiteral("OK"), QStringLiteral("btnOk"), btnOk, btnCancel);

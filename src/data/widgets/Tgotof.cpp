@@ -12,15 +12,14 @@
 
 Tgotof::Tgotof(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("gotof"));
-  setAccessibleName(QStringLiteral("gotof"));
   setWindowTitle(QStringLiteral("Go to column"));
   edSearch = new QLineEdit(this);
   edSearch->setObjectName(QStringLiteral("edSearch"));
-  edSearch->setAccessibleName(QStringLiteral("edSearch"));
+  edSearch->setAccessibleName(QStringLiteral("Search columns"));
   edSearch->installEventFilter(this);
   list = new QListWidget(this);
   list->setObjectName(QStringLiteral("list"));
-  list->setAccessibleName(QStringLiteral("list"));
+  list->setAccessibleName(QStringLiteral("Columns"));
   QHBoxLayout* buttons = AcceptCancelRow(*this, QStringLiteral("OK"), QStringLiteral("btnOk"), btnOk, btnCancel);
   connect(edSearch, &QLineEdit::textChanged, this, &Tgotof::ApplyFilter);
   connect(list, &QListWidget::currentRowChanged, this, &Tgotof::UpdateOk);

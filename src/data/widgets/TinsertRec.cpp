@@ -16,11 +16,11 @@
 
 TinsertRec::TinsertRec(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("insertRec"));
-  setAccessibleName(QStringLiteral("insertRec"));
+  setAccessibleName(QStringLiteral("Insert new record"));
   resize(520, 420);
   grid = new QTableWidget(0, 2, this);
   grid->setObjectName(QStringLiteral("grid"));
-  grid->setAccessibleName(QStringLiteral("grid"));
+  grid->setAccessibleName(QStringLiteral("New record's values"));
   grid->setHorizontalHeaderLabels({QStringLiteral("Column"), QStringLiteral("Value")});
   grid->horizontalHeader()->setStretchLastSection(true);
   grid->verticalHeader()->hide();

@@ -18,15 +18,15 @@ constexpr int kTickMs = 100;
 
 TopenUrl::TopenUrl(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("openUrl"));
-  setAccessibleName(QStringLiteral("openUrl"));
   setWindowTitle(QStringLiteral("Open web pages"));
   list = new QListWidget(this);
   list->setObjectName(QStringLiteral("list"));
+  list->setAccessibleName(QStringLiteral("Web pages"));
   progress = new QProgressBar(this);
   progress->setObjectName(QStringLiteral("progress"));
   speed = new QSlider(Qt::Horizontal, this);
   speed->setObjectName(QStringLiteral("speed"));
-  speed->setAccessibleName(QStringLiteral("speed"));
+  speed->setAccessibleName(QStringLiteral("Speed"));
   speed->setRange(1, TUrlOpenRun::maxSpeed);
   speed->setValue(TUrlOpenRun::startSpeed);
   btnPause = new QPushButton(QStringLiteral("Pause"), this);

@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QLockFile>
 #include <QSaveFile>
 #include <stdexcept>
 
 namespace {
 const QString kTimeFormat = QStringLiteral("HH:mm:ss");
+// How long a save waits for another process's save of the same file.
+constexpr int kLockWaitMs = 10000;
 constexpr QFileDevice::Permissions kPrivatePermissions =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr QFileDevice::Permissions kOthersPermissions =
@@ -150,7 +153,23 @@ bool TMConf::FailIo() {
 }
 
 bool TMConf::Save() {
-  if (!enabled) return true;
+  if (!enabled || merging) return true;
+  if (!mergeBeforeSave) return Write();
+  QLockFile lock(fileName + QStringLiteral(".lock"));
+  if (!lock.tryLock(kLockWaitMs)) return FailIo();
+  QFile current(fileName);
+  if (current.exists() && current.open(QIODevice::ReadOnly)) {
+    TMConf onDisk(fileName);
+    onDisk.Parse(current.readAll());
+    current.close();
+    merging = true;
+    mergeBeforeSave(*this, onDisk);
+    merging = false;
+  }
+  return Write();
+}
+
+bool TMConf::Write() {
   if (IsReadOnlyFile(QFileInfo(fileName))) return FailIo();
   QSaveFile file(fileName);
   if (!file.open(QIODevice::WriteOnly)) return FailIo();
@@ -182,8 +201,14 @@ bool TMConf::Load() {
     enabled = false;
     return FailIo();
   }
-  QByteArray bytes = file.readAll();
+  const QByteArray bytes = file.readAll();
   file.close();
+  Parse(bytes);
+  return true;
+}
+
+void TMConf::Parse(QByteArray bytes) {
+  Clear();
   if (bytes.startsWith("\xEF\xBB\xBF")) bytes.remove(0, 3);
 
   const bool savedAutoSave = autoSave;
@@ -209,5 +234,4 @@ bool TMConf::Load() {
     }
   }
   autoSave = savedAutoSave;
-  return true;
 }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTime>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,15 @@ public:
 
   // Writes the whole content atomically. When the file cannot be written the error box
   // shows "IO error - " + file name, the old file stays whole and the result is false.
+  // With a merge step set, the save holds the lock file (file name + ".lock") while it
+  // reads the file as it is now, lets the step take over what another process saved since,
+  // and writes; a lock still held by a live process after a few seconds fails the save.
   bool Save();
+  // The merge step: `self` is this store, `onDisk` the file's current content. A save
+  // asked for inside the step is left to the save that runs it.
+  using TMergeStep = std::function<void(TMConf& self, TMConf& onDisk)>;
+  void SetMergeBeforeSave(TMergeStep step) { mergeBeforeSave = std::move(step); }
+  bool HasMergeBeforeSave() const { return static_cast<bool>(mergeBeforeSave); }
   // Replaces the content with the file's; a missing file is created empty. A file that
   // cannot be created or read shows "IO error - " + file name and gives false; a file that
   // exists but cannot be read also switches saving off, so it is never overwritten.
@@ -74,7 +83,12 @@ private:
   QString fileName;
   std::vector<TGroup> groups;
   bool privateFile = false;
+  TMergeStep mergeBeforeSave;
+  bool merging = false;
 
   int GroupIndex(const QString& group) const;
   bool FailIo();
+  bool Write();
+  // Replaces the content with the text's lines.
+  void Parse(QByteArray bytes);
 };

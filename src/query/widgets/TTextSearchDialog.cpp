@@ -1,5 +1,6 @@
 #include "query/widgets/TTextSearchDialog.h"
 
+#include "platform/widgets/SpokenNames.h"
 #include "query/SearchHistory.h"
 
 #include <QCheckBox>
@@ -15,17 +16,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-template <typename T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  widget->setAccessibleName(name);
-  return widget;
-}
-} // namespace
 
 TTextSearchDialog::TTextSearchDialog(QWidget* parent) : QFrame(parent) {
-  Named(this, QStringLiteral("searchPanel"));
+  Named(this, QStringLiteral("searchPanel"), QStringLiteral("Search text"));
   setFrameShape(QFrame::StyledPanel);
   auto* rows = new QVBoxLayout(this);
   rows->setContentsMargins(4, 2, 4, 2);

@@ -36,10 +36,7 @@ constexpr int kEditorHeight = 127;
 constexpr int kEditorHeightAfterRows = 105;
 constexpr int kFillSlack = 20;
 
-void Name(QWidget* widget, const QString& name) {
-  widget->setObjectName(name);
-  widget->setAccessibleName(name);
-}
+void Name(QWidget* widget, const QString& name) { widget->setObjectName(name); }
 
 QPushButton* Button(const QString& text, const QString& name, QWidget* parent) {
   auto* button = new QPushButton(text, parent);
@@ -126,6 +123,7 @@ void TqueryTab::BuildResultPanel(QSplitter* splitter) {
 
   QueryHistory = new QComboBox(panel);
   Name(QueryHistory, QStringLiteral("QueryHistory"));
+  QueryHistory->setAccessibleName(QStringLiteral("Query history"));
   QueryHistory->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   QueryHistory->setMinimumContentsLength(20);
   connect(QueryHistory, &QComboBox::activated, this, &TqueryTab::QueryHistorySelect);
@@ -136,7 +134,7 @@ void TqueryTab::BuildResultPanel(QSplitter* splitter) {
   Name(lblQueryInfo, QStringLiteral("lblQueryInfo"));
 
   QueryGrid = new TStringGridView(grid_.get(), panel);
-  QueryGrid->SetName(QStringLiteral("QueryGrid"));
+  QueryGrid->SetName(QStringLiteral("QueryGrid"), QStringLiteral("Query result"));
   QueryGrid->hide();
   // The tab's own keys come first; the binder draws the cells and keeps the labels.
   QueryGrid->installEventFilter(this);

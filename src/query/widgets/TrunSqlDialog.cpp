@@ -11,10 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-void Name(QWidget* widget, const QString& name) {
-  widget->setObjectName(name);
-  widget->setAccessibleName(name);
-}
+void Name(QWidget* widget, const QString& name) { widget->setObjectName(name); }
 } // namespace
 
 TrunSqlDialog::TrunSqlDialog(QWidget* parent) : QDialog(parent) {

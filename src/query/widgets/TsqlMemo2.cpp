@@ -27,7 +27,7 @@ const QList<TsqlMemo2*>& TsqlMemo2::SqlMemo2List() { return LiveEditors(); }
 
 TsqlMemo2::TsqlMemo2(QWidget* owner, bool proposal) : QsciScintilla(owner) {
   setObjectName(QStringLiteral("sqlMemo"));
-  setAccessibleName(objectName());
+  setAccessibleName(QStringLiteral("SQL editor"));
   setUtf8(true);
   setEolMode(EolWindows);
   QFont font(QStringLiteral("Consolas"), 12);

@@ -5,7 +5,6 @@
 #include "catalog/TDbList.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "catalog/demo/DemoDatabase.h"
-#include "catalog/selection/GoToRequest.h"
 #include "catalog/selection/StartupOptions.h"
 #include "data/widgets/DataEditDialogs.h"
 #include "foundation/Dialogs.h"
@@ -14,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/DesktopSeams.h"
+#include "platform/widgets/SpokenNames.h"
 #include "query/widgets/TrunSqlDialog.h"
 #include "ui/main/TMain.h"
 
@@ -55,7 +55,8 @@ QStringList PrepareDemo(TMain& main, const TStartupOptions& options) {
     DlgChyba(error);
     return arguments;
   }
-  if (!GoToRequestOf(arguments)) arguments << QStringLiteral("path=") + db->id + QLatin1Char(':') + DemoStartTable();
+  // Files and a go-to request named on the command line win over the demo's start table.
+  if (arguments.size() == 1) arguments << QStringLiteral("path=") + db->id + QLatin1Char(':') + DemoStartTable();
   return arguments;
 }
 
@@ -72,18 +73,25 @@ void ScheduleScreenshot(TMain& main, const QString& file) {
 
 int RunKestrel(int argc, char* argv[]) {
   const QStringList arguments = Arguments(argc, argv);
+  {
+    // Help, the version and a mistyped option need no display: answered before any
+    // application object exists.
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    if (const auto status = AnswerWithoutWindow(arguments, out, err)) return *status;
+  }
   if (IsExecCommandLine(arguments)) return RunWithoutWindow(argc, argv);
   TStartupOptions options;
   QString error;
-  if (!ParseStartupOptions(arguments, options, error)) {
-    QTextStream(stderr) << error << '\n';
-    return 2;
-  }
+  ParseStartupOptions(arguments, options, error);  // checked above
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("kestrel"));
   QApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
+  // The desktop matches the window to its installed entry (name, icon) by this id.
+  QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kestrel_db.Kestrel"));
   InstallDesktopSeams();
+  InstallSpokenNames();  // controls without text of their own are read by their tool tip
   InstallRunSqlDialog();     // generated statements are shown for confirmation before they run
   InstallDataEditDialogs();  // the data grids' editing commands and their dialogs
   TStatementProgress::Install();  // long statements keep the window drawn and can be cancelled

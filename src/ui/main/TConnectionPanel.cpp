@@ -46,7 +46,7 @@ bool IsCtrlKey(const QKeyEvent* event, int key) {
 TConnectionPanel::TConnectionPanel(TConnectionList& list, QWidget* parent) : QWidget(parent), list_(list) {
   Named(this, QStringLiteral("pnlDatabases"));
 
-  edtSearchDatabases_ = Named(new QLineEdit(this), QStringLiteral("edtSearchDatabases"));
+  edtSearchDatabases_ = Named(new QLineEdit(this), QStringLiteral("edtSearchDatabases"), QStringLiteral("Search databases"));
   edtSearchDatabases_->setClearButtonEnabled(true);  // shown only while the box has text
   edtSearchDatabases_->installEventFilter(this);
   ToolBar1_ = Named(new QToolBar(this), QStringLiteral("ToolBar1"));
@@ -64,25 +64,25 @@ TConnectionPanel::TConnectionPanel(TConnectionList& list, QWidget* parent) : QWi
   top->addWidget(edtSearchDatabases_, 1);
   top->addWidget(ToolBar1_);
 
-  pgcDatabase_ = Named(new QTabWidget(this), QStringLiteral("pgcDatabase"));
+  pgcDatabase_ = Named(new QTabWidget(this), QStringLiteral("pgcDatabase"), QStringLiteral("Connection views"));
   tsDbGrid_ = Page(pgcDatabase_, QStringLiteral("tsDbGrid"), QStringLiteral("Grid"));
   tsDbTree_ = Page(pgcDatabase_, QStringLiteral("tsDbTree"), QStringLiteral("Hosts"));
   tsDbTreeDriver_ = Page(pgcDatabase_, QStringLiteral("tsDbTreeDriver"), QStringLiteral("Drivers"));
   DatabasesGrid_ = new TStringGridView(&list_.Grid(), tsDbGrid_);
-  DatabasesGrid_->SetName(QStringLiteral("DatabasesGrid"));
+  DatabasesGrid_->SetName(QStringLiteral("DatabasesGrid"), QStringLiteral("Databases"));
   DatabasesGrid_->SetRowSelect(false);
   DatabasesGrid_->SetDrawCellHook(DatabasesGridDrawHook(list_, DatabasesGrid_));
   DatabasesGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
   DatabasesGrid_->viewport()->installEventFilter(this);
   tsDbGrid_->layout()->addWidget(DatabasesGrid_);
-  tvDatabase_ = Named(new QTreeWidget(tsDbTree_), QStringLiteral("tvDatabase"));
+  tvDatabase_ = Named(new QTreeWidget(tsDbTree_), QStringLiteral("tvDatabase"), QStringLiteral("Databases by host"));
   tvDatabase_->setHeaderHidden(true);
   tsDbTree_->layout()->addWidget(tvDatabase_);
 
   DbNew_ = Named(new QPushButton(QStringLiteral("New"), this), QStringLiteral("DbNew"));
   btnBackup_ = Named(new QPushButton(QStringLiteral("Backup"), this), QStringLiteral("btnBackup"));
   Button7_ = Named(new QPushButton(QStringLiteral("Optimize"), this), QStringLiteral("Button7"));
-  edtBackupDir_ = Named(new QLineEdit(this), QStringLiteral("edtBackupDir"));
+  edtBackupDir_ = Named(new QLineEdit(this), QStringLiteral("edtBackupDir"), QStringLiteral("Backup folder"));
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(DbNew_);
   bottom->addWidget(btnBackup_);

@@ -10,6 +10,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlErrors.h"
 #include "platform/Platform.h"
+#include "ui/WidgetNames.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QCheckBox>
@@ -26,13 +27,6 @@
 #include <QVBoxLayout>
 
 namespace {
-template <typename T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(QString::fromLatin1(name));
-  widget->setAccessibleName(widget->objectName());
-  return widget;
-}
-
 QToolButton* AddButton(QToolBar* bar, const char* name, const QString& caption) {
   auto* button = Named(new QToolButton(bar), name);
   button->setText(caption);
@@ -71,7 +65,7 @@ TDataPage::TDataPage(QWidget* parent)
   toolBarMaster_ = buildDataToolBar(QStringLiteral("ToolBarMaster"), *dataMaster_, true);
   masterLayout->addWidget(toolBarMaster_);
   masterView_ = new TStringGridView(masterGrid_.get(), masterPanel);
-  masterView_->SetName(QStringLiteral("DataGrid"));
+  masterView_->SetName(QStringLiteral("DataGrid"), QStringLiteral("Data"));
   masterLayout->addWidget(masterView_);
   splitter_->addWidget(masterPanel);
 
@@ -109,13 +103,13 @@ void TDataPage::buildTopBar(QWidget* panel) {
   rows->setContentsMargins(0, 0, 0, 0);
   rows->setSpacing(2);
   sqlData_ = new TsqlMemo2(panel);
-  Named(sqlData_, "SqlData");
+  Named(sqlData_, "SqlData", QStringLiteral("Data filter (WHERE clause)"));
   sqlData_->setFixedHeight(kFilterHeight);
   sqlData_->setWrapMode(QsciScintilla::WrapWord);
   rows->addWidget(sqlData_);
 
   auto* bar = new QHBoxLayout();
-  edtSearchData_ = Named(new QLineEdit(panel), "edtSearchData");
+  edtSearchData_ = Named(new QLineEdit(panel), "edtSearchData", QStringLiteral("Search data"));
   edtSearchData_->setPlaceholderText(QStringLiteral("type text to search..."));
   chkContains_ = Named(new QCheckBox(QStringLiteral("%az%"), panel), "chkSearchContains");
   chkContains_->setChecked(true);
@@ -126,7 +120,7 @@ void TDataPage::buildTopBar(QWidget* panel) {
   btnClear_ = Named(new QPushButton(QStringLiteral("clear"), panel), "btnClear");
   lblTable_ = Named(new QLabel(panel), "lblTable");
   lblTable2_ = Named(new QLabel(panel), "lblTable2");
-  sqlHistory_ = Named(new QComboBox(panel), "SqlHistory");
+  sqlHistory_ = Named(new QComboBox(panel), "SqlHistory", QStringLiteral("Filter history"));
   sqlHistory_->setMinimumContentsLength(20);
   for (QWidget* w : {static_cast<QWidget*>(edtSearchData_), static_cast<QWidget*>(chkContains_), static_cast<QWidget*>(chkNumbers_),
                      static_cast<QWidget*>(btnExecute_), static_cast<QWidget*>(btnClear_), static_cast<QWidget*>(lblTable_),
@@ -148,7 +142,6 @@ void TDataPage::buildTopBar(QWidget* panel) {
 QToolBar* TDataPage::buildDataToolBar(const QString& name, TData& data, bool master) {
   auto* bar = new QToolBar(this);
   bar->setObjectName(name);
-  bar->setAccessibleName(name);
   const QString suffix = master ? QString() : QStringLiteral("Detail");
   auto named = [&](const char* base) { return (QString::fromLatin1(base) + suffix).toLatin1(); };
   const QByteArray newName = named("btnNewRecord"), copyName = named("btnCopyRecord"), deleteName = named("btnDeleteRecord"),
@@ -212,7 +205,7 @@ void TDataPage::buildDetailPanel(QWidget* panel) {
   auto* comboBar = Named(new QWidget(panel), "PanelRelation");
   auto* bar = new QHBoxLayout(comboBar);
   bar->setContentsMargins(0, 0, 0, 0);
-  cbbFks_ = Named(new QComboBox(comboBar), "cbbFks");
+  cbbFks_ = Named(new QComboBox(comboBar), "cbbFks", QStringLiteral("Relation shown in the detail grid"));
   cbbFks_->setMinimumContentsLength(30);
   btnOpenTable_ = Named(new QPushButton(QStringLiteral("Open table"), comboBar), "btnOpenTable");
   lblDetailTable_ = Named(new QLabel(comboBar), "lblDetailTable");
@@ -225,7 +218,7 @@ void TDataPage::buildDetailPanel(QWidget* panel) {
   toolBarDetail_ = buildDataToolBar(QStringLiteral("ToolBarDetail"), *dataDetail_, false);
   rows->addWidget(toolBarDetail_);
   detailView_ = new TStringGridView(detailGrid_.get(), panel);
-  detailView_->SetName(QStringLiteral("DataGridDetail"));
+  detailView_->SetName(QStringLiteral("DataGridDetail"), QStringLiteral("Detail data"));
   rows->addWidget(detailView_, 1);
 
   connect(cbbFks_, &QComboBox::activated, this, [this](int) { cbbFksSelect(); });

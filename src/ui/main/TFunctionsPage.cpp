@@ -23,7 +23,7 @@ constexpr int kListWidth = 300;
 TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
   Named(this, QStringLiteral("tsFunctions"));
   auto* left = Named(new QWidget(this), QStringLiteral("pnlFunctions"));
-  edtSearchFunction_ = Named(new QLineEdit(left), QStringLiteral("edtSearchFunction"));
+  edtSearchFunction_ = Named(new QLineEdit(left), QStringLiteral("edtSearchFunction"), QStringLiteral("Search functions and procedures"));
   edtSearchFunction_->setPlaceholderText(QStringLiteral("type text to search..."));
   edtSearchFunction_->setClearButtonEnabled(true);
   auto* grid = new TStringGrid(3, 2, this);
@@ -33,7 +33,7 @@ TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
   grid->SetColWidth(kNameCol, 210);
   grid->SetColWidth(kTypeCol, 45);
   FunctionsGrid_ = new TStringGridView(grid, left);
-  FunctionsGrid_->SetName(QStringLiteral("FunctionsGrid"));
+  FunctionsGrid_->SetName(QStringLiteral("FunctionsGrid"), QStringLiteral("Functions and procedures"));
   FunctionsGrid_->SetRowSelect(true);
   InstallGridCopy(FunctionsGrid_);
   auto* leftLayout = new QVBoxLayout(left);
@@ -43,7 +43,7 @@ TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
 
   pnlEditor_ = Named(new QWidget(this), QStringLiteral("pnlFunctionEditor"));
   SqlFunction_ = new TsqlMemo2(pnlEditor_, false);
-  Named(SqlFunction_, QStringLiteral("SqlFunction"));
+  Named(SqlFunction_, QStringLiteral("SqlFunction"), QStringLiteral("Routine definition"));
   SqlFunction_->setReadOnly(true);
   btnReload_ = Named(new QPushButton(QStringLiteral("Reload"), pnlEditor_), QStringLiteral("btnReloadFunction"));
   auto* buttons = new QHBoxLayout();

@@ -78,7 +78,7 @@ TMain::~TMain() {
 
 void TMain::BuildLayout() {
   // Left: the connection list and the settings page.
-  PageControl1_ = Named(new QTabWidget(this), QStringLiteral("PageControl1"));
+  PageControl1_ = Named(new QTabWidget(this), QStringLiteral("PageControl1"), QStringLiteral("Connections"));
   panel_ = new TConnectionPanel(*list_, PageControl1_);
   PageControl1_->addTab(panel_, QStringLiteral("Databases"));
   auto* tsSettings = Named(new QWidget(PageControl1_), QStringLiteral("tsSettings"));
@@ -96,7 +96,7 @@ void TMain::BuildLayout() {
 
   // Middle: the page area; right: the assistant's place.
   PanelMain_ = Named(new QWidget(this), QStringLiteral("PanelMain"));
-  pcMain_ = Named(new QTabWidget(PanelMain_), QStringLiteral("pcMain"));
+  pcMain_ = Named(new QTabWidget(PanelMain_), QStringLiteral("pcMain"), QStringLiteral("Database pages"));
   tablesPage_ = new TTablesPage(pcMain_);
   pcMain_->addTab(tablesPage_, QStringLiteral("Tables"));
   functionsPage_ = new TFunctionsPage(pcMain_);
@@ -127,7 +127,7 @@ void TMain::BuildLayout() {
   LogPanel_ = Named(new QWidget(Panel30), QStringLiteral("LogPanel"));
   bottomLayout->addWidget(LogPanel_);
   logView_ = new TLogView(Log(), LogPanel_);
-  logView_->SetName(QStringLiteral("LogGrid"));
+  logView_->SetName(QStringLiteral("LogGrid"), QStringLiteral("Activity log"));
   logView_->AppendToForm(LogPanel_, logView_->CreateCopyMenu(this));
   connect(logView_, &TStringGridView::cellDoubleClicked, this, [this](int, int row) { OpenLogLine(row); });
   Splitter2_ = Named(new QSplitter(Qt::Vertical, this), QStringLiteral("Splitter2"));

@@ -25,6 +25,7 @@ class TLogView;
 class TMainStatusBar;
 class TTable;
 class TTablesPage;
+struct TStartupFiles;
 
 class TMain : public QMainWindow {
   Q_OBJECT
@@ -73,6 +74,13 @@ public:
   void FormActivate();
   // A go-to request on the command line ("path=" + id + ":" + table).
   void HandleArguments(const QStringList& arguments);
+  // Files on the command line. Before the first showing asks for a connection: one message
+  // lists the files that cannot be opened, and every SQLite database is registered unless
+  // a connection has it already (the first one is returned). Afterwards that database is
+  // selected and its first table opens; SQL scripts open in query tabs of the selected
+  // connection (one message lists those that cannot).
+  TDb* RegisterStartupDatabases(const TStartupFiles& files);
+  void OpenStartupFiles(const TStartupFiles& files, TDb* database);
   // The about box.
   void ShowAbout();
   // Dropped files (only while a connection is selected and its pages show): one opens as
@@ -119,6 +127,8 @@ private:
   // The "Functions" page shows only for MS SQL and MySQL connections.
   void ShowFunctionsPage(const TDb* db);
   void InstallTabPath();
+  // Makes the row current; the database selection runs also when it already was.
+  void SelectConnectionRow(int row);
   void FillTables(TDb& db);
   void SetPanelWidth(int width, bool tabsOnLeft);
   bool PageAreaShown() const;

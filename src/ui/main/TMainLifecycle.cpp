@@ -9,6 +9,7 @@
 #include "catalog/selection/KeepAlive.h"
 #include "catalog/selection/MainTitle.h"
 #include "catalog/selection/ScriptFileRun.h"
+#include "catalog/selection/StartupFiles.h"
 #include "foundation/config/ConfStores.h"
 #include "foundation/log/TLog.h"
 #include "platform/Platform.h"
@@ -46,6 +47,8 @@ bool TMain::FormShow(const QStringList& arguments) {
   SetTitle(false);
   PageControl1_->setCurrentIndex(0);
   panel_->FirstShow();
+  const TStartupFiles files = StartupFilesOf(arguments);
+  TDb* fileDatabase = RegisterStartupDatabases(files);
   if (list_->Registry().Count() == 0) {
     panel_->NewConnection();
     if (!GetSelectedDb()) {
@@ -55,6 +58,7 @@ bool TMain::FormShow(const QStringList& arguments) {
     }
   }
   HandleArguments(arguments);
+  OpenStartupFiles(files, fileDatabase);
   TTablePages* pages = tablesPage_->Pages();
   if (pages->PageVisible(pages->DataPage())) pages->setCurrentWidget(pages->DataPage());
   return true;
@@ -90,13 +94,17 @@ void TMain::HandleArguments(const QStringList& arguments) {
     // The database selection goes straight to the requested table: it is the only one loaded.
     goToTable_ = request->tableName;
     const auto done = qScopeGuard([this] { goToTable_.clear(); });
-    if (list_->Grid().CurrentRow() != row) {
-      list_->SelectRow(row);  // the panel announces it: the database selection runs
-    } else {
-      DatabasesGridClick();
-    }
+    SelectConnectionRow(row);
   }
   if (GetSelectedDb()) SelectTable(request->tableName);
+}
+
+void TMain::SelectConnectionRow(int row) {
+  if (list_->Grid().CurrentRow() != row) {
+    list_->SelectRow(row);  // the panel announces it: the database selection runs
+  } else {
+    DatabasesGridClick();
+  }
 }
 
 void TMain::ShowAbout() {

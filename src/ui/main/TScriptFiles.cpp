@@ -14,7 +14,8 @@
 TScriptFiles::TScriptFiles(TDb& db, const QStringList& files, QWidget* parent) : QDialog(parent), db_(db) {
   Named(this, QStringLiteral("scriptFiles"));
   setWindowTitle(QStringLiteral("scriptFiles"));
-  lbFiles_ = Named(new QListWidget(this), QStringLiteral("lbFiles"));
+  setAccessibleName(QStringLiteral("Script files to run"));
+  lbFiles_ = Named(new QListWidget(this), QStringLiteral("lbFiles"), QStringLiteral("Script files"));
   lbFiles_->addItems(files);
   auto* execute = Named(new QPushButton(QStringLiteral("Execute all"), this), QStringLiteral("btnExecuteAll"));
   auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel"));

@@ -32,28 +32,29 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   tsTriggers_ = NewPage(this, QStringLiteral("tsTriggers"), QStringLiteral("Triggers"));
   tsData_ = NewPage(this, QStringLiteral("tsData"), QStringLiteral("Data"));
 
-  columnsGrid_ = AddGrid(tsDefinition_, QStringLiteral("ColumnsGrid"),
+  columnsGrid_ = AddGrid(tsDefinition_, QStringLiteral("ColumnsGrid"), QStringLiteral("Columns"),
                          {QString(), QStringLiteral("Name"), QStringLiteral("Data type"), QStringLiteral("Default value"),
                           QStringLiteral("Column type"), QStringLiteral("Extra"), QStringLiteral("Nullable"),
                           QStringLiteral("Description")});
   tsForeignKeys_->layout()->addWidget(Named(new QLabel(QStringLiteral("Outgoing"), tsForeignKeys_),
                                             QStringLiteral("labFkFrom")));
-  fkFromGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkFromGrid"), FkHeader());
+  fkFromGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkFromGrid"), QStringLiteral("Outgoing foreign keys"), FkHeader());
   tsForeignKeys_->layout()->addWidget(Named(new QLabel(QStringLiteral("Incoming"), tsForeignKeys_),
                                             QStringLiteral("labFkTo")));
-  fkToGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkToGrid"), FkHeader());
-  indexesGrid_ = AddGrid(tsIndexes_, QStringLiteral("IndexesGrid"),
+  fkToGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkToGrid"), QStringLiteral("Incoming foreign keys"), FkHeader());
+  indexesGrid_ = AddGrid(tsIndexes_, QStringLiteral("IndexesGrid"), QStringLiteral("Indexes"),
                          {QString(), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Columns"),
                           QStringLiteral("Is primary"), QStringLiteral("Is unique")});
-  triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), {QString(), QStringLiteral("Name")});
+  triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), QStringLiteral("Triggers"), {QString(), QStringLiteral("Name")});
 }
 
-TStringGridView* TTablePages::AddGrid(QWidget* page, const QString& name, const QStringList& header) {
+TStringGridView* TTablePages::AddGrid(QWidget* page, const QString& name, const QString& spoken,
+                                      const QStringList& header) {
   auto* grid = new TStringGrid(static_cast<int>(header.size()), 2, page);
   grid->SetFixedRows(1);
   grid->SetRowCells(0, header);
   auto* view = new TStringGridView(grid, page);
-  view->SetName(name);
+  view->SetName(name, spoken);
   view->SetRowSelect(true);
   InstallGridCopy(view);
   page->layout()->addWidget(view);

@@ -36,7 +36,7 @@ public:
   QWidget* TriggersPage() const { return tsTriggers_; }
 
 private:
-  TStringGridView* AddGrid(QWidget* page, const QString& name, const QStringList& header);
+  TStringGridView* AddGrid(QWidget* page, const QString& name, const QString& spoken, const QStringList& header);
   void SetPageCaption(QWidget* page, const QString& caption);
 
   QWidget* tsDefinition_;

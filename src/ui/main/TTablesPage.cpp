@@ -20,7 +20,7 @@ constexpr int kListWidth = 260;
 TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   Named(this, QStringLiteral("tsTable"));
   auto* left = Named(new QWidget(this), QStringLiteral("pnlTables"));
-  edtSearchTables_ = Named(new QLineEdit(left), QStringLiteral("edtSearchTables"));
+  edtSearchTables_ = Named(new QLineEdit(left), QStringLiteral("edtSearchTables"), QStringLiteral("Search tables"));
   edtSearchTables_->setPlaceholderText(QStringLiteral("type text to search..."));
   auto* grid = new TStringGrid(3, 2, this);
   grid->SetFixedRows(1);
@@ -29,7 +29,7 @@ TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   grid->SetColWidth(kNameCol, 140);
   grid->SetColWidth(kSizeCol, 80);
   TablesGrid_ = new TStringGridView(grid, left);
-  TablesGrid_->SetName(QStringLiteral("TablesGrid"));
+  TablesGrid_->SetName(QStringLiteral("TablesGrid"), QStringLiteral("Tables"));
   TablesGrid_->SetRowSelect(true);
   InstallGridCopy(TablesGrid_);
 

@@ -70,6 +70,7 @@ protected:
   std::unique_ptr<TConnectionPanel> panel;
 };
 
+// Code finds every control by its name; a screen reader never says that name.
 TEST_F(TConnectionPanelTest, EveryControlCarriesItsName) {
   MakePanel({{QStringLiteral("One"), kA}});
   for (const char* name : {"edtSearchDatabases", "ToolBar1", "ToolButton1", "DbPanelPin", "pgcDatabase", "tsDbGrid",
@@ -77,7 +78,7 @@ TEST_F(TConnectionPanelTest, EveryControlCarriesItsName) {
                            "Button7", "edtBackupDir", "pmDatabases"}) {
     auto* widget = panel->findChild<QWidget*>(QLatin1String(name));
     ASSERT_NE(widget, nullptr) << name;
-    EXPECT_EQ(widget->accessibleName(), QLatin1String(name));
+    EXPECT_NE(widget->accessibleName(), QLatin1String(name));
   }
 }
 

@@ -114,7 +114,7 @@ TStringGridView::TStringGridView(TStringGrid* grid, QWidget* parent) : QTableVie
     emit cellDoubleClicked(model_->GridCol(index.column()), model_->GridRow(index.row()));
   });
 
-  SetName(QStringLiteral("stringGrid"));
+  SetName(QStringLiteral("stringGrid"), QString());
   attachGrid(grid);
   onModelReset();
 }
@@ -141,13 +141,13 @@ void TStringGridView::attachGrid(TStringGrid* grid) {
   connect(grid_, &TStringGrid::currentChanged, this, &TStringGridView::onGridCurrentChanged);
 }
 
-void TStringGridView::SetName(const QString& name) {
+void TStringGridView::SetName(const QString& name, const QString& spoken) {
   setObjectName(name);
-  setAccessibleName(name);
+  setAccessibleName(spoken);
   horizontalHeader()->setObjectName(name + QStringLiteral("ColumnHeader"));
-  horizontalHeader()->setAccessibleName(name + QStringLiteral("ColumnHeader"));
+  horizontalHeader()->setAccessibleName(QStringLiteral("Column headers"));
   verticalHeader()->setObjectName(name + QStringLiteral("RowHeader"));
-  verticalHeader()->setAccessibleName(name + QStringLiteral("RowHeader"));
+  verticalHeader()->setAccessibleName(QStringLiteral("Row headers"));
 }
 
 void TStringGridView::SetDrawCellHook(TDrawCellHook hook) {

@@ -50,7 +50,9 @@ public:
 
   // Sets the objectName and the accessible name of the view, and names its headers after it
   // ("<name>ColumnHeader", "<name>RowHeader").
-  void SetName(const QString& name);
+  // The object name, and the name a screen reader says (its headers are "Column headers"
+  // and "Row headers").
+  void SetName(const QString& name, const QString& spoken);
 
   void SetDrawCellHook(TDrawCellHook hook);
   const TDrawCellHook& DrawCellHook() const { return drawCellHook_; }

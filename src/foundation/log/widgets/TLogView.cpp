@@ -14,7 +14,7 @@ constexpr int kOpenPanelHeight = TLog::kOpenPanelHeight;
 }
 
 TLogView::TLogView(TLog& log, QWidget* parent) : TStringGridView(&log, parent), log_(&log) {
-  SetName(QStringLiteral("log"));
+  SetName(QStringLiteral("log"), QStringLiteral("Activity log"));
   SetRowSelect(true);
   SetDrawCellHook([this](QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
     if (col != 1 || state.Fixed) return false;

@@ -218,11 +218,11 @@ TEST(TStringGridView, CellsAreExposedToAccessibility) {
   TStringGrid grid;
   Fill(grid, 4, 3);
   TStringGridView view(&grid);
-  view.SetName(QStringLiteral("TablesGrid"));
+  view.SetName(QStringLiteral("TablesGrid"), QStringLiteral("Tables"));
   Show(view);
   QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&view);
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->text(QAccessible::Name), "TablesGrid");
+  EXPECT_EQ(table->text(QAccessible::Name), "Tables");
   ASSERT_NE(table->tableInterface(), nullptr);
   EXPECT_EQ(table->tableInterface()->rowCount(), 2);
   EXPECT_EQ(table->tableInterface()->columnCount(), 3);
@@ -297,10 +297,11 @@ TEST(TStringGridView, DrawHookIsCalledForTheVisibleCells) {
 
 TEST(TStringGridView, NamesAndEditing) {
   TStringGridView view;  // with a grid of its own
-  view.SetName(QStringLiteral("dataGrid"));
+  view.SetName(QStringLiteral("dataGrid"), QStringLiteral("Data"));
   EXPECT_EQ(view.objectName(), "dataGrid");
-  EXPECT_EQ(view.accessibleName(), "dataGrid");
-  EXPECT_EQ(view.horizontalHeader()->accessibleName(), "dataGridColumnHeader");
+  EXPECT_EQ(view.accessibleName(), "Data");
+  EXPECT_EQ(view.horizontalHeader()->objectName(), "dataGridColumnHeader");
+  EXPECT_EQ(view.horizontalHeader()->accessibleName(), "Column headers");
   EXPECT_EQ(view.verticalHeader()->objectName(), "dataGridRowHeader");
 
   Fill(*view.Grid(), 3, 3);
