@@ -43,13 +43,14 @@ for t in "${targets[@]}"; do
   "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   result=ok
   if [ "$status" -ne 0 ]; then result="FAILED (exit $status)"; failed+=("$t"); fi
   printf '%-22s runs: %-9s coverage: %-6s seconds: %-4s %s\n' "$t" "${runs:-?}" "${cov:-?}" $((SECONDS - start)) "$result"
   if [ "$status" -ne 0 ]; then
     grep -A12 -E '^ORACLE BROKEN|ERROR: (AddressSanitizer|libFuzzer|UndefinedBehaviorSanitizer)|runtime error' "$log" | head -40 || true
     input=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+    [ -n "$runs" ] || runs=$(grep -o '^#[0-9]*' "$log" | tail -1 | tr -d '#' || true)
     if [ -n "$input" ] && [ -f "$input" ]; then
       echo "input ($input):"
       od -A d -c "$input" | head -40
