@@ -77,6 +77,10 @@ QString ReadOnlyRefusal(const QString& statement, const QString& engine) {
                      "SHUTDOWN|KILL|DBCC|USE|DECLARE|SET|BEGIN|COMMIT|ROLLBACK|WAITFOR|OPENROWSET|OPENQUERY)\\b"),
       QRegularExpression::CaseInsensitiveOption);
   if (IsEngine(engine, "MSSQL") && statementWord.match(code).hasMatch()) return QStringLiteral("Only a single query may run here.");
+  // A WITH clause may also lead a statement that changes data (SQLite, MySQL 8).
+  static const QRegularExpression change(QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE)\\b"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  if (change.match(code).hasMatch()) return QStringLiteral("Only a query (SELECT or WITH) may run here.");
   return QString();
 }
 
