@@ -86,4 +86,7 @@ fi
 
 stage "clang-tidy" ./scripts/clang-tidy.sh build/test "$jobs" || true
 
+# Every fuzz target briefly on its corpus (clang build of its own, build/fuzz).
+stage "Fuzz (20 s a target)" ./scripts/fuzz.sh all 20 || true
+
 finish

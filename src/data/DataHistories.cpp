@@ -1,6 +1,7 @@
 #include "data/DataHistories.h"
 
 #include "foundation/Dialogs.h"
+#include "foundation/files/Files.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ bool WriteHistoryFile(const QString& path, const QStringList& lines) {
   QString text;
   for (const QString& line : lines) text += line + QLatin1String("\r\n");
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || !CommitWhole(file, text.toUtf8())) {
     DlgChyba(QStringLiteral("IO error - ") + path);
     return false;
   }

@@ -4,6 +4,7 @@
 #include "catalog/TTable.h"
 #include "data/TFormat.h"
 #include "foundation/Dialogs.h"
+#include "foundation/files/Files.h"
 #include "foundation/log/TLog.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ bool SaveFormats(const TTable& table, const QString& DbId) {
   for (const auto& base : table.formatList)
     if (const auto* format = dynamic_cast<const TFormat*>(base.get())) text += format->AsString() + QStringLiteral("\r\n");
   QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || !CommitWhole(file, text.toUtf8())) {
     DlgChyba(QStringLiteral("IO error - ") + fileName);
     return false;
   }

@@ -118,6 +118,14 @@ TSqlCodeMask BreakCase(const TSqlCodeMask& m) {
   return BreakBefore(m, positions, QStringLiteral("  "));
 }
 
+// True when a "GO" / "DELIMITER" line starts at i: it stays as it is.
+bool SeparatorLineAt(const TSqlCodeMask& m, qsizetype i) {
+  if (m.KindAt(i) != TSqlCharKind::Protected) return false;
+  qsizetype end = i;
+  while (end < m.text.size() && m.text.at(end) != QLatin1Char('\r') && m.text.at(end) != QLatin1Char('\n')) ++end;
+  return IsSqlSeparatorLine(m.text.mid(i, end - i));
+}
+
 // Step 4: lines below an unclosed "(" get three blanks in front.
 QString IndentParentheses(const TSqlCodeMask& m) {
   qsizetype opens = 0;
@@ -135,6 +143,7 @@ QString IndentParentheses(const TSqlCodeMask& m) {
   QString out;
   qsizetype above = 0;  // "(" minus ")" on the lines above
   qsizetype lineBalance = 0;
+  bool dropBlanks = false;  // at the start of an indented line: its own blanks give way to the indent
   const qsizetype n = m.text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar c = m.text.at(i);
@@ -143,8 +152,12 @@ QString IndentParentheses(const TSqlCodeMask& m) {
     if (lineStart) {
       above += lineBalance;
       lineBalance = 0;
-      if (above > 0 && m.KindAt(i - 1) != TSqlCharKind::Protected) out += QLatin1String("   ");
+      dropBlanks = above > 0 && m.KindAt(i - 1) != TSqlCharKind::Protected && !SeparatorLineAt(m, i);
+      if (dropBlanks) out += QLatin1String("   ");
     }
+    const bool blank = m.IsCode(i) && (c == QLatin1Char(' ') || c == QLatin1Char('\t'));
+    if (dropBlanks && blank) continue;
+    dropBlanks = false;
     if (m.IsCode(i) && c == QLatin1Char('(')) ++lineBalance;
     if (m.IsCode(i) && c == QLatin1Char(')')) --lineBalance;
     out += c;

@@ -12,7 +12,9 @@
 // 3. Each CASE followed by white space starts a new line indented by two blanks (unless it
 //    begins the text).
 // 4. When the code holds as many "(" as ")" (at least one) and the text has a line break,
-//    every line that follows more "(" than ")" gets three blanks in front (one level), except
-//    lines that begin inside a literal or comment.
+//    every line that follows more "(" than ")" gets three blanks in front (one level), in place
+//    of the blanks it began with, except lines that begin inside a literal or comment and
+//    "GO" / "DELIMITER" lines. So
+//    formatting a formatted text changes nothing.
 // `engine` decides the lexical rules (see MarkSqlCode).
 QString formatSql(const QString& text, const QString& engine = QString());

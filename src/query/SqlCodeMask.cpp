@@ -56,11 +56,7 @@ private:
     return i;
   }
 
-  bool IsSeparatorLine(qsizetype i) const {
-    const QString line = s.mid(i, LineEnd(i) - i).trimmed();
-    return line.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0 ||
-           line.startsWith(QLatin1String("DELIMITER "), Qt::CaseInsensitive);
-  }
+  bool IsSeparatorLine(qsizetype i) const { return IsSqlSeparatorLine(s.mid(i, LineEnd(i) - i)); }
   qsizetype MarkSeparatorLine(qsizetype i) {
     // The break before the line stays a break.
     for (qsizetype k = i - 1; k >= 0 && IsBreak(s.at(k)) && k >= i - 2; --k)
@@ -115,6 +111,12 @@ private:
   TSqlCodeMask mask;
 };
 } // namespace
+
+bool IsSqlSeparatorLine(const QString& line) {
+  const QString trimmed = line.trimmed();
+  return trimmed.compare(QLatin1String("GO"), Qt::CaseInsensitive) == 0 ||
+         trimmed.startsWith(QLatin1String("DELIMITER "), Qt::CaseInsensitive);
+}
 
 bool TSqlCodeMask::IsSpaceAt(qsizetype i) const {
   const TSqlCharKind kind = KindAt(i);

@@ -27,6 +27,9 @@ struct TSqlCodeMask {
   void Trim();
 };
 
+// True for a "GO" line or a "DELIMITER " line (blanks around the line ignored).
+bool IsSqlSeparatorLine(const QString& line);
+
 // Marks `text`. `engine` ("MYSQL", "MSSQL", "SQLITE" or empty) decides the lexical rules:
 // on MySQL backslash escapes in literals, "#" comments, "-- " comments need a blank after
 // the dashes, and "[" is no quote.

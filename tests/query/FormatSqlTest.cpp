@@ -88,7 +88,23 @@ TEST_P(FormatSqlCases, Formats) {
 INSTANTIATE_TEST_SUITE_P(Cases, FormatSqlCases, ::testing::ValuesIn(kCases), TCaseName());
 
 TEST(FormatSql, FormattingTwiceChangesNothingMore) {
-  const QString once = formatSql(QStringLiteral("select a, (select max(b) from u) m from t left join v on v.id = t.id"));
-  EXPECT_EQ(formatSql(once), once);
+  for (const QString& text : {QStringLiteral("select a, (select max(b) from u) m from t left join v on v.id = t.id"),
+                              // a line kept by a comment, inside a parenthesis, with blanks of its own
+                              QStringLiteral("select (a -- c\n  + 2) limit 1"),
+                              QStringLiteral("select a::int, b := 1 from\0\0(\0m t -- c\n  w\0 ( a\n  + 2)) li;mit 1")}) {
+    const QString once = formatSql(text, QStringLiteral("SQLITE"));
+    EXPECT_EQ(formatSql(once, QStringLiteral("SQLITE")), once) << text.toStdString();
+  }
+}
+
+TEST(FormatSql, AGoLineInsideAParenthesisStaysAsItIs) {
+  const QString text = QStringLiteral("select (a -- c\nGO\n b) limit 1");
+  EXPECT_EQ(formatSql(text).toStdString(), "select (a -- c\nGO\n   b)\r\nlimit 1");
+  EXPECT_EQ(formatSql(formatSql(text)), formatSql(text));
+}
+
+TEST(FormatSql, AnIndentedLineKeepsNoBlanksOfItsOwn) {
+  EXPECT_EQ(formatSql(QStringLiteral("select (a -- c\n  + 2) limit 1")).toStdString(),
+            "select (a -- c\n   + 2)\r\nlimit 1");
 }
 } // namespace

@@ -1,11 +1,15 @@
 #include "foundation/config/AiSettings.h"
 
+#include "foundation/Dialogs.h"
 #include "foundation/config/TConf.h"
 #include "foundation/config/TMConf.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QUuid>
+#include <cstdio>
 
 namespace {
 const QString kDefaultToken = QStringLiteral("Kzlorb582_nexq");
@@ -35,11 +39,40 @@ bool ReadBool(const QString& key, bool defaultValue) {
   return ok ? number != 0 : defaultValue;
 }
 
+// True when `bytes` hold a whole file of `keys` keys as QSettings writes it: one
+// "key=value" line each, every line ended. A file cut short lacks a line or a line's end.
+bool WholeIniFile(const QByteArray& bytes, qsizetype keys) {
+  if (bytes.isEmpty()) return keys == 0;
+  if (!bytes.endsWith('\n')) return false;
+  qsizetype lines = 0;
+  for (const QByteArray& line : bytes.split('\n'))
+    if (!line.startsWith('[') && line.contains('=')) ++lines;
+  return lines == keys;
+}
+
+// QSettings writes the file whole into a fresh file beside it (its own save does not notice
+// a full disk and would leave the file cut short); only a file found whole replaces the old one.
 void WriteValue(const QString& key, const QVariant& value) {
   QDir().mkpath(TConf::GetAppData());
-  QSettings settings(AiSettingsFileName(), QSettings::IniFormat);
-  settings.setValue(key, value);
-  settings.sync();
+  const QString fileName = AiSettingsFileName();
+  const QString fresh = fileName + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".new");
+  qsizetype keys = 0;
+  bool written = false;
+  {
+    const QSettings current(fileName, QSettings::IniFormat);
+    QSettings next(fresh, QSettings::IniFormat);
+    for (const QString& k : current.allKeys()) next.setValue(k, current.value(k));
+    next.setValue(key, value);
+    keys = next.allKeys().size();
+    next.sync();
+    written = next.status() == QSettings::NoError;
+  }
+  QFile file(fresh);
+  written = written && file.open(QIODevice::ReadOnly) && WholeIniFile(file.readAll(), keys);
+  file.close();
+  if (written && std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(fileName).constData()) == 0) return;
+  QFile::remove(fresh);
+  DlgChyba(QStringLiteral("IO error - ") + fileName);
 }
 } // namespace
 

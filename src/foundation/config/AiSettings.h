@@ -1,7 +1,8 @@
 #pragma once
 // The AI settings file: a plain INI file ("config.ini" in the application-data folder)
 // read and written one value at a time. Booleans are written as "1"/"0" and read as true
-// for any non-zero whole number; a missing file or key gives the default.
+// for any non-zero whole number; a missing file or key gives the default. A value that
+// cannot be saved keeps the old file whole and shows "IO error - " + the file name.
 #include <QString>
 
 // The user's locale name in the form "en-US"; "en-US" when the locale is "C" or unknown.

@@ -1,6 +1,7 @@
 #include "foundation/config/TMConf.h"
 
 #include "foundation/Dialogs.h"
+#include "foundation/files/Files.h"
 #include "foundation/text/Numbers.h"
 
 #include <QFile>
@@ -177,12 +178,7 @@ bool TMConf::Write() {
     file.cancelWriting();
     return FailIo();
   }
-  const QByteArray bytes = Content();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();
-    return FailIo();
-  }
-  if (!file.commit()) return FailIo();
+  if (!CommitWhole(file, Content())) return FailIo();
   return true;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Files and folders on Linux: folders come from XDG and Qt, paths
 // are split at "/".
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+class QSaveFile;
 
 // Linux stand-in for the shell-folder registry values: "AppData" -> GetAppDataFolder(),
 // "Personal" -> GetPersonalFolder(); anything else (and `Common`) -> empty.
@@ -19,6 +22,12 @@ QString AppDataPath();
 // names stay as they are; "/", "\", "%", NUL and control characters are percent-encoded ("%2F"),
 // and "." / ".." become "%2E" / "%2E%2E", so the name can never leave its folder.
 QString SafeFileName(const QString& name);
+
+// Writes `bytes` into an open QSaveFile and commits it: true when the whole file is in
+// place. When any byte cannot be written (a full disk) nothing is committed and the old file
+// stays whole. (QSaveFile alone commits a file cut short: the failure of its buffered
+// write comes at flush, which its commit does not check.)
+bool CommitWhole(QSaveFile& file, const QByteArray& bytes);
 
 // Size of the file in bytes; -1 when it is not found.
 qint64 VelkostSuboru(const QString& Subor);

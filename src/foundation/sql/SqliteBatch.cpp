@@ -128,6 +128,10 @@ TBatchOutcome RunSqliteBatch(sqlite3* db, const QString& text, const TSqlParams&
 }
 
 TBatchOutcome RunSqliteBatch(sqlite3* db, const QByteArray& bytes, const TSqlParams& params, TSqlResult& result) {
+  // SQLite reads a statement text only up to its first NUL: what follows would never run
+  // (and the split would not get past it), so such a text runs not at all.
+  if (bytes.contains('\0'))
+    throw ESqlError(SqlLayerMessage(QStringLiteral("The text holds a NUL character; SQLite cannot read past it.")));
   const char* p = bytes.constData();
   const char* const end = p + bytes.size();
   TBatchOutcome outcome;

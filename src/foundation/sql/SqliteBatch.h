@@ -12,7 +12,7 @@ struct sqlite3;
 sqlite3* SqliteHandle(const QSqlDatabase& db);
 
 // Throws ESqlError with SQLite's message when a statement fails; the statements before it
-// stay executed.
+// stay executed. A text that holds a NUL character is refused whole (ESqlError).
 TBatchOutcome RunSqliteBatch(sqlite3* db, const QString& text, const TSqlParams& params, TSqlResult& result);
 // The same for a batch of bytes, which SQLite gets as they are (a script file's own bytes).
 TBatchOutcome RunSqliteBatch(sqlite3* db, const QByteArray& bytes, const TSqlParams& params, TSqlResult& result);

@@ -6,6 +6,7 @@
 #include "data/widgets/TDataGridBinder.h"
 #include "data/widgets/Tgotof.h"
 #include "foundation/Dialogs.h"
+#include "foundation/files/Files.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlMarkers.h"
@@ -335,7 +336,7 @@ void TqueryTab::File1Click() {
                                                                QStringLiteral("SQL files (*.sql);;All files (*)"));
   if (file.isEmpty()) return;
   QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || out.write(Sql().toUtf8()) < 0 || !out.commit()) {
+  if (!out.open(QIODevice::WriteOnly) || !CommitWhole(out, Sql().toUtf8())) {
     DlgChyba(QStringLiteral("IO error - ") + file);
     return;
   }

@@ -44,7 +44,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MYSQL", "SELECT * INTO OUTFILE '/tmp/x' FROM t", false},
         RefusalCase{"MSSQL", "SELECT * INTO copy FROM t", false},
         RefusalCase{"MSSQL", "SELECT * FROM t WHERE a = 1 DROP TABLE t", false},  // no ";" needed on MS SQL
-        RefusalCase{"MSSQL", "SELECT * FROM [t] WHERE [drop] = 'exec'", true}));
+        RefusalCase{"MSSQL", "SELECT * FROM [t] WHERE [drop] = 'exec'", true},
+        RefusalCase{"SQLITE", "WITH x AS (SELECT 1) DELETE FROM t", false},  // a WITH that changes data
+        RefusalCase{"MYSQL", "with x as (select 1) update t set a = 1", false},
+        RefusalCase{"SQLITE", "SELECT last_update, \"delete\", 'insert' FROM t -- update", true}));
 
 struct FunctionCase {
   const char* name;

@@ -74,12 +74,7 @@ bool TMariaDbTest::ConnectFresh() {
     if (TMariaDbTestServer::Required()) ADD_FAILURE() << "the MariaDB test server is not running";
     return false;
   }
-  TConnectionSettings s;
-  s.qtDriver = QStringLiteral("QMARIADB");
-  s.hostName = server_.host;
-  s.port = server_.port;
-  s.userName = server_.user;
-  s.password = server_.password;
+  TConnectionSettings s = ServerSettings();
   QString error;
   if (!connection_.Open(s, &error)) {
     ADD_FAILURE() << error.toStdString();
@@ -94,6 +89,17 @@ bool TMariaDbTest::ConnectFresh() {
     return false;
   }
   return connection_.Engine() == QLatin1String("MYSQL");
+}
+
+TConnectionSettings TMariaDbTest::ServerSettings(const QString& database) const {
+  TConnectionSettings s;
+  s.qtDriver = QStringLiteral("QMARIADB");
+  s.hostName = server_.host;
+  s.port = server_.port;
+  s.userName = server_.user;
+  s.password = server_.password;
+  s.databaseName = database;
+  return s;
 }
 
 void TMariaDbTest::TearDown() {

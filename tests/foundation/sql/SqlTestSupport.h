@@ -41,6 +41,8 @@ protected:
   // Connects to a fresh database; false (with the test failed or skipped) without a server.
   bool ConnectFresh();
   void TearDown() override;
+  // The settings that reach the test server's `database` (none: no database chosen).
+  TConnectionSettings ServerSettings(const QString& database = QString()) const;
   QString database_;
   TMariaDbTestServer server_;
 };

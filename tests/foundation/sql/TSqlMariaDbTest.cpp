@@ -175,3 +175,31 @@ TEST_F(TMariaDbTest, ExecuteFailureGoesToTheLogAndTheCaller) {
   EXPECT_EQ(runner_.LastInsertId(), 1);
 }
 } // namespace
+
+namespace {
+TEST_F(TMariaDbTest, ValueLargerThanThePacketLimitFailsWithTheServersMessageAndWritesNothing) {
+  KESTREL_CONNECT_MARIADB();
+  runner_.SetText(QStringLiteral("CREATE TABLE big (id INT PRIMARY KEY, v LONGTEXT)"));
+  runner_.ExecSQL();
+  runner_.SetText(QStringLiteral("SELECT @@max_allowed_packet"));
+  runner_.Open();
+  const qint64 limit = runner_.Fields(0).AsLargeInt();
+  ASSERT_GT(limit, 0);
+  ASSERT_LT(limit, 200LL * 1024 * 1024);
+
+  boxes_->queueAnswer(mrNo);
+  runner_.SetText(QStringLiteral("INSERT INTO big VALUES (1, 'small'), (2, '") + QString(limit + 1024, QLatin1Char('x')) +
+                  QStringLiteral("')"));
+  try {
+    runner_.ExecSQL();
+    ADD_FAILURE() << "a statement larger than the packet limit was reported as done";
+  } catch (const ESqlError& e) {
+    EXPECT_TRUE(e.Message().contains(QLatin1String("max_allowed_packet"))) << e.Message().toStdString();
+  }
+  // The server may have closed the connection; a new one reads the table.
+  QString error;
+  ASSERT_TRUE(connection_.Open(ServerSettings(database_), &error)) << error.toStdString();
+  // Nothing of the statement is stored: not even the small row before the large value.
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("0"));
+}
+} // namespace

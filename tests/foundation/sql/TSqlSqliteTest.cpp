@@ -97,6 +97,18 @@ TEST_F(TSqliteTest, FailingMiddleBatchStopsTheScript) {
   EXPECT_EQ(LogEntryKind(LogLines().last()), TLogKind::Error);
 }
 
+TEST_F(TSqliteTest, TextWithANulCharacterRunsNothing) {
+  Exec(QStringLiteral("CREATE TABLE t (a INT)"));
+  const QString cases[] = {QStringLiteral("INSERT INTO t VALUES (1);") + QChar(0) + QStringLiteral("/\n/"),
+                           QChar(0) + QStringLiteral("/\n/"),
+                           QStringLiteral("INSERT INTO t VALUES ('a") + QChar(0) + QStringLiteral("b')")};
+  for (const QString& text : cases) {
+    runner_.SetText(text);
+    EXPECT_THROW(runner_.ExecSQL(), ESqlError) << text.toStdString();
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("0"));
+}
+
 TEST_F(TSqliteTest, BlankScriptRunsNothing) {
   runner_.SetText(QStringLiteral("\r\n   \r\n\r\n"));
   EXPECT_FALSE(runner_.OpenOrExecuteRows());

@@ -1,0 +1,1 @@
+/* c */ SELECT "a" FROM [t] ; ;

@@ -1,0 +1,5 @@
+DELIMITER	//
+SELECT 1 //  
+DELIMITER
+  	
+SELECT 2

@@ -1,0 +1,3 @@
+select a::int, b := 1 from t -- c
+  where (a = (1
+  + 2)) limit 1

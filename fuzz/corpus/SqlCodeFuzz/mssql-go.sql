@@ -1,0 +1,3 @@
+SELECT [a]]b], N'x' FROM t /* :c */ GO
+GO
+UNION ALL SELECT 1 WHERE EXISTS (SELECT 1)
