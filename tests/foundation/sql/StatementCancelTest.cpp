@@ -5,6 +5,7 @@
 
 #include "foundation/sql/DbCancel.h"
 #include "foundation/sql/TDbTask.h"
+#include "support/WaitUntil.h"
 
 #include <QSqlQuery>
 #include <atomic>
@@ -26,7 +27,7 @@ public:
       : thread_([this, &connection, delay] {
           std::this_thread::sleep_for(delay);
           // The statement may still be on its way to the thread; wait until it runs.
-          while (!connection.RunningTask() && Clock::now() < started_ + 10s) std::this_thread::sleep_for(5ms);
+          WaitUntil([&connection] { return connection.RunningTask() != nullptr; });
           outcome_ = connection.Cancel();
           at_ = Clock::now();
         }) {}
@@ -40,7 +41,6 @@ public:
   Clock::time_point At() const { return at_; }
 
 private:
-  Clock::time_point started_ = Clock::now();
   std::atomic<TCancelOutcome> outcome_{TCancelOutcome::NothingRunning};
   Clock::time_point at_;
   std::thread thread_;
@@ -164,7 +164,8 @@ TEST_F(TMariaDbTest, AbortEndsAStatementWaitingForTheServerAndTheNextOpenWorks) 
   KESTREL_CONNECT_MARIADB();
   // What Cancel does when the server cannot be reached to be told to stop.
   std::thread aborter([this] {
-    std::this_thread::sleep_for(500ms);
+    // Sent or about to be: either way the statement then waits on a closed connection.
+    EXPECT_TRUE(WaitUntil([this] { return connection_.RunningTask() != nullptr; }));
     EXPECT_TRUE(connection_.Abort());
   });
   runner_.SetText(QStringLiteral("SELECT SLEEP(20)"));
