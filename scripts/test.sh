@@ -6,7 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-./scripts/install-deps.sh --test
 
 jobs=$(nproc)
 server_dir="$root/build/mariadb-test"
@@ -91,6 +90,8 @@ run_sanitized_tests() {
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     run_tests build/asan
 }
+
+stage "Install what is missing" ./scripts/install-deps.sh --test || finish
 
 stage "Build (warnings are errors)" configure_and_build build/test -DKESTREL_WERROR=ON || finish
 
