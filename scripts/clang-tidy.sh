@@ -19,21 +19,64 @@ mkdir -p "$passed_dir"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# One line per own source: file, object, hash of the compile command.
-python3 - "$build_dir/compile_commands.json" "$root" >"$tmp/files" <<'PY'
-import hashlib, json, os, shlex, sys
-db, root = sys.argv[1], sys.argv[2]
+# The compile commands clang-tidy reads, and one line per own source (file, object, the
+# object's precompiled header or "-", hash of the command), the longest compiles first.
+# clang-tidy reads every file as written: the build's GCC precompiled header (which clang
+# cannot load) is left out, keeping only our own forced headers (the tests' printers), so
+# an include a file is missing fails here even where the precompiled header hides it. A
+# precompiled header of clang's own does not help clang-tidy: its checks walk every
+# declaration, and loading them all from a precompiled header costs as much as parsing.
+# The last build's compile times (.ninja_log) order the files, so the long ones start first
+# and the parallel run does not end waiting on one long file.
+mkdir -p "$tmp/db"
+python3 - "$build_dir" "$root" "$tmp/db/compile_commands.json" >"$tmp/files" <<'PY'
+import hashlib, json, os, re, shlex, sys
+build, root, out = sys.argv[1], sys.argv[2], sys.argv[3]
 own = (os.path.join(root, "src") + os.sep, os.path.join(root, "tests") + os.sep)
-seen = set()
-for entry in json.load(open(db)):
+
+def own_forced_headers(pch_header):
+    """The headers of ours a precompiled header holds, to be included as text instead."""
+    try:
+        text = open(pch_header).read()
+    except OSError:
+        return []
+    return [h for h in re.findall(r'^#include "([^"]+)"', text, re.M) if h.startswith(own)]
+
+seconds = {}
+try:
+    for line in open(os.path.join(build, ".ninja_log")):
+        if not line.startswith("#"):
+            start, end, _, output, _ = line.rstrip("\n").split("\t")
+            seconds[output] = int(end) - int(start)
+except OSError:
+    pass
+
+entries, files, seen = [], [], set()
+for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
     path = os.path.join(entry["directory"], entry["file"])
     if not path.startswith(own) or path in seen:
         continue
     seen.add(path)
     args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     output = args[args.index("-o") + 1] if "-o" in args else "-"
-    command = hashlib.sha256(" ".join(args).encode()).hexdigest()
-    print(f"{path}\t{output}\t{command}")
+    pch, kept, i = "-", [], 0
+    while i < len(args):
+        if args[i] == "-include" and i + 1 < len(args) and args[i + 1].endswith("/cmake_pch.hxx"):
+            header = args[i + 1]
+            pch = os.path.relpath(header + ".gch", build)
+            for h in own_forced_headers(header):
+                kept += ["-include", h]
+            i += 2
+            continue
+        if args[i] != "-Winvalid-pch":
+            kept.append(args[i])
+        i += 1
+    entries.append({"directory": entry["directory"], "file": entry["file"], "arguments": kept})
+    command = hashlib.sha256(" ".join(kept).encode()).hexdigest()
+    files.append((seconds.get(output, 1 << 30), f"{path}\t{output}\t{pch}\t{command}"))
+json.dump(entries, open(out, "w"))
+for _, line in sorted(files, key=lambda f: -f[0]):
+    print(line)
 PY
 echo "clang-tidy: checking $(wc -l <"$tmp/files") files with $jobs jobs"
 
@@ -43,24 +86,26 @@ export header_filter="^$root_re/(src|tests)/"
 export settings_key
 settings_key=$({ clang-tidy-14 --version; cat .clang-tidy "$root/scripts/clang-tidy.sh"; } | sha256sum | cut -c1-64)
 
-# The key of one file, or nothing when Ninja has no up-to-date record of what it read.
-passed_key() { # OBJECT COMMAND_HASH
-  local deps sums
-  deps=$(cd "$build_dir" && ninja -t deps "$1" 2>/dev/null) || return 0
-  [[ $(head -n 1 <<<"$deps") == *"(VALID)"* ]] || return 0
-  sums=$(cd "$build_dir" && tail -n +2 <<<"$deps" | sed 's/^ *//' | grep . \
+# The key of one file, or nothing when Ninja has no up-to-date record of what it read (the
+# object's and, with a precompiled header, that header's, which holds the rest).
+passed_key() { # OBJECT PCH_OR_- COMMAND_HASH
+  local deps sums targets=("$1")
+  [ "$2" = "-" ] || targets+=("$2")
+  deps=$(cd "$build_dir" && ninja -t deps "${targets[@]}" 2>/dev/null) || return 0
+  [ "$(grep -c '(VALID)$' <<<"$deps")" -eq "${#targets[@]}" ] || return 0
+  sums=$(cd "$build_dir" && grep '^ ' <<<"$deps" | sed 's/^ *//' | sort -u \
            | xargs -d '\n' sha256sum 2>/dev/null) || return 0
-  printf '%s %s\n%s\n' "$settings_key" "$2" "$sums" | sha256sum | cut -c1-64
+  printf '%s %s\n%s\n' "$settings_key" "$3" "$sums" | sha256sum | cut -c1-64
 }
 # -Wno-everything: compiler warnings are the build's business (GCC, -Werror); here only the
 # checks in .clang-tidy count. "N warnings generated" counts Qt's headers, which are not
 # checked. A file with findings leaves its report in $tmp/<n>.log.
-tidy_one() { # "FILE<TAB>OBJECT<TAB>COMMAND_HASH"
-  local file object command key out
-  IFS=$'\t' read -r file object command <<<"$1"
-  key=$(passed_key "$object" "$command")
+tidy_one() { # "FILE<TAB>OBJECT<TAB>PCH<TAB>COMMAND_HASH"
+  local file object pch command key out
+  IFS=$'\t' read -r file object pch command <<<"$1"
+  key=$(passed_key "$object" "$pch" "$command")
   if [ -n "$key" ] && [ -e "$passed_dir/$key" ]; then return 0; fi
-  if ! out=$(clang-tidy-14 -p "$build_dir" --quiet --use-color=false \
+  if ! out=$(clang-tidy-14 -p "$tmp/db" --quiet --use-color=false \
                --header-filter="$header_filter" --extra-arg=-Wno-everything "$file" 2>&1); then
     printf '%s\n' "$out" | grep -vE '^[0-9]+ warnings? generated\.$' \
       >"$tmp/$(printf '%s' "$file" | sha256sum | cut -c1-16).log"

@@ -6,7 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-./scripts/install-deps.sh --test
 
 jobs=$(nproc)
 server_dir="$root/build/mariadb-test"
@@ -15,20 +14,36 @@ cleanup() {
   "$root/scripts/mariadb-test-server.sh" stop "$server_dir" || true
   "$root/scripts/firebird-test-server.sh" stop "$firebird_dir" || true
 }
-trap cleanup EXIT
+times_file=$(mktemp)
+trap 'cleanup; rm -f "$times_file"' EXIT
 
 failed=()
 summary=()
+# cpu_now: the processor seconds (user + system) of every command this script has waited
+# for so far. Beside a stage's wall time it shows how much of that time was work rather
+# than waiting for a busy machine. `times` runs in this shell (not in a pipe or $(...),
+# whose subshell would count only its own children).
+cpu_now=0
+read_cpu() {
+  times >"$times_file"
+  cpu_now=$(tail -n 1 "$times_file" | awk '{
+    t = 0
+    for (i = 1; i <= 2; i++) { split($i, p, /[ms]/); t += p[1] * 60 + p[2] }
+    printf "%d", t }')
+}
 # stage NAME COMMAND...: runs one stage, notes its time and outcome.
 stage() {
-  local name=$1 start=$SECONDS status=0
+  local name=$1 start=$SECONDS cpu_start status=0
+  read_cpu
+  cpu_start=$cpu_now
   shift
   echo
   echo "=== $name"
   "$@" || status=$?
   local result="ok"
   if [ "$status" -ne 0 ]; then result="FAILED (exit $status)"; failed+=("$name"); fi
-  summary+=("$(printf '%-32s %6ss  %s' "$name" $((SECONDS - start)) "$result")")
+  read_cpu
+  summary+=("$(printf '%-32s %6ss  %6ss cpu  %s' "$name" $((SECONDS - start)) $((cpu_now - cpu_start)) "$result")")
   return "$status"
 }
 finish() {
@@ -42,10 +57,25 @@ finish() {
   echo "All stages passed in ${SECONDS}s."
 }
 
+# ccache, when installed, keeps compiled objects in its own folder outside the clone (by
+# default ~/.cache/ccache), so a second run over much the same sources compiles little. The
+# sloppiness lets it cache the sources that use GCC's precompiled headers (the headers are
+# newer than the objects it cached, and their macros are not in the preprocessed text);
+# it is set here for these builds only, not in the user's ccache settings.
+launcher=""
+if command -v ccache >/dev/null; then
+  launcher=ccache
+  export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+fi
+
+# These builds only run tests: line tables (-g1) are all their failures' stack traces need,
+# and compile faster than full debug information; gold links them in half the time.
 configure_and_build() { # BUILD_DIR CMAKE_OPTIONS...
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug "$@" >/dev/null && cmake --build "$dir" -j "$jobs"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    -DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=gold -DCMAKE_CXX_COMPILER_LAUNCHER="$launcher" "$@" >/dev/null &&
+    cmake --build "$dir" -j "$jobs"
 }
 
 run_tests() { # BUILD_DIR
@@ -60,6 +90,8 @@ run_sanitized_tests() {
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
     run_tests build/asan
 }
+
+stage "Install what is missing" ./scripts/install-deps.sh --test || finish
 
 stage "Build (warnings are errors)" configure_and_build build/test -DKESTREL_WERROR=ON || finish
 

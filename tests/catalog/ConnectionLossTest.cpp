@@ -7,15 +7,14 @@
 #include "foundation/log/TLog.h"
 #include "foundation/sql/TSql.h"
 #include "support/MariaDbTestServer.h"
+#include "support/WaitUntil.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <chrono>
 #include <thread>
 
 namespace {
-using namespace std::chrono_literals;
 
 // A MariaDB server of the test's own, so that stopping it disturbs no other test.
 class TPrivateMariaDb {
@@ -63,7 +62,8 @@ TEST_F(ConnectionLossTest, AServerStoppedDuringAStatementIsReportedAndTheNextAct
   ASSERT_TRUE(record->dbConnect());
 
   std::thread stopper([&mariadb] {
-    std::this_thread::sleep_for(1s);
+    // Stopped once the statement is on its way: sent or about to be, the connection is lost.
+    EXPECT_TRUE(WaitUntil([] { return dbConnection.RunningTask() != nullptr; }));
     mariadb.Script(QStringLiteral("stop"));
   });
   sql.SetText(QStringLiteral("SELECT SLEEP(30)"));

@@ -5,10 +5,13 @@
 
 #include "foundation/sql/DbCancel.h"
 #include "foundation/sql/TDbTask.h"
+#include "support/WaitUntil.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -19,14 +22,14 @@ using namespace std::chrono_literals;
 const QString kSqliteLong = QStringLiteral(
     "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT count(*) FROM n");
 
-// Asks the connection to cancel after `delay`, from a thread of its own.
+// Asks the connection to cancel, from a thread of its own, once `ready` has returned.
 class TCancelLater {
 public:
-  TCancelLater(TDbConnection& connection, std::chrono::milliseconds delay)
-      : thread_([this, &connection, delay] {
-          std::this_thread::sleep_for(delay);
+  TCancelLater(TDbConnection& connection, std::function<void()> ready)
+      : thread_([this, &connection, ready = std::move(ready)] {
+          ready();
           // The statement may still be on its way to the thread; wait until it runs.
-          while (!connection.RunningTask() && Clock::now() < started_ + 10s) std::this_thread::sleep_for(5ms);
+          WaitUntil([&connection] { return connection.RunningTask() != nullptr; });
           outcome_ = connection.Cancel();
           at_ = Clock::now();
         }) {}
@@ -40,11 +43,38 @@ public:
   Clock::time_point At() const { return at_; }
 
 private:
-  Clock::time_point started_ = Clock::now();
   std::atomic<TCancelOutcome> outcome_{TCancelOutcome::NothingRunning};
   Clock::time_point at_;
   std::thread thread_;
 };
+
+// For a statement that has run for `delay` (the time its cancel report tells).
+std::function<void()> After(std::chrono::milliseconds delay) {
+  return [delay] { std::this_thread::sleep_for(delay); };
+}
+
+// For a statement that has reached the MariaDB server: waits until the server's process
+// list shows a statement containing `marker`, asked on a connection of its own.
+std::function<void()> OnceOnTheServer(const TConnectionSettings& settings, const QString& marker) {
+  return [settings, marker] {
+    const QString name = QStringLiteral("kestrel_test_process_list");
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase(settings.qtDriver, name);
+      db.setHostName(settings.hostName);
+      db.setPort(settings.port > 0 ? settings.port : -1);
+      db.setUserName(settings.userName);
+      db.setPassword(settings.password);
+      ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+      QSqlQuery look(db);
+      look.prepare(QStringLiteral("SELECT count(*) FROM information_schema.PROCESSLIST WHERE INFO LIKE ? AND ID <> CONNECTION_ID()"));
+      look.addBindValue(QStringLiteral("%") + marker + QStringLiteral("%"));
+      EXPECT_TRUE(WaitUntil([&look] { return look.exec() && look.next() && look.value(0).toInt() > 0; }));
+      look.finish();
+      db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+  };
+}
 
 QString LastLogLine() { return LogLines().value(LogLines().size() - 1); }
 
@@ -66,7 +96,7 @@ QString RunExpectingCancel(ISqlRunner& runner, TCancelLater& cancel, Clock::dura
 
 TEST_F(TSqliteTest, CancelStopsALongQueryAndTheConnectionRunsTheNextOne) {
   runner_.SetText(kSqliteLong);
-  TCancelLater cancel(connection_, 1000ms);
+  TCancelLater cancel(connection_, After(1000ms));
   Clock::duration afterCancel{};
   const QString message = RunExpectingCancel(runner_, cancel, &afterCancel);
   EXPECT_EQ(cancel.Outcome(), TCancelOutcome::Sent);
@@ -92,7 +122,7 @@ TEST_F(TSqliteTest, CancelledWriteInsideATransactionSaysTheEngineRolledItBack) {
   runner_.ExecSQL();
   runner_.SetText(QStringLiteral(
       "INSERT INTO t WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT x FROM n"));
-  TCancelLater cancel(connection_, 500ms);
+  TCancelLater cancel(connection_, After(500ms));
   Clock::duration afterCancel{};
   RunExpectingCancel(runner_, cancel, &afterCancel);
   EXPECT_LT(afterCancel, 2s);
@@ -134,7 +164,7 @@ TEST_F(TMariaDbTest, CancelStopsSleepOnTheServerAndKeepsTheTransactionOpen) {
   runner_.SetText(QStringLiteral("INSERT INTO t VALUES (7)"));
   runner_.ExecSQL();
   runner_.SetText(QStringLiteral("select sleep(20) /* kestrel cancel test */"));
-  TCancelLater cancel(connection_, 1000ms);
+  TCancelLater cancel(connection_, OnceOnTheServer(connection_.Settings(), QStringLiteral("kestrel cancel test")));
   Clock::duration afterCancel{};
   const QString message = RunExpectingCancel(runner_, cancel, &afterCancel);
   EXPECT_EQ(cancel.Outcome(), TCancelOutcome::Sent);
@@ -164,7 +194,8 @@ TEST_F(TMariaDbTest, AbortEndsAStatementWaitingForTheServerAndTheNextOpenWorks) 
   KESTREL_CONNECT_MARIADB();
   // What Cancel does when the server cannot be reached to be told to stop.
   std::thread aborter([this] {
-    std::this_thread::sleep_for(500ms);
+    // Sent or about to be: either way the statement then waits on a closed connection.
+    EXPECT_TRUE(WaitUntil([this] { return connection_.RunningTask() != nullptr; }));
     EXPECT_TRUE(connection_.Abort());
   });
   runner_.SetText(QStringLiteral("SELECT SLEEP(20)"));
