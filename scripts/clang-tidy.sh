@@ -81,45 +81,23 @@ PY
 echo "clang-tidy: checking $(wc -l <"$tmp/files") files with $jobs jobs"
 
 root_re=$(printf '%s' "$root" | sed 's/[][\.*^$+?(){}|/]/\\&/g')
-export build_dir tmp passed_dir
+export build_dir
 export header_filter="^$root_re/(src|tests)/"
 export settings_key
-settings_key=$({ clang-tidy-14 --version; cat .clang-tidy "$root/scripts/clang-tidy.sh"; } | sha256sum | cut -c1-64)
+settings_key=$({ clang-tidy-14 --version; cat .clang-tidy "$root/scripts/clang-tidy.sh" "$root/scripts/clang-tidy-groups.py"; } | sha256sum | cut -c1-64)
 
-# The key of one file, or nothing when Ninja has no up-to-date record of what it read (the
-# object's and, with a precompiled header, that header's, which holds the rest).
-passed_key() { # OBJECT PCH_OR_- COMMAND_HASH
-  local deps sums targets=("$1")
-  [ "$2" = "-" ] || targets+=("$2")
-  deps=$(cd "$build_dir" && ninja -t deps "${targets[@]}" 2>/dev/null) || return 0
-  [ "$(grep -c '(VALID)$' <<<"$deps")" -eq "${#targets[@]}" ] || return 0
-  sums=$(cd "$build_dir" && grep '^ ' <<<"$deps" | sed 's/^ *//' | sort -u \
-           | xargs -d '\n' sha256sum 2>/dev/null) || return 0
-  printf '%s %s\n%s\n' "$settings_key" "$3" "$sums" | sha256sum | cut -c1-64
-}
-# -Wno-everything: compiler warnings are the build's business (GCC, -Werror); here only the
-# checks in .clang-tidy count. "N warnings generated" counts Qt's headers, which are not
-# checked. A file with findings leaves its report in $tmp/<n>.log.
-tidy_one() { # "FILE<TAB>OBJECT<TAB>PCH<TAB>COMMAND_HASH"
-  local file object pch command key out
-  IFS=$'\t' read -r file object pch command <<<"$1"
-  key=$(passed_key "$object" "$pch" "$command")
-  if [ -n "$key" ] && [ -e "$passed_dir/$key" ]; then return 0; fi
-  if ! out=$(clang-tidy-14 -p "$tmp/db" --quiet --use-color=false \
-               --header-filter="$header_filter" --extra-arg=-Wno-everything "$file" 2>&1); then
-    printf '%s\n' "$out" | grep -vE '^[0-9]+ warnings? generated\.$' \
-      >"$tmp/$(printf '%s' "$file" | sha256sum | cut -c1-16).log"
-    return 1
-  fi
-  if [ -n "$key" ]; then touch "$passed_dir/$key"; fi
-}
-export -f passed_key tidy_one
+# -Wno-everything (in the runner): compiler warnings are the build's business (GCC,
+# -Werror); here only the checks in .clang-tidy count. Files sharing a compile command are
+# checked a few at a time through one generated source (see clang-tidy-groups.py); a
+# group with any output is checked again file by file, and those runs decide.
 status=0
-xargs -a "$tmp/files" -d '\n' -P "$jobs" -I{} bash -c 'tidy_one "$1"' _ {} || status=$?
+python3 "$root/scripts/clang-tidy-groups.py" "$tmp/db" "$tmp/files" "$tmp" "$passed_dir" \
+  "$header_filter" "$settings_key" "$jobs" "${KESTREL_TIDY_GROUP:-8}" >"$tmp/report" || status=$?
+head -n 1 "$tmp/report"
 
 if [ "$status" -ne 0 ]; then
-  cat "$tmp"/*.log 2>/dev/null || true
-  echo "clang-tidy: FAILED in $(find "$tmp" -name '*.log' | wc -l) file(s) (findings above)"
+  tail -n +2 "$tmp/report"
+  echo "clang-tidy: FAILED (findings above)"
   exit 1
 fi
 echo "clang-tidy: no findings"
