@@ -51,6 +51,15 @@
 namespace {
 constexpr int kNameCol = 1;
 
+// A file of the given bytes in the application-data folder; its path.
+QString WriteAppDataFile(const QString& name, const QByteArray& text) {
+  const QString file = QDir(AppDataPath()).filePath(name);
+  QFile f(file);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(text);
+  return file;
+}
+
 class TMainTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -316,16 +325,9 @@ TEST_F(TMainTest, ALogLineOpensOnlyAFileBannerTheLogWrote) {
 }
 
 TEST_F(TMainTest, TwoFilesDroppedOnTheWindowRunInOrderEachAfterItsBanner) {
-  const auto write = [](const QString& name, const QByteArray& text) {
-    const QString file = QDir(AppDataPath()).filePath(name);
-    QFile f(file);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    return file;
-  };
   const QString first =
-      write(QStringLiteral("first.sql"), "CREATE TABLE dropped (n INTEGER)\ngo -- done\nINSERT INTO dropped VALUES (1)\n");
-  const QString second = write(QStringLiteral("second.sql"), "INSERT INTO dropped VALUES (2)");
+      WriteAppDataFile(QStringLiteral("first.sql"), "CREATE TABLE dropped (n INTEGER)\ngo -- done\nINSERT INTO dropped VALUES (1)\n");
+  const QString second = WriteAppDataFile(QStringLiteral("second.sql"), "INSERT INTO dropped VALUES (2)");
   main = std::make_unique<TMain>();
   RegisterDemoConnection(main->ConnectionList(), MakeShop(QStringLiteral("shop.db")));
   main->DatabasesGridClick();
@@ -362,15 +364,8 @@ TEST_F(TMainTest, TwoFilesDroppedOnTheWindowRunInOrderEachAfterItsBanner) {
 
 TEST_F(TMainTest, OneDroppedFileOpensAsAQueryAndSeveralRunInListOrder) {
   QStringList opened;
-  const auto write = [](const QString& name, const QByteArray& text) {
-    const QString file = QDir(AppDataPath()).filePath(name);
-    QFile f(file);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    return file;
-  };
-  const QString first = write(QStringLiteral("1.sql"), "CREATE TABLE dropped (n INTEGER);");
-  const QString second = write(QStringLiteral("2.sql"), "INSERT INTO dropped VALUES (7);\nINSERT INTO dropped VALUES (8);");
+  const QString first = WriteAppDataFile(QStringLiteral("1.sql"), "CREATE TABLE dropped (n INTEGER);");
+  const QString second = WriteAppDataFile(QStringLiteral("2.sql"), "INSERT INTO dropped VALUES (7);\nINSERT INTO dropped VALUES (8);");
 
   main = std::make_unique<TMain>();
   EXPECT_FALSE(main->DropFiles({first}));  // no connection selected
