@@ -1,4 +1,5 @@
-// The script splitter: every line of a script is either a "GO"/"DELIMITER" line, a blank
+// The script splitter: every line of a script is either a "GO"/"DELIMITER" line (a GO line
+// may end in a "--" comment), a blank
 // line outside any statement, or sent in exactly one batch, in script order; a batch ends
 // only at such a line, at a line that ends with the custom delimiter, or at the script's
 // end; only the custom delimiter (and blanks around it) is cut from a line. The byte form
@@ -44,7 +45,12 @@ public:
       if (!Blank(c)) return false;
     return true;
   }
-  static bool IsGo(QStringView t) { return t.compare(u"GO", Qt::CaseInsensitive) == 0; }
+  // "GO", perhaps followed by a "--" comment.
+  bool IsGo(QStringView t) const {
+    const qsizetype comment = t.indexOf(u"--");
+    if (comment >= 0) t = Trim(t.left(comment));
+    return t.compare(u"GO", Qt::CaseInsensitive) == 0;
+  }
   static bool IsDelimiter(QStringView t) {
     return t.size() >= 9 && t.left(9).compare(u"DELIMITER", Qt::CaseInsensitive) == 0 &&
            (t.size() == 9 || t[9] == u' ' || t[9] == u'\t');

@@ -1,19 +1,32 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build/fuzz and runs them.
-#   scripts/fuzz.sh TARGET SECONDS   runs one target (e.g. ScriptSplitFuzz) that long
-#   scripts/fuzz.sh all SECONDS      runs every target that long, one after the other
-# Each target starts from its seed corpus in fuzz/corpus/TARGET plus what earlier runs found
-# (build/fuzz/corpus/TARGET). A crash or a broken oracle fails the run: the report and the
-# input are printed, and the input is kept in build/fuzz/crashes/TARGET. Every such input
-# becomes a case in the unit tests once the fault is mended.
+#   scripts/fuzz.sh TARGET SECONDS   explores with one target (e.g. ScriptSplitFuzz) that long
+#   scripts/fuzz.sh all SECONDS      explores with every target that long, one after the other
+#   scripts/fuzz.sh --check all|TARGET
+#                                    the test command's run: every seed, then a fixed number of
+#                                    inputs from a fixed random seed, so a run gives the same
+#                                    result on every machine and a failure can be replayed
+# Exploring starts from the seed corpus in fuzz/corpus/TARGET plus what earlier runs found
+# (build/fuzz/corpus/TARGET); the check starts from the seed corpus alone. A crash or a
+# broken oracle fails the run: the report and the input are printed, and the input is kept
+# in build/fuzz/crashes/TARGET. Every such input goes into the seed corpus, and into the
+# unit tests, once the fault is mended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -ne 2 ]; then
-  echo "usage: $0 TARGET|all SECONDS" >&2
+check=0
+if [ $# -eq 2 ] && [ "$1" = --check ]; then
+  check=1
+  target=$2
+elif [ $# -eq 2 ] && [[ $2 =~ ^[0-9]+$ ]]; then
+  target=$1
+  seconds=$2
+else
+  echo "usage: $0 TARGET|all SECONDS   or   $0 --check TARGET|all" >&2
   exit 2
 fi
-target=$1
-seconds=$2
+# The check's inputs a target, and its guard against a machine far slower than expected.
+check_runs=100000
+check_seconds=120
 dir=build/fuzz
 jobs=$(nproc)
 
@@ -40,8 +53,17 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$crashes" "$dir/logs"
   start=$SECONDS
   status=0
-  "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  if [ "$check" -eq 1 ]; then
+    # A fresh working corpus each time, so earlier explorations do not change the result;
+    # Qt's hash seed fixed, as its random one changes which paths an input takes.
+    rm -rf "$dir/check/$t"
+    mkdir -p "$dir/check/$t"
+    QT_HASH_SEED=0 "$dir/fuzz/$t" -seed=1 -reload=0 -runs="$check_runs" -max_total_time="$check_seconds" -timeout=10 -rss_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$crashes/" "$dir/check/$t" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  else
+    "$dir/fuzz/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$crashes/" "$work" "fuzz/corpus/$t" >"$log" 2>&1 || status=$?
+  fi
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
   cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
   result=ok

@@ -118,7 +118,8 @@ fi
 
 stage "clang-tidy" ./scripts/clang-tidy.sh build/test "$jobs" || true
 
-# Every fuzz target briefly on its corpus (clang build of its own, build/fuzz).
-stage "Fuzz (20 s a target)" ./scripts/fuzz.sh all 20 || true
+# Every fuzz target on its seeds and a fixed run of inputs from a fixed random seed (clang
+# build of its own, build/fuzz): the same result on every run; exploring is scripts/fuzz.sh.
+stage "Fuzz (seeds + 100000 inputs a target)" ./scripts/fuzz.sh --check all || true
 
 finish

@@ -105,12 +105,17 @@ TSqlCodeMask BreakKeywords(const TSqlCodeMask& m) {
   return BreakBefore(m, positions, QString());
 }
 
-// Step 3: CASE followed by white space starts an indented line.
+// Step 3: CASE followed by white space starts an indented line. The white space must lead
+// somewhere: a CASE that ends the text is left where it is, as the text is trimmed once
+// anything breaks and a second run would then no longer find its trailing blank.
 TSqlCodeMask BreakCase(const TSqlCodeMask& m) {
   QVector<qsizetype> positions;
   const qsizetype n = m.text.size();
   for (qsizetype i = 0; i + 4 < n; ++i) {
     if (!WordStartAt(m, i) || MatchKeyword(m, i, QStringLiteral("CASE")) != 4 || !m.IsSpaceAt(i + 4)) continue;
+    qsizetype after = i + 4;
+    while (after < n && m.IsSpaceAt(after)) ++after;
+    if (after == n) continue;
     qsizetype before = i;
     while (before > 0 && m.IsSpaceAt(before - 1)) --before;
     if (before > 0) positions << i;

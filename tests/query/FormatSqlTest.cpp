@@ -91,7 +91,10 @@ TEST(FormatSql, FormattingTwiceChangesNothingMore) {
   for (const QString& text : {QStringLiteral("select a, (select max(b) from u) m from t left join v on v.id = t.id"),
                               // a line kept by a comment, inside a parenthesis, with blanks of its own
                               QStringLiteral("select (a -- c\n  + 2) limit 1"),
-                              QStringLiteral("select a::int, b := 1 from\0\0(\0m t -- c\n  w\0 ( a\n  + 2)) li;mit 1")}) {
+                              QStringLiteral("select a::int, b := 1 from\0\0(\0m t -- c\n  w\0 ( a\n  + 2)) li;mit 1"),
+                              // a CASE that ends the text, with a trailing blank the first run trims
+                              QStringLiteral("select a from t where b = 1 D CASE "),
+                              QStringLiteral("select a,\tCASE\t\t")}) {
     const QString once = formatSql(text, QStringLiteral("SQLITE"));
     EXPECT_EQ(formatSql(once, QStringLiteral("SQLITE")), once) << text.toStdString();
   }
