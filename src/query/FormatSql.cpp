@@ -157,7 +157,9 @@ QString IndentParentheses(const TSqlCodeMask& m) {
     if (lineStart) {
       above += lineBalance;
       lineBalance = 0;
-      dropBlanks = above > 0 && m.KindAt(i - 1) != TSqlCharKind::Protected && !SeparatorLineAt(m, i);
+      // An empty line stays empty: blanks there would stop the next run from seeing it as one.
+      const bool emptyLine = c == QLatin1Char('\r') || c == QLatin1Char('\n');
+      dropBlanks = above > 0 && !emptyLine && m.KindAt(i - 1) != TSqlCharKind::Protected && !SeparatorLineAt(m, i);
       if (dropBlanks) out += QLatin1String("   ");
     }
     const bool blank = m.IsCode(i) && (c == QLatin1Char(' ') || c == QLatin1Char('\t'));

@@ -94,7 +94,9 @@ TEST(FormatSql, FormattingTwiceChangesNothingMore) {
                               QStringLiteral("select a::int, b := 1 from\0\0(\0m t -- c\n  w\0 ( a\n  + 2)) li;mit 1"),
                               // a CASE that ends the text, with a trailing blank the first run trims
                               QStringLiteral("select a from t where b = 1 D CASE "),
-                              QStringLiteral("select a,\tCASE\t\t")}) {
+                              QStringLiteral("select a,\tCASE\t\t"),
+                              // an empty line before a GO line inside a parenthesis
+                              QStringLiteral(" :where (a=\x14\n /:* c */ GO\nGO\n\nGO\n /* :c */ GOG1\x01UU\nO\n\nGO\n ) dim1")}) {
     const QString once = formatSql(text, QStringLiteral("SQLITE"));
     EXPECT_EQ(formatSql(once, QStringLiteral("SQLITE")), once) << text.toStdString();
   }

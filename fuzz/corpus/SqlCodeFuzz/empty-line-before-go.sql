@@ -1,0 +1,10 @@
+ :where (a=
+ /:* c */ GO
+GO
+
+GO
+ /* :c */ GOG1UU
+O
+
+GO
+ ) dim1
