@@ -118,7 +118,11 @@ TSqlCodeMask BreakCase(const TSqlCodeMask& m) {
     if (after == n) continue;
     qsizetype before = i;
     while (before > 0 && m.IsSpaceAt(before - 1)) --before;
-    if (before > 0) positions << i;
+    // MySQL reads "--" as code unless a blank or control character follows: a break right
+    // after such a "--" would turn the rest of its line into a comment.
+    const bool afterDashes = before == i && i >= 2 && m.IsCode(i - 1) && m.IsCode(i - 2) &&
+                             m.text.at(i - 1) == QLatin1Char('-') && m.text.at(i - 2) == QLatin1Char('-');
+    if (before > 0 && !afterDashes) positions << i;
   }
   return BreakBefore(m, positions, QStringLiteral("  "));
 }

@@ -74,6 +74,9 @@ const TFormatCase kCases[] = {
     {"no keyword: unchanged but for code line breaks", "",
      "update t\r\nset a = 1",
      "update t set a = 1"},
+    {"MySQL: no break after a \"--\" that is code, as it would become a comment", "MYSQL",
+     "select a ----CASE WHEN b THEN 2 END from t",
+     "select a ----CASE WHEN b THEN 2 END\r\nfrom t"},
     {"empty text", "", "", ""},
 };
 
