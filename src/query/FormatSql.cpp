@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -81,6 +83,10 @@ TSqlCodeMask BreakBefore(const TSqlCodeMask& m, const QVector<qsizetype>& positi
   for (const qsizetype p : positions) {
     qsizetype wsStart = p;
     while (wsStart > from && m.IsSpaceAt(wsStart - 1)) --wsStart;
+    // No break where the line it ends would read as a "GO" or "DELIMITER" line.
+    const QString lineSoFar = out.text + m.text.mid(from, wsStart - from);
+    const qsizetype lineStart = std::max(lineSoFar.lastIndexOf(QLatin1Char('\n')), lineSoFar.lastIndexOf(QLatin1Char('\r'))) + 1;
+    if (IsSqlSeparatorLine(lineSoFar.mid(lineStart))) continue;
     out.AppendRange(m, from, wsStart);
     out.Trim();
     if (!out.text.isEmpty()) out.Append(kCrLf + indent, TSqlCharKind::Code);

@@ -77,6 +77,9 @@ const TFormatCase kCases[] = {
     {"MySQL: no break after a \"--\" that is code, as it would become a comment", "MYSQL",
      "select a ----CASE WHEN b THEN 2 END from t",
      "select a ----CASE WHEN b THEN 2 END\r\nfrom t"},
+    {"a break never leaves a GO line behind", "",
+     "GO from t where a = 1",
+     "GO from t\r\nwhere a = 1"},
     {"empty text", "", "", ""},
 };
 
