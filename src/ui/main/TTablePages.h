@@ -5,7 +5,10 @@
 // whatever widget the window puts there.
 #include <QTabWidget>
 
+class QLabel;
+class QPushButton;
 class TDb;
+class TsqlMemo2;
 class TStringGrid;
 class TStringGridView;
 class TTable;
@@ -25,6 +28,25 @@ public:
   void SetDataVisible(bool visible);
   bool PageVisible(QWidget* page) const;
 
+  // The "Definition" page: the name and comment (the comment and its label only where
+  // `showComment`), the creation script in the editor; for a view (`view`) the editor is
+  // editable and "Save", "Reload" and "Edit as query" show. No table: all empty.
+  void ShowDefinition(const TTable* table, const QString& script, bool view, bool showComment);
+  QString DefinitionText() const;
+  // Searches the definition editor for its search text (next, or previous when
+  // `backwards`); nothing without a search text.
+  void FindInDefinition(bool backwards);
+  TsqlMemo2* DefinitionEditor() const { return SqlCreateQuery_; }
+  QPushButton* SaveViewButton() const { return btnSaveView_; }
+  QPushButton* ReloadViewButton() const { return btnReloadView_; }
+  QPushButton* EditViewAsQueryButton() const { return btnEditViewAsQuery_; }
+  QLabel* NameLabel() const { return attrName_; }
+  QLabel* CommentLabel() const { return attrComment_; }
+
+  TStringGridView* ColumnsGridView() const { return columnsGrid_; }
+  TStringGridView* IndexesGridView() const { return indexesGrid_; }
+  TStringGridView* FkFromGridView() const { return fkFromGrid_; }
+  TStringGridView* FkToGridView() const { return fkToGrid_; }
   TStringGrid& ColumnsGrid() const;
   TStringGrid& FkFromGrid() const;
   TStringGrid& FkToGrid() const;
@@ -35,7 +57,14 @@ public:
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
 
+signals:
+  // "Save", "Reload" and "Edit as query" under the definition of a view.
+  void saveViewRequested();
+  void reloadViewRequested();
+  void editViewAsQueryRequested();
+
 private:
+  void BuildDefinitionPage();
   TStringGridView* AddGrid(QWidget* page, const QString& name, const QString& spoken, const QStringList& header);
   void SetPageCaption(QWidget* page, const QString& caption);
 
@@ -49,4 +78,11 @@ private:
   TStringGridView* fkToGrid_;
   TStringGridView* indexesGrid_;
   TStringGridView* triggersGrid_;
+  QLabel* attrName_ = nullptr;
+  QLabel* labComment_ = nullptr;
+  QLabel* attrComment_ = nullptr;
+  TsqlMemo2* SqlCreateQuery_ = nullptr;
+  QPushButton* btnSaveView_ = nullptr;
+  QPushButton* btnReloadView_ = nullptr;
+  QPushButton* btnEditViewAsQuery_ = nullptr;
 };
