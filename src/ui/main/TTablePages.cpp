@@ -81,7 +81,8 @@ void TTablePages::BuildDefinitionPage() {
   attributes->addWidget(labComment_);
   attrComment_ = label(QStringLiteral("attrComment"), QString());
   attrComment_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  attributes->addWidget(attrComment_, 1);
+  attributes->addWidget(attrComment_);
+  attributes->addStretch(1);
   static_cast<QVBoxLayout*>(tsDefinition_->layout())->addLayout(attributes);
 
   auto* splitter = Named(new QSplitter(Qt::Vertical, tsDefinition_), QStringLiteral("SplitterDefinition"));
