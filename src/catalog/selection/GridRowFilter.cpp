@@ -17,3 +17,20 @@ int FilterGridRowsBy(TStringGrid& grid, const std::function<bool(int row)>& pass
 int FilterGridRows(TStringGrid& grid, int nameCol, const std::function<bool(const QString& name)>& matches) {
   return FilterGridRowsBy(grid, [&](int row) { return matches(grid.Cell(nameCol, row)); });
 }
+
+int FilterRowsByText(TStringGrid& grid, const QList<int>& cols, const QString& text) {
+  const QString upper = text.toUpper();
+  const int shown = FilterGridRowsBy(grid, [&](int row) {
+    if (upper.isEmpty()) return true;
+    for (const int col : cols)
+      if (grid.Cell(col, row).toUpper().contains(upper)) return true;
+    return false;
+  });
+  for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+    if (grid.RowVisible(r)) {
+      grid.SetCurrent(grid.Col(), r);
+      break;
+    }
+  }
+  return shown;
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The search filters of the object grids (tables, routines): rows are never removed; a row
 // that does not pass gets height -1, a passing one the grid's default height.
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -12,3 +13,8 @@ int FilterGridRowsBy(TStringGrid& grid, const std::function<bool(int row)>& pass
 
 // FilterGridRowsBy on the text of each row's cell in `nameCol`.
 int FilterGridRows(TStringGrid& grid, int nameCol, const std::function<bool(const QString& name)>& matches);
+
+// Shows the data rows where the upper-cased text of any of `cols` contains the upper-cased
+// `text` (every row when it is empty), hides the others and makes the first shown row
+// current; returns the number of rows shown.
+int FilterRowsByText(TStringGrid& grid, const QList<int>& cols, const QString& text);

@@ -34,8 +34,10 @@ bool IsTypedCharacter(const QKeyEvent& event) {
 }
 } // namespace
 
+void InstallBackToGrid(QLineEdit* box, TStringGridView* grid) { box->installEventFilter(new TBackToGrid(box, grid)); }
+
 void InstallGridSearchKeys(TStringGridView* grid, QLineEdit* box) {
-  box->installEventFilter(new TBackToGrid(box, grid));
+  InstallBackToGrid(box, grid);
   QObject::connect(grid, &TStringGridView::keyPressed, box, [grid, box](QKeyEvent* event) {
     if (event->isAccepted()) return;
     if (event->key() == Qt::Key_F && event->modifiers() == Qt::ControlModifier) {

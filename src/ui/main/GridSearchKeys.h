@@ -7,3 +7,6 @@ class QLineEdit;
 class TStringGridView;
 
 void InstallGridSearchKeys(TStringGridView* grid, QLineEdit* box);
+
+// Only the way back: Enter or Escape in `box` focuses `grid`.
+void InstallBackToGrid(QLineEdit* box, TStringGridView* grid);

@@ -1,6 +1,7 @@
 #include "ui/main/TTablePages.h"
 
 #include "catalog/TDb.h"
+#include "catalog/selection/GridRowFilter.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "query/widgets/TTextSearchDialog.h"
@@ -10,8 +11,11 @@
 #include "ui/main/SchemaGridsDrawing.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -49,6 +53,7 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   indexesGrid_ = AddGrid(tsIndexes_, QStringLiteral("IndexesGrid"), QStringLiteral("Indexes"),
                          {QString(), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Columns"),
                           QStringLiteral("Is primary"), QStringLiteral("Is unique")});
+  BuildIndexFilter();
   triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), QStringLiteral("Triggers"), {QString(), QStringLiteral("Name")});
 }
 
@@ -90,6 +95,10 @@ void TTablePages::BuildDefinitionPage() {
   auto* columnsPanel = new QWidget(splitter);
   columnsPanel->setLayout(new QVBoxLayout());
   columnsPanel->layout()->setContentsMargins(0, 0, 0, 0);
+  edtSearchColumn_ = Named(new QLineEdit(columnsPanel), QStringLiteral("edtSearchColumn"), QStringLiteral("Search columns"));
+  edtSearchColumn_->setPlaceholderText(QStringLiteral("type text to search..."));
+  edtSearchColumn_->hide();
+  columnsPanel->layout()->addWidget(edtSearchColumn_);
   columnsGrid_ = AddGrid(columnsPanel, QStringLiteral("ColumnsGrid"), QStringLiteral("Columns"),
                          {QString(), QStringLiteral("Name"), QStringLiteral("Data type"), QStringLiteral("Default value"),
                           QStringLiteral("Column type"), QStringLiteral("Extra"), QStringLiteral("Nullable"),
@@ -117,6 +126,60 @@ void TTablePages::BuildDefinitionPage() {
   connect(btnReloadView_, &QPushButton::clicked, this, &TTablePages::reloadViewRequested);
   connect(btnEditViewAsQuery_, &QPushButton::clicked, this, &TTablePages::editViewAsQueryRequested);
   ShowDefinition(nullptr, QString(), false, false);
+  BuildColumnSearch();
+}
+
+void TTablePages::BuildColumnSearch() {
+  // A letter typed in the columns grid starts the search.
+  connect(columnsGrid_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    if (event->isAccepted() || event->modifiers() != Qt::NoModifier || event->key() <= 64 || event->text().isEmpty() ||
+        !event->text().at(0).isPrint())
+      return;
+    event->accept();
+    edtSearchColumn_->show();
+    edtSearchColumn_->setText(edtSearchColumn_->text() + event->text().toLower());
+    edtSearchColumn_->setFocus(Qt::OtherFocusReason);
+    edtSearchColumn_->setCursorPosition(static_cast<int>(edtSearchColumn_->text().size()));
+  });
+  connect(edtSearchColumn_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const int shown = FilterRowsByText(ColumnsGrid(), {1}, text);
+    if (shown == 0 && text.trimmed() != text) edtSearchColumn_->setText(text.trimmed());
+  });
+  // Leaving the box empties and hides it; the current row stays.
+  connect(edtSearchColumn_, &QLineEdit::editingFinished, this, [this] {
+    if (edtSearchColumn_->hasFocus()) return;
+    TStringGrid& grid = ColumnsGrid();
+    const int row = grid.CurrentRow();
+    edtSearchColumn_->clear();
+    edtSearchColumn_->hide();
+    if (row >= 1 && row < grid.RowCount()) grid.SetCurrent(grid.Col(), row);
+  });
+}
+
+void TTablePages::BuildIndexFilter() {
+  Edit2_ = Named(new QLineEdit(tsIndexes_), QStringLiteral("Edit2"), QStringLiteral("Filter indexes"));
+  Edit2_->setPlaceholderText(QStringLiteral("filter by name or column..."));
+  Edit2_->hide();
+  static_cast<QVBoxLayout*>(tsIndexes_->layout())->insertWidget(0, Edit2_);
+  connect(indexesGrid_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    if (event->isAccepted() || event->key() != Qt::Key_F || event->modifiers() != Qt::ControlModifier) return;
+    event->accept();
+    if (Edit2_->isHidden()) {
+      Edit2_->show();
+      Edit2_->setFocus(Qt::ShortcutFocusReason);
+    } else {
+      CloseIndexFilter();
+    }
+  });
+  connect(Edit2_, &QLineEdit::textChanged, this, [this](const QString& text) { FilterRowsByText(IndexesGrid(), {1, 3}, text); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Edit2_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(escape, &QShortcut::activated, this, &TTablePages::CloseIndexFilter);
+}
+
+void TTablePages::CloseIndexFilter() {
+  Edit2_->clear();
+  Edit2_->hide();
+  indexesGrid_->setFocus(Qt::OtherFocusReason);
 }
 
 void TTablePages::ShowDefinition(const TTable* table, const QString& script, bool view, bool showComment) {

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TDb;
 class TsqlMemo2;
@@ -43,6 +44,10 @@ public:
   QLabel* NameLabel() const { return attrName_; }
   QLabel* CommentLabel() const { return attrComment_; }
 
+  // The column search bar above the columns grid (hidden until a letter is typed in the
+  // grid) and the index filter bar `Edit2` (Ctrl+F in the indexes grid).
+  QLineEdit* ColumnSearchBox() const { return edtSearchColumn_; }
+  QLineEdit* IndexFilterBox() const { return Edit2_; }
   TStringGridView* ColumnsGridView() const { return columnsGrid_; }
   TStringGridView* IndexesGridView() const { return indexesGrid_; }
   TStringGridView* FkFromGridView() const { return fkFromGrid_; }
@@ -65,6 +70,10 @@ signals:
 
 private:
   void BuildDefinitionPage();
+  void BuildColumnSearch();
+  void BuildIndexFilter();
+  // Hides the index filter bar, empties it and gives the focus back to the grid.
+  void CloseIndexFilter();
   TStringGridView* AddGrid(QWidget* page, const QString& name, const QString& spoken, const QStringList& header);
   void SetPageCaption(QWidget* page, const QString& caption);
 
@@ -78,6 +87,8 @@ private:
   TStringGridView* fkToGrid_;
   TStringGridView* indexesGrid_;
   TStringGridView* triggersGrid_;
+  QLineEdit* edtSearchColumn_ = nullptr;
+  QLineEdit* Edit2_ = nullptr;
   QLabel* attrName_ = nullptr;
   QLabel* labComment_ = nullptr;
   QLabel* attrComment_ = nullptr;

@@ -67,6 +67,7 @@ TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
 
   pcTable_ = new TTablePages(this);
   pcTable_->hide();
+  InstallBackToGrid(pcTable_->ColumnSearchBox(), TablesGrid_);
   auto* splitter = Named(new QSplitter(this), QStringLiteral("SplitterTables"));
   splitter->addWidget(left);
   splitter->addWidget(pcTable_);

@@ -8,6 +8,7 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "ui/main/TMainStatusBar.h"
+#include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
 #include <QApplication>
@@ -159,5 +160,60 @@ TEST_F(TablesGridTest, TheLargestTablesBarFillsTheCellLessFourAndDrawingReadsNoT
   for (const auto& table : *db->tables) table->Size = 0;
   Page()->Fill(db);
   EXPECT_EQ(BarColumns(view, orders), 0);  // all sizes 0: no bar at all
+}
+} // namespace
+
+namespace {
+TEST_F(TablesGridTest, ALetterInTheColumnsGridSearchesTheColumnsAndLeavingTheBoxEndsIt) {
+  main->show();
+  QApplication::setActiveWindow(main.get());
+  main->SelectTable(QStringLiteral("orders"));
+  TTablePages* pages = Page()->Pages();
+  TStringGridView* columns = pages->ColumnsGridView();
+  QLineEdit* box = pages->ColumnSearchBox();
+  EXPECT_TRUE(box->isHidden());
+  columns->setFocus();
+  QTest::keyClicks(columns, QStringLiteral("D"));
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_EQ(box->text(), QStringLiteral("d"));
+  EXPECT_EQ(QApplication::focusWidget(), box);
+  QTest::keyClick(box, Qt::Key_A);  // "da": order_date only
+  const TStringGrid& grid = pages->ColumnsGrid();
+  QStringList shown;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.RowVisible(r)) shown << grid.Cell(1, r);
+  EXPECT_EQ(shown, QStringList({QStringLiteral("order_date")}));
+  EXPECT_EQ(grid.Cell(1, grid.CurrentRow()), QStringLiteral("order_date"));
+
+  QTest::keyClick(box, Qt::Key_Escape);  // back to the tables grid; the box empties and hides
+  EXPECT_EQ(QApplication::focusWidget(), Page()->GridView());
+  EXPECT_TRUE(box->isHidden());
+  EXPECT_EQ(box->text(), QString());
+  EXPECT_EQ(grid.Cell(1, grid.CurrentRow()), QStringLiteral("order_date"));
+  EXPECT_TRUE(grid.RowVisible(1));
+}
+
+TEST_F(TablesGridTest, CtrlFInTheIndexesGridOpensAndClosesItsFilter) {
+  main->show();
+  QApplication::setActiveWindow(main.get());
+  main->SelectTable(QStringLiteral("orders"));
+  TTablePages* pages = Page()->Pages();
+  pages->setCurrentWidget(pages->IndexesPage());
+  TStringGridView* indexes = pages->IndexesGridView();
+  QLineEdit* filter = pages->IndexFilterBox();
+  EXPECT_EQ(filter->objectName(), QStringLiteral("Edit2"));
+  QTest::keyClick(indexes, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_FALSE(filter->isHidden());
+  filter->setText(QStringLiteral("DATE"));
+  const TStringGrid& grid = pages->IndexesGrid();
+  int shown = 0;
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.RowVisible(r)) ++shown;
+  EXPECT_EQ(shown, 1);
+  EXPECT_EQ(grid.Cell(1, grid.CurrentRow()), QStringLiteral("ix_orders_date"));
+  QTest::keyClick(indexes, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(filter->isHidden());
+  EXPECT_EQ(filter->text(), QString());
+  EXPECT_TRUE(grid.RowVisible(1));
 }
 } // namespace
