@@ -19,6 +19,7 @@
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,7 +150,8 @@ TEST_F(TablesGridTest, TheLargestTablesBarFillsTheCellLessFourAndDrawingReadsNoT
   const int orders = Page()->RowOfName(QStringLiteral("orders"));
   const int full = view->CellRect(2, orders).width() - 4;
   EXPECT_NEAR(BarColumns(view, orders), full, 1);
-  EXPECT_NEAR(BarColumns(view, Page()->RowOfName(QStringLiteral("customers"))), full / 2, 1);
+  const int half = full / 2;
+  EXPECT_LE(std::abs(BarColumns(view, Page()->RowOfName(QStringLiteral("customers"))) - half), 1);
   EXPECT_EQ(BarColumns(view, Page()->RowOfName(QStringLiteral("products"))), 0);
 
   // A larger table in the catalog list changes nothing until the grid is filled again.
