@@ -52,11 +52,14 @@ void TrunSql::SetQuestion(const TQuestion& question) { QuestionHook() = question
 
 bool TrunSql::HasQuestion() { return static_cast<bool>(QuestionHook()); }
 
+std::optional<QString> TrunSql::Ask(const QString& message, const QString& statement) {
+  return QuestionHook() ? QuestionHook()(message, statement) : AskWithMessageBox(message, statement);
+}
+
 bool TrunSql::showQuestion(const QString& message, const QString& statement, const TSqlParams* params,
                            const QString& fileName, TDb* db) {
   Q_UNUSED(fileName);  // the template controls stay hidden
-  const std::optional<QString> confirmed =
-      QuestionHook() ? QuestionHook()(message, statement) : AskWithMessageBox(message, statement);
+  const std::optional<QString> confirmed = Ask(message, statement);
   if (!confirmed) return false;
   if (db == nullptr) db = GetSelectedDb();
   if (db == nullptr) return false;

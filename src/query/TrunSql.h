@@ -28,6 +28,9 @@ public:
   static void SetQuestion(const TQuestion& question);
   static bool HasQuestion();
 
+  // Only the asking half of showQuestion: the text to run, or nothing when cancelled.
+  static std::optional<QString> Ask(const QString& message, const QString& statement);
+
   // Asks, then runs the confirmed text split at "GO" lines (SplitSqlScript): each non-empty
   // batch with the runner's Execute, in order. A failing batch stops the run: later batches
   // are not run. True only when the user confirmed and every batch ran; a text left without

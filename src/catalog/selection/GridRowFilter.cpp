@@ -1,23 +1,36 @@
 #include "catalog/selection/GridRowFilter.h"
 
-#include "catalog/TDb.h"
 #include "foundation/grid/TStringGrid.h"
 
-int FilterGridRows(TStringGrid& grid, int nameCol, const std::function<bool(const QString& name)>& matches) {
+int FilterGridRowsBy(TStringGrid& grid, const std::function<bool(int row)>& passes) {
   int shown = 0;
   grid.BeginUpdate();
   for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
-    const bool match = matches(grid.Cell(nameCol, r));
-    grid.SetRowHeight(r, match ? grid.DefaultRowHeight() : -1);
-    if (match) ++shown;
+    const bool pass = passes(r);
+    grid.SetRowHeight(r, pass ? grid.DefaultRowHeight() : -1);
+    if (pass) ++shown;
   }
   grid.EndUpdate();
   return shown;
 }
 
-bool TableNameMatches(const TDb& db, const QString& name, const QString& text) {
-  if (text.isEmpty()) return true;
-  const QString upperName = name.toUpper();
-  const QString upperText = text.toUpper();
-  return upperName.contains(upperText) || upperText == db.fTable(upperName);
+int FilterGridRows(TStringGrid& grid, int nameCol, const std::function<bool(const QString& name)>& matches) {
+  return FilterGridRowsBy(grid, [&](int row) { return matches(grid.Cell(nameCol, row)); });
+}
+
+int FilterRowsByText(TStringGrid& grid, const QList<int>& cols, const QString& text) {
+  const QString upper = text.toUpper();
+  const int shown = FilterGridRowsBy(grid, [&](int row) {
+    if (upper.isEmpty()) return true;
+    for (const int col : cols)
+      if (grid.Cell(col, row).toUpper().contains(upper)) return true;
+    return false;
+  });
+  for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
+    if (grid.RowVisible(r)) {
+      grid.SetCurrent(grid.Col(), r);
+      break;
+    }
+  }
+  return shown;
 }

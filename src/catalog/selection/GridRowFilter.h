@@ -1,17 +1,20 @@
 #pragma once
 // The search filters of the object grids (tables, routines): rows are never removed; a row
-// whose name does not match gets height -1, a matching one the grid's default height.
+// that does not pass gets height -1, a passing one the grid's default height.
+#include <QList>
 #include <QString>
 #include <functional>
 
-class TDb;
 class TStringGrid;
 
-// Shows the data rows (below the fixed rows) whose cell in `nameCol` passes `matches` and
-// hides the others; returns the number of rows shown.
+// Shows the data rows (below the fixed rows) for which `passes(row)` holds and hides the
+// others; returns the number of rows shown.
+int FilterGridRowsBy(TStringGrid& grid, const std::function<bool(int row)>& passes);
+
+// FilterGridRowsBy on the text of each row's cell in `nameCol`.
 int FilterGridRows(TStringGrid& grid, int nameCol, const std::function<bool(const QString& name)>& matches);
 
-// The tables grid's plain search: a name matches when the text is empty, when the upper-cased
-// name contains the upper-cased text, or when the upper-cased text is the upper-cased name
-// quoted as the connection quotes table names.
-bool TableNameMatches(const TDb& db, const QString& name, const QString& text);
+// Shows the data rows where the upper-cased text of any of `cols` contains the upper-cased
+// `text` (every row when it is empty), hides the others and makes the first shown row
+// current; returns the number of rows shown.
+int FilterRowsByText(TStringGrid& grid, const QList<int>& cols, const QString& text);

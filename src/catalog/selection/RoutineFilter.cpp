@@ -1,6 +1,8 @@
 #include "catalog/selection/RoutineFilter.h"
 
 #include "catalog/selection/GridRowFilter.h"
+#include "catalog/selection/QuotedNameList.h"
+#include "foundation/grid/TStringGrid.h"
 #include "foundation/text/StrUtils.h"
 
 QString RoutineSearchKey(const QString& text) {
@@ -16,4 +18,19 @@ bool RoutineNameMatches(const QString& name, const QString& key) {
 int FilterRoutineRows(TStringGrid& grid, int nameCol, const QString& text) {
   const QString key = RoutineSearchKey(text);
   return FilterGridRows(grid, nameCol, [&key](const QString& name) { return RoutineNameMatches(name, key); });
+}
+
+bool RoutinePasses(const TFunction& routine, const QStringList& list, const QString& key, const TRoutineFilter& filter) {
+  const bool match = list.isEmpty() ? RoutineNameMatches(routine.Name, key) : list.contains(routine.Name.toUpper());
+  return match && routine.isHiddenObject(filter.functionsOn, filter.proceduresOn, filter.triggersOn) &&
+         (!filter.favouritesOnly || routine.highlighting);
+}
+
+int FilterRoutineRows(TStringGrid& grid, const TDb& db, const TFunctionList& routines, const TRoutineFilter& filter) {
+  if (grid.RowCount() != static_cast<int>(routines.size()) + 1) return 0;
+  const QStringList list = searchStringToListBox(db, filter.text);
+  const QString key = RoutineSearchKey(filter.text);
+  return FilterGridRowsBy(grid, [&](int row) {
+    return RoutinePasses(*routines[static_cast<size_t>(row - 1)], list, key, filter);
+  });
 }

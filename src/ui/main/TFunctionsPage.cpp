@@ -6,12 +6,18 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/WidgetNames.h"
+#include "ui/main/FilterToggle.h"
 #include "ui/main/GridCopy.h"
+#include "ui/main/GridSearchKeys.h"
+#include "ui/main/SchemaGridsDrawing.h"
+#include "ui/main/TwoBlankTab.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,6 +32,13 @@ TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
   edtSearchFunction_ = Named(new QLineEdit(left), QStringLiteral("edtSearchFunction"), QStringLiteral("Search functions and procedures"));
   edtSearchFunction_->setPlaceholderText(QStringLiteral("type text to search..."));
   edtSearchFunction_->setClearButtonEnabled(true);
+  btnFncFn_ = NewFilterToggle(left, QStringLiteral("btnFncFn"), QStringLiteral("FN"), QStringLiteral("function"));
+  btnFncPr_ = NewFilterToggle(left, QStringLiteral("btnFncPr"), QStringLiteral("PR"), QStringLiteral("procedure"));
+  btnFncTr_ = NewFilterToggle(left, QStringLiteral("btnFncTr"), QStringLiteral("TR"), QStringLiteral("trigger"));
+  tbFunctionCopy_ = Named(new QToolButton(left), QStringLiteral("tbFunctionCopy"), QStringLiteral("Copy the routine list"));
+  tbFunctionCopy_->setText(QStringLiteral("Copy"));
+  tbFunctionCopy_->setToolTip(QStringLiteral("Copy the routine list"));
+  tbFunctionCopy_->setAutoRaise(true);
   auto* grid = new TStringGrid(3, 2, this);
   grid->SetFixedRows(1);
   grid->SetRowCells(0, {QString(), QStringLiteral("Name"), QStringLiteral("Type")});
@@ -36,18 +49,30 @@ TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
   FunctionsGrid_->SetName(QStringLiteral("FunctionsGrid"), QStringLiteral("Functions and procedures"));
   FunctionsGrid_->SetRowSelect(true);
   InstallGridCopy(FunctionsGrid_);
+  InstallGridSearchKeys(FunctionsGrid_, edtSearchFunction_);
+  TFunctionsGridDrawSource source;
+  source.db = [this] { return loaded_ ? db_ : nullptr; };
+  source.searching = [this] { return !edtSearchFunction_->text().isEmpty(); };
+  FunctionsGrid_->SetDrawCellHook(FunctionsGridDrawHook(source, FunctionsGrid_));
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  leftLayout->addWidget(edtSearchFunction_);
+  auto* searchRow = new QHBoxLayout();
+  searchRow->setSpacing(1);
+  searchRow->addWidget(edtSearchFunction_, 1);
+  for (QToolButton* toggle : {btnFncFn_, btnFncPr_, btnFncTr_}) searchRow->addWidget(toggle);
+  searchRow->addWidget(tbFunctionCopy_);
+  leftLayout->addLayout(searchRow);
   leftLayout->addWidget(FunctionsGrid_, 1);
 
   pnlEditor_ = Named(new QWidget(this), QStringLiteral("pnlFunctionEditor"));
   SqlFunction_ = new TsqlMemo2(pnlEditor_, false);
   Named(SqlFunction_, QStringLiteral("SqlFunction"), QStringLiteral("Routine definition"));
-  SqlFunction_->setReadOnly(true);
+  InstallTwoBlankTab(SqlFunction_);
+  btnSave_ = Named(new QPushButton(QStringLiteral("Save"), pnlEditor_), QStringLiteral("btnSaveFunction"));
   btnReload_ = Named(new QPushButton(QStringLiteral("Reload"), pnlEditor_), QStringLiteral("btnReloadFunction"));
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
+  buttons->addWidget(btnSave_);
   buttons->addWidget(btnReload_);
   auto* editorLayout = new QVBoxLayout(pnlEditor_);
   editorLayout->setContentsMargins(0, 0, 0, 0);
@@ -68,6 +93,22 @@ TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
     if (!filling_) emit functionSelected();
   });
   connect(btnReload_, &QPushButton::clicked, this, [this] { emit functionSelected(); });
+  connect(tbFunctionCopy_, &QToolButton::clicked, this, &TFunctionsPage::copyListRequested);
+  connect(btnSave_, &QPushButton::clicked, this, &TFunctionsPage::saveRequested);
+  connect(FunctionsGrid_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    if (event->isAccepted() || event->key() != Qt::Key_V || event->modifiers() != Qt::ControlModifier) return;
+    event->accept();
+    emit pasteRequested();
+  });
+  for (QToolButton* toggle : {btnFncFn_, btnFncPr_, btnFncTr_}) {
+    connect(toggle, &QToolButton::toggled, this, [this] { emit searched(Filter()); });
+  }
+  connect(FunctionsGrid_, &TStringGridView::headerClicked, this, [this](int col) {
+    if (col == 0) FavouritesHeaderClick();
+  });
+  connect(FunctionsGrid_, &TStringGridView::cellClicked, this, [this](int col, int row) {
+    if (col == 0 && row >= 1) FavouriteClick(row);
+  });
   connect(edtSearchFunction_, &QLineEdit::textChanged, this, [this] {
     const int found = Filter();
     // Blanks around a text that finds nothing are dropped (which searches again).
@@ -95,6 +136,7 @@ void TFunctionsPage::Clear() {
   grid.EndUpdate();
   filling_ = false;
   loaded_ = false;
+  db_ = nullptr;
   count_ = 0;
   found_ = 0;
   ShowDefinition(nullptr, QString());
@@ -133,14 +175,38 @@ QStringList TFunctionsPage::Load(TDb& db) {
   grid.EndUpdate();
   filling_ = false;
   loaded_ = true;
+  db_ = &db;
   count_ = static_cast<int>(list->size());
   Filter();
   return names;
 }
 
 int TFunctionsPage::Filter() {
-  found_ = loaded_ && count_ > 0 ? FilterRoutineRows(Grid(), kNameCol, edtSearchFunction_->text()) : 0;
+  found_ = 0;
+  if (!loaded_ || count_ == 0 || !db_ || !db_->functions) return found_;
+  TRoutineFilter filter;
+  filter.text = edtSearchFunction_->text();
+  filter.functionsOn = FilterToggleOn(btnFncFn_);
+  filter.proceduresOn = FilterToggleOn(btnFncPr_);
+  filter.triggersOn = FilterToggleOn(btnFncTr_);
+  filter.favouritesOnly = db_->highlightingFunctions;
+  found_ = FilterRoutineRows(Grid(), *db_, *db_->functions, filter);
   return found_;
+}
+
+void TFunctionsPage::FavouritesHeaderClick() {
+  if (!loaded_ || !db_) return;
+  db_->highlightingFunctions = !db_->highlightingFunctions;
+  FunctionsGrid_->viewport()->update();
+  emit searched(Filter());
+}
+
+void TFunctionsPage::FavouriteClick(int row) {
+  if (!loaded_ || !db_ || !db_->functions || row < 1 || row > static_cast<int>(db_->functions->size())) return;
+  TFunction& fnc = *db_->functions->at(static_cast<size_t>(row - 1));
+  fnc.setHighlighting(db_->id, !fnc.highlighting);  // stored at once
+  FunctionsGrid_->viewport()->update();
+  emit searched(found_);  // the favourites count of the status bar
 }
 
 TFunction* TFunctionsPage::SelectedFunction(TDb* db) const {
@@ -154,8 +220,5 @@ TFunction* TFunctionsPage::SelectedFunction(TDb* db) const {
 
 void TFunctionsPage::ShowDefinition(const TFunction* function, const QString& definition) {
   pnlEditor_->setVisible(function != nullptr);
-  // The editor is read-only for the user; the text is put in from here.
-  SqlFunction_->setReadOnly(false);
   SqlFunction_->Assigne(function ? definition.trimmed() : QString());
-  SqlFunction_->setReadOnly(true);
 }

@@ -51,6 +51,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   BuildMenus();
   InstallPageHooks();
   InstallTabPath();
+  InstallSchemaMenus();
   // 3. The backup folder.
   panel_->BackupDirEdit()->setText(
       conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), DefaultBackupDir()));
@@ -153,13 +154,21 @@ void TMain::BuildLayout() {
   connect(panel_, &TConnectionPanel::searchAccepted, this, [this] { tablesPage_->SearchBox()->setFocus(); });
   connect(tablesPage_, &TTablesPage::tableRowChanged, this, [this](int) { TablesGridClick(); });
   connect(tablesPage_->SearchBox(), &QLineEdit::textChanged, this, [this] { edtSearchTableChange(); });
+  connect(tablesPage_, &TTablesPage::filterChanged, this, &TMain::edtSearchTableChange);
+  connect(tablesPage_, &TTablesPage::favouritesHeaderClicked, this, &TMain::TablesFavouritesHeaderClick);
+  connect(tablesPage_, &TTablesPage::favouriteClicked, this, &TMain::TablesFavouriteClick);
   connect(tablesPage_->Pages(), &QTabWidget::currentChanged, this, [this](int) { TablePageChanged(); });
+  connect(tablesPage_->Pages(), &TTablePages::saveViewRequested, this, &TMain::SaveViewClick);
+  connect(tablesPage_->Pages(), &TTablePages::reloadViewRequested, this, &TMain::TablesGridClick);
+  connect(tablesPage_->Pages(), &TTablePages::editViewAsQueryRequested, this, &TMain::ShowCreateScript);
   connect(dataPage_, &TDataPage::backRequested, this, &TMain::GoBack);
   connect(dataPage_, &TDataPage::openTableRequested, this,
           [this](const QString& table, const QString& statement) { SelectTable(table, statement); });
   connect(dataPage_, &TDataPage::statusTextChanged, this, [this](const QString& text) { status_->SetPanel(2, text); });
   connect(pcMain_, &QTabWidget::currentChanged, this, [this](int) { MainPageChanged(); });
   connect(functionsPage_, &TFunctionsPage::functionSelected, this, &TMain::FunctionsGridClick);
+  connect(functionsPage_, &TFunctionsPage::saveRequested, this, &TMain::SaveFunctionClick);
+  connect(functionsPage_, &TFunctionsPage::pasteRequested, this, &TMain::PasteFunctionCalls);
   connect(functionsPage_, &TFunctionsPage::searched, this, [this](int found) {
     srchFncFound = found;
     StatusBarFunctionsUpdate();

@@ -3,10 +3,13 @@
 // middle, the assistant's place on the right, the activity log and the status bar below.
 // The window hosts the parts; the selection sequences, the keep-alive, the title and the
 // status texts live in the classes it delegates to.
+#include "catalog/selection/SchemaMenus.h"
 #include "catalog/selection/TableHistory.h"
 #include "ui/main/TMainHooks.h"
 
 #include <QMainWindow>
+#include <functional>
+#include <map>
 #include <memory>
 
 class QCheckBox;
@@ -24,6 +27,7 @@ class TKeepAlive;
 class TLogView;
 class TMainStatusBar;
 class TTable;
+class TSchemaPopup;
 class TTablesPage;
 struct TStartupFiles;
 
@@ -52,6 +56,24 @@ public:
   void LoadFunctions();
   // The selected routine's definition in the routine editor, the status and the title.
   void FunctionsGridClick();
+  // Goes to a routine on the "Functions" page (loading the list when needed), makes its row
+  // visible and current and finds `highlight` in its text as a whole word. Both texts are
+  // cut before a "ˇ". False when no routine has that name.
+  bool SelectFunction(const QString& FunctionName, const QString& highlight = QString());
+  // "Save" under the routine editor: the edited text runs as the routine's drop-and-create
+  // script; when it does not run the old text is shown again. True when it ran.
+  bool SaveFunctionClick();
+  // Ctrl+V in the routines grid: a routine of one input parameter is called once per line of
+  // the clipboard, in a new query tab. False when nothing opened.
+  bool PasteFunctionCalls();
+  // The "Definition" page of the selected table: its name, comment and creation script; a
+  // view's script is editable with "Save" and "Reload".
+  void tsDefinitionShow();
+  // "Save" under a view's definition; true when the view was saved.
+  bool SaveViewClick();
+  // The shared SQL highlighter's names: the selected connection's tables, and (in its
+  // routine-name list) the columns of `table` (none without one).
+  void UpdateSqlDataHighlighterNames(const QString& table);
   // Goes to a table; `doQuery` may carry a data filter (" WHERE …" or " ORDER BY …").
   void SelectTable(const QString& TableName, const QString& doQuery = QString(), const QString& highlight = QString());
   // tbBack: the previous table of the history.
@@ -64,6 +86,10 @@ public:
   void StatusBarTableUpdate();
   // The table search: hides the tables grid rows whose names do not match the search box.
   void edtSearchTableChange();
+  // The tables grid's marker column: the header cell flips favourites-only for the
+  // connection, a data row's cell flips (and stores) that table's favourite mark.
+  void TablesFavouritesHeaderClick();
+  void TablesFavouriteClick(int row);
   void StatusBarFunctionsUpdate();
 
   // --- Life cycle ---
@@ -91,6 +117,25 @@ public:
   QWidget* TabFrom(QWidget* from);
   // A double click on a log line: a file banner the log wrote opens its file as a query.
   bool OpenLogLine(int row);
+
+  // --- Popup menus of the schema grids ---
+  // Hands an item's command over; items whose command lies elsewhere stay hidden until
+  // then. An empty function hides the item again.
+  void SetSchemaCommandHook(TSchemaItem item, std::function<void()> command);
+  // The copy buttons of the tables and routines lists: the list on the clipboard, then an
+  // information box.
+  void CopyTableList();
+  void CopyFunctionList();
+  // Carries out an item of the schema menus on the current selection.
+  void RunSchemaItem(TSchemaItem item);
+  TSchemaPopup* SchemaPopup(TSchemaMenu menu) const;
+  // Fills in a menu for the current selection; false when it shows no item.
+  bool PrepareSchemaPopup(TSchemaMenu menu);
+  // The creation script of the selected table in a query tab ("Show query", and "Edit as
+  // query" under a view's definition).
+  void ShowCreateScript();
+  // Ctrl+I and the menu: the selected table's index re-creation script on the clipboard.
+  void CopyRecreateIndexes();
 
   // --- Parts (for the program's other windows and tests) ---
   TConnectionList& ConnectionList() { return *list_; }
@@ -127,6 +172,9 @@ private:
   // The "Functions" page shows only for MS SQL and MySQL connections.
   void ShowFunctionsPage(const TDb* db);
   void InstallTabPath();
+  void InstallSchemaMenus();
+  // The column of the current row of the columns grid (empty when none).
+  QString SelectedColumnName() const;
   // Makes the row current; the database selection runs also when it already was.
   void SelectConnectionRow(int row);
   void FillTables(TDb& db);
@@ -163,4 +211,6 @@ private:
   // The table a go-to request selects together with its database, in place of the table of
   // the same name as before: the database selection loads it as its first table.
   QString goToTable_;
+  std::map<TSchemaMenu, TSchemaPopup*> popups_;
+  std::map<TSchemaItem, std::function<void()>> schemaHooks_;
 };

@@ -4,12 +4,21 @@
 
 #include "catalog/TDb.h"
 #include "catalog/connlist/TConnectionList.h"
+#include "catalog/selection/ClearFncName.h"
 #include "catalog/selection/MainTitle.h"
+#include "catalog/selection/PastedCalls.h"
+#include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "platform/Platform.h"
+#include "query/DefinitionSave.h"
+#include "query/widgets/TSqlHighlighter.h"
+#include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
+#include "ui/main/TQueryTabs.h"
+#include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
 #include <QLineEdit>
@@ -50,7 +59,7 @@ void TMain::LoadFunctions() {
     functionsPage_->ShowNoList();
     return;
   }
-  functionsPage_->Load(*db);
+  TSqlHighlighter::SetRoutineNames(functionsPage_->Load(*db));
   srchFncFound = functionsPage_->Found();
   FunctionsGridClick();
 }
@@ -80,4 +89,63 @@ void TMain::StatusBarFunctionsUpdate() {
   const bool searching = !functionsPage_->SearchBox()->text().isEmpty();
   status_->SetPanel(0, FunctionsCountText(static_cast<int>(db->functions->size())));
   status_->SetPanel(1, SearchOrFavoritesText(searching, srchFncFound, favorites));
+}
+
+bool TMain::SaveFunctionClick() {
+  TDb* db = GetSelectedDb();
+  TFunction* fnc = GetSelectedFunction();
+  if (!db || !fnc) return false;
+  const bool saved = SaveRoutineDefinition(*db, *fnc, functionsPage_->Editor()->text());
+  // Saved: the text as it runs now; not saved: the old definition, back in the editor.
+  functionsPage_->ShowDefinition(fnc, fnc->Definition);
+  return saved;
+}
+
+bool TMain::PasteFunctionCalls() {
+  TDb* db = GetSelectedDb();
+  TFunction* fnc = GetSelectedFunction();
+  const QString text = Platform().clipboard().text();
+  if (!db || !fnc || text.isEmpty()) return false;
+  QString calls;
+  try {
+    calls = PastedValueCalls(*db, *fnc, text);
+  } catch (const ESqlError& e) {
+    Log().AddError(e.Message());
+    return false;
+  }
+  if (calls.isEmpty()) return false;
+  queryTabs_->CreateAndUseQuery(calls);
+  return true;
+}
+
+bool TMain::SelectFunction(const QString& FunctionName, const QString& highlight) {
+  const QString name = GetClearFncName(FunctionName);
+  const QString word = GetClearFncName(highlight);
+  const bool wasLoaded = functionsPage_->Loaded();
+  pcMain_->setCurrentWidget(functionsPage_);  // showing the page loads the list
+  TDb* db = GetSelectedDb();
+  if (!wasLoaded) {
+    if (!functionsPage_->Loaded()) LoadFunctions();
+    // The triggers come with the routine list.
+    if (const TTable* table = GetSelectedTable(); db && table && db->functions) {
+      TTablePages* pages = tablesPage_->Pages();
+      pages->setTabText(pages->indexOf(pages->TriggersPage()), db->AssigneTriggerToGrid(table->Name, pages->TriggersGrid()));
+    }
+  }
+  TStringGrid& grid = functionsPage_->Grid();
+  for (int r = 1; r < grid.RowCount(); ++r) {
+    if (grid.Cell(1, r) != name) continue;
+    if (!grid.RowVisible(r)) grid.SetRowHeight(r, grid.DefaultRowHeight());
+    if (grid.CurrentRow() != r) {
+      grid.SetCurrent(1, r);  // runs the routine selection
+    } else {
+      FunctionsGridClick();
+    }
+    if (!word.isEmpty()) {
+      functionsPage_->Editor()->setSearchText(word, true);
+      functionsPage_->Editor()->GoTohighLightWord();
+    }
+    return true;
+  }
+  return false;
 }

@@ -5,12 +5,14 @@
 #include "catalog/TDb.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "catalog/selection/GoToRequest.h"
-#include "catalog/selection/GridRowFilter.h"
 #include "catalog/selection/KeepAlive.h"
+#include "catalog/selection/TableFilter.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "query/widgets/TSqlHighlighter.h"
+#include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
@@ -56,7 +58,7 @@ bool OpenWithTables(TDb& db) {
 TDb* TMain::GetSelectedDb() { return list_->GetSelectedDb(); }
 
 TTable* TMain::GetSelectedTable() {
-  return TTablesPage::TableOfRow(GetSelectedDb(), tablesPage_->Grid().CurrentRow());
+  return tablesPage_->SelectedTable(GetSelectedDb());
 }
 
 void TMain::DatabasesGridClick() {
@@ -129,6 +131,8 @@ void TMain::TablesGridClick() {
     if (!db || !table) return;
     // 4.-7. The catalog pages.
     pages->Fill(*db, *table);
+    UpdateSqlDataHighlighterNames(table->Name);
+    if (pages->currentWidget() == pages->DefinitionPage()) tsDefinitionShow();
     // 8. The data.
     const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
     pages->SetDataVisible(dataShown);
@@ -141,7 +145,6 @@ void TMain::TablesGridClick() {
 }
 
 void TMain::SelectTable(const QString& TableName, const QString& doQuery, const QString& highlight) {
-  Q_UNUSED(highlight);  // the definition editor's search comes with the definition page
   pcMain_->setCurrentWidget(tablesPage_);
   if (TableName.isEmpty()) return;
   tablesPage_->SearchBox()->clear();
@@ -152,10 +155,33 @@ void TMain::SelectTable(const QString& TableName, const QString& doQuery, const 
   // The grid's row change runs the table selection; the current row's table is selected and
   // loaded already.
   if (grid.CurrentRow() != row) grid.SetCurrent(kNameCol, row);
+  // The word to find is searched in the table's definition.
+  if (!highlight.isEmpty()) {
+    TsqlMemo2* editor = tablesPage_->Pages()->DefinitionEditor();
+    editor->setSearchText(highlight, true);
+    editor->GoTohighLightWord();
+  }
   const QString filter = FilterOfQuery(doQuery);
   if (!hooks_.applyDataFilter) return;
   if (hooks_.dataFilter && hooks_.dataFilter() == filter) return;
   hooks_.applyDataFilter(filter);
+}
+
+void TMain::UpdateSqlDataHighlighterNames(const QString& table) {
+  TDb* db = GetSelectedDb();
+  QStringList tables;
+  QStringList columns;
+  if (db && db->tables) {
+    for (const auto& t : *db->tables) tables << t->Name;
+    try {
+      if (const TColumnList* list = table.isEmpty() ? nullptr : db->GetColumns(table))
+        for (const auto& column : *list) columns << column->name;
+    } catch (const ESqlError& e) {
+      Log().AddError(e.Message());
+    }
+  }
+  TSqlHighlighter::SetTableNames(tables);
+  TSqlHighlighter::SetRoutineNames(columns);
 }
 
 void TMain::GoBack() {
@@ -166,6 +192,10 @@ void TMain::GoBack() {
 
 void TMain::TablePageChanged() {
   TTablePages* pages = tablesPage_->Pages();
+  if (pages->currentWidget() == pages->DefinitionPage()) {
+    tsDefinitionShow();
+    return;
+  }
   TDb* db = GetSelectedDb();
   const TTable* table = GetSelectedTable();
   if (!db || !table || pages->currentWidget() != pages->TriggersPage() || db->functions) return;
@@ -191,15 +221,35 @@ void TMain::RefreshTables(bool ReloadWindow) {
 void TMain::edtSearchTableChange() {
   srchTableFound = 0;
   TDb* db = GetSelectedDb();
-  TStringGrid& grid = tablesPage_->Grid();
-  if (!db || !db->tables || grid.RowCount() != static_cast<int>(db->tables->size()) + 1) return;
+  if (!db) return;
   QLineEdit* box = tablesPage_->SearchBox();
-  const QString text = box->text();
-  srchTableFound = FilterGridRows(grid, 1, [db, &text](const QString& name) { return TableNameMatches(*db, name, text); });
+  TTableFilter filter;
+  filter.text = box->text();
+  filter.tablesOn = tablesPage_->TablesOn();
+  filter.viewsOn = tablesPage_->ViewsOn();
+  filter.favouritesOnly = db->highlightingTables;
+  srchTableFound = FilterTableRows(tablesPage_->Grid(), *db, filter);
   // Blanks around a pasted name should not hide everything.
-  if (srchTableFound == 0 && text != text.trimmed()) {
-    box->setText(text.trimmed());  // filters again
+  if (srchTableFound == 0 && filter.text != filter.text.trimmed()) {
+    box->setText(filter.text.trimmed());  // filters again
     return;
   }
+  StatusBarTableUpdate();
+}
+
+void TMain::TablesFavouritesHeaderClick() {
+  TDb* db = GetSelectedDb();
+  if (!db) return;
+  db->highlightingTables = !db->highlightingTables;
+  tablesPage_->GridView()->viewport()->update();
+  edtSearchTableChange();
+}
+
+void TMain::TablesFavouriteClick(int row) {
+  TDb* db = GetSelectedDb();
+  TTable* table = TTablesPage::TableOfRow(db, row);
+  if (!table) return;
+  table->setHighlighting(db->id, !table->highlighting);  // stored at once
+  tablesPage_->GridView()->viewport()->update();
   StatusBarTableUpdate();
 }

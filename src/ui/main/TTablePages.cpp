@@ -1,12 +1,22 @@
 #include "ui/main/TTablePages.h"
 
 #include "catalog/TDb.h"
+#include "catalog/selection/GridRowFilter.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "query/widgets/TTextSearchDialog.h"
+#include "query/widgets/TsqlMemo2.h"
 #include "ui/WidgetNames.h"
 #include "ui/main/GridCopy.h"
+#include "ui/main/SchemaGridsDrawing.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace {
@@ -32,19 +42,18 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   tsTriggers_ = NewPage(this, QStringLiteral("tsTriggers"), QStringLiteral("Triggers"));
   tsData_ = NewPage(this, QStringLiteral("tsData"), QStringLiteral("Data"));
 
-  columnsGrid_ = AddGrid(tsDefinition_, QStringLiteral("ColumnsGrid"), QStringLiteral("Columns"),
-                         {QString(), QStringLiteral("Name"), QStringLiteral("Data type"), QStringLiteral("Default value"),
-                          QStringLiteral("Column type"), QStringLiteral("Extra"), QStringLiteral("Nullable"),
-                          QStringLiteral("Description")});
+  BuildDefinitionPage();
   tsForeignKeys_->layout()->addWidget(Named(new QLabel(QStringLiteral("Outgoing"), tsForeignKeys_),
                                             QStringLiteral("labFkFrom")));
   fkFromGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkFromGrid"), QStringLiteral("Outgoing foreign keys"), FkHeader());
   tsForeignKeys_->layout()->addWidget(Named(new QLabel(QStringLiteral("Incoming"), tsForeignKeys_),
                                             QStringLiteral("labFkTo")));
   fkToGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkToGrid"), QStringLiteral("Incoming foreign keys"), FkHeader());
+  for (TStringGridView* keys : {fkFromGrid_, fkToGrid_}) keys->SetDrawCellHook(KeyGridDrawHook(*keys->Grid()));
   indexesGrid_ = AddGrid(tsIndexes_, QStringLiteral("IndexesGrid"), QStringLiteral("Indexes"),
                          {QString(), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Columns"),
                           QStringLiteral("Is primary"), QStringLiteral("Is unique")});
+  BuildIndexFilter();
   triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), QStringLiteral("Triggers"), {QString(), QStringLiteral("Name")});
 }
 
@@ -60,6 +69,133 @@ TStringGridView* TTablePages::AddGrid(QWidget* page, const QString& name, const 
   page->layout()->addWidget(view);
   return view;
 }
+
+void TTablePages::BuildDefinitionPage() {
+  auto* attributes = new QHBoxLayout();
+  const auto label = [this](const QString& name, const QString& text) {
+    auto* l = Named(new QLabel(text, tsDefinition_), name);
+    l->setTextFormat(Qt::PlainText);  // a name holding "&" or "<" shows as it is
+    return l;
+  };
+  attributes->addWidget(label(QStringLiteral("labAttrName"), QStringLiteral("Name:")));
+  attrName_ = label(QStringLiteral("attrName"), QString());
+  attrName_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  attributes->addWidget(attrName_);
+  attributes->addSpacing(12);
+  labComment_ = label(QStringLiteral("labAttrComment"), QStringLiteral("Comment:"));
+  attributes->addWidget(labComment_);
+  attrComment_ = label(QStringLiteral("attrComment"), QString());
+  attrComment_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  attributes->addWidget(attrComment_);
+  attributes->addStretch(1);
+  static_cast<QVBoxLayout*>(tsDefinition_->layout())->addLayout(attributes);
+
+  auto* splitter = Named(new QSplitter(Qt::Vertical, tsDefinition_), QStringLiteral("SplitterDefinition"));
+  tsDefinition_->layout()->addWidget(splitter);
+  auto* columnsPanel = new QWidget(splitter);
+  columnsPanel->setLayout(new QVBoxLayout());
+  columnsPanel->layout()->setContentsMargins(0, 0, 0, 0);
+  edtSearchColumn_ = Named(new QLineEdit(columnsPanel), QStringLiteral("edtSearchColumn"), QStringLiteral("Search columns"));
+  edtSearchColumn_->setPlaceholderText(QStringLiteral("type text to search..."));
+  edtSearchColumn_->hide();
+  columnsPanel->layout()->addWidget(edtSearchColumn_);
+  columnsGrid_ = AddGrid(columnsPanel, QStringLiteral("ColumnsGrid"), QStringLiteral("Columns"),
+                         {QString(), QStringLiteral("Name"), QStringLiteral("Data type"), QStringLiteral("Default value"),
+                          QStringLiteral("Column type"), QStringLiteral("Extra"), QStringLiteral("Nullable"),
+                          QStringLiteral("Description")});
+  auto* editorPanel = Named(new QWidget(splitter), QStringLiteral("pnlCreateQuery"));
+  SqlCreateQuery_ = new TsqlMemo2(editorPanel, false);
+  Named(SqlCreateQuery_, QStringLiteral("SqlCreateQuery"), QStringLiteral("Definition"));
+  SqlCreateQuery_->setReadOnly(true);
+  btnEditViewAsQuery_ = Named(new QPushButton(QStringLiteral("Edit as query"), editorPanel), QStringLiteral("btnEditViewAsQuery"));
+  btnSaveView_ = Named(new QPushButton(QStringLiteral("Save"), editorPanel), QStringLiteral("btnSaveView"));
+  btnReloadView_ = Named(new QPushButton(QStringLiteral("Reload"), editorPanel), QStringLiteral("btnReloadView"));
+  auto* buttons = new QHBoxLayout();
+  buttons->addWidget(btnEditViewAsQuery_);
+  buttons->addStretch();
+  buttons->addWidget(btnSaveView_);
+  buttons->addWidget(btnReloadView_);
+  auto* editorLayout = new QVBoxLayout(editorPanel);
+  editorLayout->setContentsMargins(0, 0, 0, 0);
+  editorLayout->addWidget(SqlCreateQuery_, 1);
+  editorLayout->addLayout(buttons);
+  splitter->setStretchFactor(0, 1);
+  splitter->setStretchFactor(1, 1);
+  connect(splitter, &QSplitter::splitterMoved, SqlCreateQuery_, [this] { SqlCreateQuery_->viewport()->update(); });
+  connect(btnSaveView_, &QPushButton::clicked, this, &TTablePages::saveViewRequested);
+  connect(btnReloadView_, &QPushButton::clicked, this, &TTablePages::reloadViewRequested);
+  connect(btnEditViewAsQuery_, &QPushButton::clicked, this, &TTablePages::editViewAsQueryRequested);
+  ShowDefinition(nullptr, QString(), false, false);
+  BuildColumnSearch();
+}
+
+void TTablePages::BuildColumnSearch() {
+  // A letter typed in the columns grid starts the search.
+  connect(columnsGrid_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    if (event->isAccepted() || event->modifiers() != Qt::NoModifier || event->key() <= 64 || event->text().isEmpty() ||
+        !event->text().at(0).isPrint())
+      return;
+    event->accept();
+    edtSearchColumn_->show();
+    edtSearchColumn_->setText(edtSearchColumn_->text() + event->text().toLower());
+    edtSearchColumn_->setFocus(Qt::OtherFocusReason);
+    edtSearchColumn_->setCursorPosition(static_cast<int>(edtSearchColumn_->text().size()));
+  });
+  connect(edtSearchColumn_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    const int shown = FilterRowsByText(ColumnsGrid(), {1}, text);
+    if (shown == 0 && text.trimmed() != text) edtSearchColumn_->setText(text.trimmed());
+  });
+  // Leaving the box empties and hides it; the current row stays.
+  connect(edtSearchColumn_, &QLineEdit::editingFinished, this, [this] {
+    if (edtSearchColumn_->hasFocus()) return;
+    TStringGrid& grid = ColumnsGrid();
+    const int row = grid.CurrentRow();
+    edtSearchColumn_->clear();
+    edtSearchColumn_->hide();
+    if (row >= 1 && row < grid.RowCount()) grid.SetCurrent(grid.Col(), row);
+  });
+}
+
+void TTablePages::BuildIndexFilter() {
+  Edit2_ = Named(new QLineEdit(tsIndexes_), QStringLiteral("Edit2"), QStringLiteral("Filter indexes"));
+  Edit2_->setPlaceholderText(QStringLiteral("filter by name or column..."));
+  Edit2_->hide();
+  static_cast<QVBoxLayout*>(tsIndexes_->layout())->insertWidget(0, Edit2_);
+  connect(indexesGrid_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    if (event->isAccepted() || event->key() != Qt::Key_F || event->modifiers() != Qt::ControlModifier) return;
+    event->accept();
+    if (Edit2_->isHidden()) {
+      Edit2_->show();
+      Edit2_->setFocus(Qt::ShortcutFocusReason);
+    } else {
+      CloseIndexFilter();
+    }
+  });
+  connect(Edit2_, &QLineEdit::textChanged, this, [this](const QString& text) { FilterRowsByText(IndexesGrid(), {1, 3}, text); });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), Edit2_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(escape, &QShortcut::activated, this, &TTablePages::CloseIndexFilter);
+}
+
+void TTablePages::CloseIndexFilter() {
+  Edit2_->clear();
+  Edit2_->hide();
+  indexesGrid_->setFocus(Qt::OtherFocusReason);
+}
+
+void TTablePages::ShowDefinition(const TTable* table, const QString& script, bool view, bool showComment) {
+  attrName_->setText(table ? table->Name : QString());
+  attrComment_->setText(table ? table->Description : QString());
+  labComment_->setVisible(showComment);
+  attrComment_->setVisible(showComment);
+  SqlCreateQuery_->setReadOnly(false);
+  SqlCreateQuery_->Assigne(table ? script : QString());
+  SqlCreateQuery_->setReadOnly(!view);
+  btnSaveView_->setVisible(view);
+  btnReloadView_->setVisible(view);
+  btnEditViewAsQuery_->setVisible(view);
+}
+
+QString TTablePages::DefinitionText() const { return SqlCreateQuery_->text(); }
 
 TStringGrid& TTablePages::ColumnsGrid() const { return *columnsGrid_->Grid(); }
 TStringGrid& TTablePages::FkFromGrid() const { return *fkFromGrid_->Grid(); }
@@ -95,4 +231,8 @@ void TTablePages::Fill(TDb& db, const TTable& table) {
   columnsGrid_->setVisible(db.AssigneColumnToGrid(table.Name, ColumnsGrid()));
   if (table.isTable()) SetPageCaption(tsIndexes_, db.AssigneIndexToGrid(table.Name, IndexesGrid()));
   SetPageCaption(tsTriggers_, db.AssigneTriggerToGrid(table.Name, TriggersGrid()));
+}
+
+void TTablePages::FindInDefinition(bool backwards) {
+  if (!SqlCreateQuery_->searchPanel()->GetSearchText().isEmpty()) SqlCreateQuery_->DoSearchReplaceText(false, backwards);
 }

@@ -5,7 +5,11 @@
 // whatever widget the window puts there.
 #include <QTabWidget>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class TDb;
+class TsqlMemo2;
 class TStringGrid;
 class TStringGridView;
 class TTable;
@@ -25,6 +29,29 @@ public:
   void SetDataVisible(bool visible);
   bool PageVisible(QWidget* page) const;
 
+  // The "Definition" page: the name and comment (the comment and its label only where
+  // `showComment`), the creation script in the editor; for a view (`view`) the editor is
+  // editable and "Save", "Reload" and "Edit as query" show. No table: all empty.
+  void ShowDefinition(const TTable* table, const QString& script, bool view, bool showComment);
+  QString DefinitionText() const;
+  // Searches the definition editor for its search text (next, or previous when
+  // `backwards`); nothing without a search text.
+  void FindInDefinition(bool backwards);
+  TsqlMemo2* DefinitionEditor() const { return SqlCreateQuery_; }
+  QPushButton* SaveViewButton() const { return btnSaveView_; }
+  QPushButton* ReloadViewButton() const { return btnReloadView_; }
+  QPushButton* EditViewAsQueryButton() const { return btnEditViewAsQuery_; }
+  QLabel* NameLabel() const { return attrName_; }
+  QLabel* CommentLabel() const { return attrComment_; }
+
+  // The column search bar above the columns grid (hidden until a letter is typed in the
+  // grid) and the index filter bar `Edit2` (Ctrl+F in the indexes grid).
+  QLineEdit* ColumnSearchBox() const { return edtSearchColumn_; }
+  QLineEdit* IndexFilterBox() const { return Edit2_; }
+  TStringGridView* ColumnsGridView() const { return columnsGrid_; }
+  TStringGridView* IndexesGridView() const { return indexesGrid_; }
+  TStringGridView* FkFromGridView() const { return fkFromGrid_; }
+  TStringGridView* FkToGridView() const { return fkToGrid_; }
   TStringGrid& ColumnsGrid() const;
   TStringGrid& FkFromGrid() const;
   TStringGrid& FkToGrid() const;
@@ -35,7 +62,18 @@ public:
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
 
+signals:
+  // "Save", "Reload" and "Edit as query" under the definition of a view.
+  void saveViewRequested();
+  void reloadViewRequested();
+  void editViewAsQueryRequested();
+
 private:
+  void BuildDefinitionPage();
+  void BuildColumnSearch();
+  void BuildIndexFilter();
+  // Hides the index filter bar, empties it and gives the focus back to the grid.
+  void CloseIndexFilter();
   TStringGridView* AddGrid(QWidget* page, const QString& name, const QString& spoken, const QStringList& header);
   void SetPageCaption(QWidget* page, const QString& caption);
 
@@ -49,4 +87,13 @@ private:
   TStringGridView* fkToGrid_;
   TStringGridView* indexesGrid_;
   TStringGridView* triggersGrid_;
+  QLineEdit* edtSearchColumn_ = nullptr;
+  QLineEdit* Edit2_ = nullptr;
+  QLabel* attrName_ = nullptr;
+  QLabel* labComment_ = nullptr;
+  QLabel* attrComment_ = nullptr;
+  TsqlMemo2* SqlCreateQuery_ = nullptr;
+  QPushButton* btnSaveView_ = nullptr;
+  QPushButton* btnReloadView_ = nullptr;
+  QPushButton* btnEditViewAsQuery_ = nullptr;
 };

@@ -4,11 +4,19 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "ui/WidgetNames.h"
+#include "ui/main/FilterToggle.h"
 #include "ui/main/GridCopy.h"
+#include "ui/main/GridSearchKeys.h"
 #include "ui/main/TTablePages.h"
+#include "ui/main/SchemaGridsDrawing.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QHelpEvent>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 namespace {
@@ -20,26 +28,46 @@ constexpr int kListWidth = 260;
 TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   Named(this, QStringLiteral("tsTable"));
   auto* left = Named(new QWidget(this), QStringLiteral("pnlTables"));
-  edtSearchTables_ = Named(new QLineEdit(left), QStringLiteral("edtSearchTables"), QStringLiteral("Search tables"));
-  edtSearchTables_->setPlaceholderText(QStringLiteral("type text to search..."));
+  edtSearchTable_ = Named(new QLineEdit(left), QStringLiteral("edtSearchTable"), QStringLiteral("Search tables"));
+  edtSearchTable_->setPlaceholderText(QStringLiteral("type text to search..."));
+  edtSearchTable_->setClearButtonEnabled(true);  // shown while the box holds text
+  btnTablesT_ = NewFilterToggle(left, QStringLiteral("btnTablesT"), QStringLiteral("T"), QStringLiteral("Table"));
+  btnTablesV_ = NewFilterToggle(left, QStringLiteral("btnTablesV"), QStringLiteral("V"), QStringLiteral("View"));
+  tbTableCopy_ = Named(new QToolButton(left), QStringLiteral("tbTableCopy"), QStringLiteral("Copy the table list"));
+  tbTableCopy_->setText(QStringLiteral("Copy"));
+  tbTableCopy_->setToolTip(QStringLiteral("Copy the table list"));
+  tbTableCopy_->setAutoRaise(true);
   auto* grid = new TStringGrid(3, 2, this);
   grid->SetFixedRows(1);
   grid->SetRowCells(0, {QString(), QStringLiteral("Name"), QStringLiteral("Size")});
-  grid->SetColWidth(0, 12);
-  grid->SetColWidth(kNameCol, 140);
-  grid->SetColWidth(kSizeCol, 80);
+  grid->SetColWidth(0, 31);
+  grid->SetColWidth(kNameCol, 121);
+  grid->SetColWidth(kSizeCol, 45);
   TablesGrid_ = new TStringGridView(grid, left);
   TablesGrid_->SetName(QStringLiteral("TablesGrid"), QStringLiteral("Tables"));
   TablesGrid_->SetRowSelect(true);
   InstallGridCopy(TablesGrid_);
+  InstallGridSearchKeys(TablesGrid_, edtSearchTable_);
+  TTablesGridDrawSource source;
+  source.db = [this] { return db_; };
+  source.largest = [this] { return largest_; };
+  source.searching = [this] { return !edtSearchTable_->text().isEmpty(); };
+  TablesGrid_->SetDrawCellHook(TablesGridDrawHook(source, TablesGrid_));
 
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  leftLayout->addWidget(edtSearchTables_);
+  auto* searchRow = new QHBoxLayout();
+  searchRow->setSpacing(1);
+  searchRow->addWidget(edtSearchTable_, 1);
+  searchRow->addWidget(btnTablesT_);
+  searchRow->addWidget(btnTablesV_);
+  searchRow->addWidget(tbTableCopy_);
+  leftLayout->addLayout(searchRow);
   leftLayout->addWidget(TablesGrid_, 1);
 
   pcTable_ = new TTablePages(this);
   pcTable_->hide();
+  InstallBackToGrid(pcTable_->ColumnSearchBox(), TablesGrid_);
   auto* splitter = Named(new QSplitter(this), QStringLiteral("SplitterTables"));
   splitter->addWidget(left);
   splitter->addWidget(pcTable_);
@@ -54,7 +82,27 @@ TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
     lastRow_ = row;
     emit tableRowChanged(row);
   });
+  connect(tbTableCopy_, &QToolButton::clicked, this, &TTablesPage::copyListRequested);
+  TablesGrid_->viewport()->installEventFilter(this);
+  connect(edtSearchTable_, &QLineEdit::textChanged, TablesGrid_->viewport(), qOverload<>(&QWidget::update));
+  connect(TablesGrid_, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
+    // F3 / Shift+F3: the next / previous hit of the definition editor's search.
+    if (event->isAccepted() || event->key() != Qt::Key_F3) return;
+    event->accept();
+    pcTable_->FindInDefinition(event->modifiers() & Qt::ShiftModifier);
+  });
+  connect(btnTablesT_, &QToolButton::toggled, this, &TTablesPage::filterChanged);
+  connect(btnTablesV_, &QToolButton::toggled, this, &TTablesPage::filterChanged);
+  connect(TablesGrid_, &TStringGridView::headerClicked, this, [this](int col) {
+    if (col == 0) emit favouritesHeaderClicked();
+  });
+  connect(TablesGrid_, &TStringGridView::cellClicked, this, [this](int col, int row) {
+    if (col == 0 && row >= 1) emit favouriteClicked(row);
+  });
 }
+
+bool TTablesPage::TablesOn() const { return FilterToggleOn(btnTablesT_); }
+bool TTablesPage::ViewsOn() const { return FilterToggleOn(btnTablesV_); }
 
 TStringGrid& TTablesPage::Grid() const { return *TablesGrid_->Grid(); }
 
@@ -66,6 +114,8 @@ QStringList TTablesPage::Fill(TDb* db) {
   grid.SetRowCount(2);
   grid.ClearRow(1);
   const TTableList* tables = db ? db->tables.get() : nullptr;
+  db_ = db;
+  largest_ = tables ? db->MaxTableSize() : 0;
   if (tables && !tables->empty()) {
     grid.SetRowCount(1 + static_cast<int>(tables->size()));
     int row = 1;
@@ -98,4 +148,35 @@ TTable* TTablesPage::TableOfRow(TDb* db, int row) {
   if (!db || db->active != 1 || !db->tables) return nullptr;
   if (row < 1 || row > static_cast<int>(db->tables->size())) return nullptr;
   return db->tables->at(static_cast<size_t>(row - 1)).get();
+}
+
+TTable* TTablesPage::SelectedTable(TDb* db) const {
+  const TStringGrid& grid = Grid();
+  const int row = grid.CurrentRow();
+  if (row < 1 || !grid.RowVisible(row)) return nullptr;
+  return TableOfRow(db, row);
+}
+
+QString TTablesPage::HintAt(int row) const {
+  const TTable* table = TableOfRow(db_, row);
+  if (!table || table->Description.isEmpty()) return {};
+  return table->Name + QStringLiteral(" - ") + table->Description;
+}
+
+bool TTablesPage::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == TablesGrid_->viewport() && event->type() == QEvent::ToolTip) {
+    const auto* help = static_cast<QHelpEvent*>(event);
+    int col = 0;
+    int row = 0;
+    const QPoint at = TablesGrid_->viewport()->mapTo(TablesGrid_, help->pos());
+    const QString hint = TablesGrid_->CellAt(at, col, row) && row >= 1 ? HintAt(row) : QString();
+    if (hint.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      // The hint stays while the pointer is in that cell.
+      QToolTip::showText(help->globalPos(), hint, TablesGrid_->viewport(), TablesGrid_->CellRect(col, row));
+    }
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QToolButton;
 class TDb;
 class TStringGrid;
 class TStringGridView;
@@ -14,16 +15,27 @@ class TTablePages;
 class TTablesPage : public QWidget {
   Q_OBJECT
 public:
+  QToolButton* CopyListButton() const { return tbTableCopy_; }
   explicit TTablesPage(QWidget* parent = nullptr);
 
   TStringGrid& Grid() const;
   TStringGridView* GridView() const { return TablesGrid_; }
-  QLineEdit* SearchBox() const { return edtSearchTables_; }
+  QLineEdit* SearchBox() const { return edtSearchTable_; }
+  // The "T" and "V" toggles: on while their caption is bold.
+  QToolButton* TablesToggle() const { return btnTablesT_; }
+  QToolButton* ViewsToggle() const { return btnTablesV_; }
+  bool TablesOn() const;
+  bool ViewsOn() const;
   TTablePages* Pages() const { return pcTable_; }
 
   // Empties the grid to one data row and, when `db` has tables, fills one row per table in
   // catalog order (blank, name, size). Returns the names.
   QStringList Fill(TDb* db);
+  // The largest table size of the last fill (the size bars' full length).
+  qint64 LargestSize() const { return largest_; }
+  // The hint over a cell: name + " - " + description for a table that has a description,
+  // else none.
+  QString HintAt(int row) const;
   // The first row named exactly `name`, or -1.
   int RowOfName(const QString& name) const;
   // The name in the current row (empty on the header or an empty row).
@@ -31,15 +43,33 @@ public:
   // The table of a row: none unless the connection is active, its table list is loaded (the
   // database selection loads it) and the row is within 1 … number of tables.
   static TTable* TableOfRow(TDb* db, int row);
+  // The table of the current row; none while that row is hidden by the filter.
+  TTable* SelectedTable(TDb* db) const;
 
 signals:
+  // The copy-the-list button.
+  void copyListRequested();
   // The current row of the tables grid changed.
   void tableRowChanged(int row);
+  // A toggle was flipped: the filter runs again.
+  void filterChanged();
+  // A left click on the header cell of the marker column (favourites-only), or on the
+  // marker cell of a data row (that table's favourite mark).
+  void favouritesHeaderClicked();
+  void favouriteClicked(int row);
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-  QLineEdit* edtSearchTables_;
+  QLineEdit* edtSearchTable_;
+  QToolButton* btnTablesT_;
+  QToolButton* btnTablesV_;
+  QToolButton* tbTableCopy_;
   TStringGridView* TablesGrid_;
   TTablePages* pcTable_;
+  TDb* db_ = nullptr;   // the connection of the last fill
+  qint64 largest_ = 0;  // its largest table, taken once per fill
   int lastRow_ = -1;
   bool filling_ = false;
 };

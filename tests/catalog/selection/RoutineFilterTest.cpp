@@ -1,6 +1,8 @@
 #include "catalog/selection/RoutineFilter.h"
 
+#include "catalog/TDb.h"
 #include "foundation/grid/TStringGrid.h"
+#include "support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -38,5 +40,73 @@ TEST(RoutineFilterTest, RowsAreHiddenOrShownByTheirUpperCasedName) {
       }
     }
   }
+}
+} // namespace
+
+namespace {
+struct TRoutineCase {
+  const char* name;
+  const char* text;
+  bool fn;
+  bool pr;
+  bool tr;
+  bool favouritesOnly;
+  QStringList shown;
+};
+
+class RoutineToggleFilterTest : public ::testing::TestWithParam<TRoutineCase> {};
+
+// MS SQL routines: dbo_report (procedure), f_total (function, a favourite), trg_x
+// (trigger), proc_a (procedure).
+TEST_P(RoutineToggleFilterTest, RowsShowWhenTheTextTheTogglesAndFavouritesAllowThem) {
+  const TRoutineCase& c = GetParam();
+  TDb db;
+  db.driverId = QStringLiteral("MsSql");
+  TFunctionList routines;
+  const auto add = [&routines](const char* type, const char* name) {
+    routines.push_back(std::make_unique<TFunction>(QString::fromLatin1(type), QString(), QString(), QString(),
+                                                   QString::fromLatin1(name)));
+  };
+  add("P ", "dbo_report");
+  add("FN", "f_total");
+  add("TR", "trg_x");
+  add("P ", "proc_a");
+  routines[1]->highlighting = true;
+  TStringGrid grid(3, 5);
+  grid.SetFixedRows(1);
+  for (int r = 1; r <= 4; ++r) grid.SetCell(1, r, routines[static_cast<size_t>(r - 1)]->Name);
+
+  const TRoutineFilter filter{QString::fromUtf8(c.text), c.fn, c.pr, c.tr, c.favouritesOnly};
+  EXPECT_EQ(FilterRoutineRows(grid, db, routines, filter), c.shown.size());
+  QStringList shown;
+  for (int r = 1; r <= 4; ++r)
+    if (grid.RowVisible(r)) shown << grid.Cell(1, r);
+  EXPECT_EQ(shown, c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RoutineToggleFilterTest,
+    ::testing::Values(
+        TRoutineCase{"no toggle shows all", "", false, false, false, false,
+                     {QStringLiteral("dbo_report"), QStringLiteral("f_total"), QStringLiteral("trg_x"), QStringLiteral("proc_a")}},
+        TRoutineCase{"bracketed text searches its first part", "[dbo].[proc]", false, false, false, false, {QStringLiteral("dbo_report")}},
+        TRoutineCase{"FN shows functions", "", true, false, false, false, {QStringLiteral("f_total")}},
+        TRoutineCase{"PR and TR", "", false, true, true, false,
+                     {QStringLiteral("dbo_report"), QStringLiteral("trg_x"), QStringLiteral("proc_a")}},
+        TRoutineCase{"toggle and text together", "proc", true, false, false, false, {}},
+        TRoutineCase{"pasted list", "[proc_a], [F_TOTAL]", false, false, false, false,
+                     {QStringLiteral("f_total"), QStringLiteral("proc_a")}},
+        TRoutineCase{"pasted list with a toggle", "[proc_a], [f_total]", false, true, false, false, {QStringLiteral("proc_a")}},
+        TRoutineCase{"favourites only", "", false, false, false, true, {QStringLiteral("f_total")}},
+        TRoutineCase{"favourites only and a toggle", "", false, true, false, true, {}}),
+    TCaseName());
+
+TEST(RoutineToggleFilterGridTest, AGridThatDoesNotHoldOneRowPerRoutineIsLeftAlone) {
+  TDb db;
+  TFunctionList routines;
+  TStringGrid grid(3, 2);
+  grid.SetFixedRows(1);
+  EXPECT_EQ(FilterRoutineRows(grid, db, routines, TRoutineFilter{}), 0);
+  EXPECT_TRUE(grid.RowVisible(1));
 }
 } // namespace

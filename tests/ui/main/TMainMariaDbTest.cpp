@@ -115,7 +115,7 @@ TEST_F(TMainMariaDbTest, TheFunctionsPageListsFiltersAndShowsTheRoutinesOnceItIs
   const QString function = page->Editor()->text();
   EXPECT_TRUE(function.startsWith(QStringLiteral("CREATE"))) << function.toStdString();
   EXPECT_TRUE(function.endsWith(QStringLiteral("RETURN x * 2"))) << function.toStdString();
-  EXPECT_TRUE(page->Editor()->isReadOnly());
+  EXPECT_FALSE(page->Editor()->isReadOnly());  // edited and saved with "Save"
   EXPECT_EQ(main.windowTitle(), QStringLiteral("Server shop - f_double - ") + BaseTitle());
 
   // The search hides what does not match; blanks around a text that finds nothing go.

@@ -1,0 +1,8 @@
+#pragma once
+// The text of a view as the "Definition" page edits it.
+#include <QString>
+
+// MySQL writes a view's creation script as "CREATE ALGORITHM=UNDEFINED DEFINER=… VIEW `v`
+// AS …"; it becomes "CREATE OR REPLACE VIEW `v` AS …", which saves the view again when it
+// runs. Any other script is returned as it is.
+QString EditableViewDefinition(const QString& script);

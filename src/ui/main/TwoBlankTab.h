@@ -1,0 +1,6 @@
+#pragma once
+// Tab in a definition editor inserts two blanks at the caret (replacing a selection) instead
+// of moving the focus on.
+class TsqlMemo2;
+
+void InstallTwoBlankTab(TsqlMemo2* editor);

@@ -1,0 +1,41 @@
+#pragma once
+// A main window on a small demo shop (SQLite) in the test's own folder, selected, with the
+// scripted seams of TSchemaTestSeams.
+#include "platform/scripted/ScriptedClipboard.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
+#include "platform/scripted/ScriptedProcess.h"
+#include "ui/main/TMain.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+#include <memory>
+
+class TDb;
+class TTablesPage;
+
+// Scripted message boxes, dialogs, clipboard and processes for a test, and every run-dialog
+// question confirmed as shown (the messages are kept in `questions`).
+struct TSchemaTestSeams {
+  void Install();
+  void Remove();
+
+  TScriptedMessageBoxes* boxes = nullptr;
+  TScriptedClipboard* clipboard = nullptr;
+  TScriptedProcess* process = nullptr;
+  QStringList questions;
+};
+
+class TDemoShopWindowTest : public ::testing::Test, protected TSchemaTestSeams {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A new window on the shop (the connection is found again by its file).
+  void Open();
+  TTablesPage* Page() const;
+  // The names of the rows the tables grid shows, in grid order.
+  QStringList Shown() const;
+
+  QString path;
+  std::unique_ptr<TMain> main;
+  TDb* db = nullptr;
+};
