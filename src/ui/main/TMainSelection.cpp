@@ -11,6 +11,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "maintenance/BackupIndex.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
@@ -129,6 +130,7 @@ void TMain::TablesGridClick() {
     if (!db || !table) return;
     // 4.-7. The catalog pages.
     pages->Fill(*db, *table);
+    pages->FillBackups(*db, *table, panel_->BackupDirEdit()->text());
     // 8. The data.
     const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
     pages->SetDataVisible(dataShown);
@@ -182,6 +184,7 @@ void TMain::RefreshTables(bool ReloadWindow) {
     db->indexes.reset();
     db->fks.reset();
     db->ClearForeignKeyFieldsCache();
+    DropBackups(*db);
     if (db->active == 1) OpenWithTables(*db);  // the table list again, for the selection
   }
   TablesGridClick();

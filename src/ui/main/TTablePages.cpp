@@ -3,6 +3,7 @@
 #include "catalog/TDb.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "maintenance/BackupIndex.h"
 #include "ui/WidgetNames.h"
 #include "ui/main/GridCopy.h"
 
@@ -30,6 +31,7 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   tsForeignKeys_ = NewPage(this, QStringLiteral("tsForeignKeys"), QStringLiteral("Foreign keys"));
   tsIndexes_ = NewPage(this, QStringLiteral("tsIndexes"), QStringLiteral("Indexes"));
   tsTriggers_ = NewPage(this, QStringLiteral("tsTriggers"), QStringLiteral("Triggers"));
+  tsBackups_ = NewPage(this, QStringLiteral("tsBackups"), QStringLiteral("Backups"));
   tsData_ = NewPage(this, QStringLiteral("tsData"), QStringLiteral("Data"));
 
   columnsGrid_ = AddGrid(tsDefinition_, QStringLiteral("ColumnsGrid"), QStringLiteral("Columns"),
@@ -46,6 +48,8 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
                          {QString(), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Columns"),
                           QStringLiteral("Is primary"), QStringLiteral("Is unique")});
   triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), QStringLiteral("Triggers"), {QString(), QStringLiteral("Name")});
+  backupsGrid_ = AddGrid(tsBackups_, QStringLiteral("BackupsGrid"), QStringLiteral("Backups"),
+                         {QString(), QStringLiteral("Date"), QStringLiteral("Size"), QStringLiteral("Checksum")});
 }
 
 TStringGridView* TTablePages::AddGrid(QWidget* page, const QString& name, const QString& spoken,
@@ -66,6 +70,7 @@ TStringGrid& TTablePages::FkFromGrid() const { return *fkFromGrid_->Grid(); }
 TStringGrid& TTablePages::FkToGrid() const { return *fkToGrid_->Grid(); }
 TStringGrid& TTablePages::IndexesGrid() const { return *indexesGrid_->Grid(); }
 TStringGrid& TTablePages::TriggersGrid() const { return *triggersGrid_->Grid(); }
+TStringGrid& TTablePages::BackupsGrid() const { return *backupsGrid_->Grid(); }
 
 void TTablePages::SetPageCaption(QWidget* page, const QString& caption) {
   const int index = indexOf(page);
@@ -95,4 +100,10 @@ void TTablePages::Fill(TDb& db, const TTable& table) {
   columnsGrid_->setVisible(db.AssigneColumnToGrid(table.Name, ColumnsGrid()));
   if (table.isTable()) SetPageCaption(tsIndexes_, db.AssigneIndexToGrid(table.Name, IndexesGrid()));
   SetPageCaption(tsTriggers_, db.AssigneTriggerToGrid(table.Name, TriggersGrid()));
+}
+
+void TTablePages::FillBackups(TDb& db, const TTable& table, const QString& backupDir) {
+  const bool shown = table.isTable() || (table.isView() && db.isMySql());
+  setTabVisible(indexOf(tsBackups_), shown);
+  if (shown) AssigneBackupsToGrid(db, backupDir, table.Name, BackupsGrid());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the selected table (`pcTable`): "Definition" with the columns grid,
-// "Foreign keys" with the outgoing and incoming keys, "Indexes", "Triggers" and "Data".
+// "Foreign keys" with the outgoing and incoming keys, "Indexes", "Triggers", "Backups" and
+// "Data".
 // Filling them from the catalog is the table selection's job; the "Data" page holds
 // whatever widget the window puts there.
 #include <QTabWidget>
@@ -19,6 +20,10 @@ public:
   // tables only).
   void Fill(TDb& db, const TTable& table);
 
+  // The "Backups" page: shown for tables, and for views on MySQL, listing the table's
+  // backups in the backup folder.
+  void FillBackups(TDb& db, const TTable& table, const QString& backupDir);
+
   // The "Data" page: holds `content` (owned by the page from then on).
   void SetDataContent(QWidget* content);
   QWidget* DataPage() const { return tsData_; }
@@ -30,10 +35,13 @@ public:
   TStringGrid& FkToGrid() const;
   TStringGrid& IndexesGrid() const;
   TStringGrid& TriggersGrid() const;
+  TStringGrid& BackupsGrid() const;
+  TStringGridView* BackupsGridView() const { return backupsGrid_; }
   QWidget* DefinitionPage() const { return tsDefinition_; }
   QWidget* ForeignKeysPage() const { return tsForeignKeys_; }
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
+  QWidget* BackupsPage() const { return tsBackups_; }
 
 private:
   TStringGridView* AddGrid(QWidget* page, const QString& name, const QString& spoken, const QStringList& header);
@@ -43,10 +51,12 @@ private:
   QWidget* tsForeignKeys_;
   QWidget* tsIndexes_;
   QWidget* tsTriggers_;
+  QWidget* tsBackups_;
   QWidget* tsData_;
   TStringGridView* columnsGrid_;
   TStringGridView* fkFromGrid_;
   TStringGridView* fkToGrid_;
   TStringGridView* indexesGrid_;
   TStringGridView* triggersGrid_;
+  TStringGridView* backupsGrid_;
 };
