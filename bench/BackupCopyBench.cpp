@@ -1,6 +1,8 @@
 // Copying an unchanged table's 200 MB archive into today's backup folder: the backup's
 // copy, which lets events run about every 50 ms and asks its cancel check before each
-// block, beside Qt's plain file copy. The target is at most 1.5 times the plain copy.
+// block, beside Qt's plain file copy. The target is at most 1.5 times the plain copy; the
+// backup's copy also waits for the target to reach the disk (QSaveFile syncs on commit),
+// which the plain copy does not.
 #include "BenchSupport.h"
 #include "foundation/files/Files.h"
 

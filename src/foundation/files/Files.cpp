@@ -89,7 +89,7 @@ namespace {
 bool copyBlocks(QFile& source, qint64 expected, QSaveFile& target, bool BezProcessMessagess,
                 const std::function<bool()>& cancelled) {
   constexpr qint64 kEventsEveryMs = 50;
-  char block[4096];
+  char block[65536];
   qint64 copied = 0;
   QElapsedTimer sinceEvents;
   while (true) {

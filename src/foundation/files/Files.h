@@ -35,7 +35,7 @@ qint64 VelkostSuboru(const QString& Subor);
 // Gives `DoSuboru` the modification time of `ZoSuboru` (clearing and restoring a read-only
 // mark on the target). False when it could not.
 bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru);
-// Copies a file in blocks of 4096 bytes into a temporary file beside the target, then
+// Copies a file in blocks of 64 KiB into a temporary file beside the target, then
 // renames it over the target and copies the modification time. Creates the target folder
 // and clears a read-only mark on the target first. Unless `BezProcessMessagess`, lets the
 // user interface process its events before the first block and then about every 50 ms.
