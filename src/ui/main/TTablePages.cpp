@@ -50,6 +50,9 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), QStringLiteral("Triggers"), {QString(), QStringLiteral("Name")});
   backupsGrid_ = AddGrid(tsBackups_, QStringLiteral("BackupsGrid"), QStringLiteral("Backups"),
                          {QString(), QStringLiteral("Date"), QStringLiteral("Size"), QStringLiteral("Checksum")});
+  BackupsGrid().SetColWidth(1, 90);   // "yyyy MM dd"
+  BackupsGrid().SetColWidth(2, 80);
+  BackupsGrid().SetColWidth(3, 110);  // a 32-bit checksum
 }
 
 TStringGridView* TTablePages::AddGrid(QWidget* page, const QString& name, const QString& spoken,
