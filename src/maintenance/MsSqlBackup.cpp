@@ -117,7 +117,7 @@ bool RestoreMsSql(TDb& db, const QStringList& files) {
     DlgSprava(QStringLiteral("You do not have permission. Right click to Kestrel and run it as administrator."));
     return false;
   }
-  const QString chosen = files.first();
+  const QString& chosen = files.first();
   bool prepared = true;
   if (Pripona(chosen).toUpper() != QLatin1String("ZIP")) {
     for (int i = 0; i < files.size() && prepared; ++i) {

@@ -42,7 +42,7 @@ bool WriteZip(const QString& source, const QString& path) {
   }
   if (zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0) != 0) return false;
   if (zip_close(archive) != 0) return false;  // the guard discards it
-  guard.release();
+  (void)guard.release();  // zip_close freed the archive
   return true;
 }
 } // namespace

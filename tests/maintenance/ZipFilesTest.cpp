@@ -50,7 +50,7 @@ TEST(ZipFiles, AFullDiskLeavesTheSourceAndNoZip) {
   QTemporaryDir dir;
   const QString source = dir.filePath("t.sql");
   WriteFile(source, Noise(256 * 1024));  // does not compress below the limit
-  const TFileSizeLimit limit(64 * 1024);
+  const TFileSizeLimit limit(static_cast<rlim_t>(64) * 1024);
   ASSERT_TRUE(limit.Active());
   EXPECT_FALSE(FileToZip(source, dir.filePath("t.zip")));
   EXPECT_EQ(Entries(dir.path()), QStringList{"t.sql"}) << "no zip and no temporary file";

@@ -89,7 +89,7 @@ TEST_F(TbackupFormTest, TheDialogRunsModallyDatedByTheClock) {
   Platform().setClock(std::move(clock));
   auto dialogs = std::make_unique<TScriptedDialogs>();
   TScriptedDialogs* shown = dialogs.get();
-  dialogs->handlers.push_back([](QObject* dialog) {
+  dialogs->handlers.emplace_back([](QObject* dialog) {
     auto* form = qobject_cast<TbackupForm*>(dialog);
     if (form != nullptr) form->Timer1Timer();
     return 0;

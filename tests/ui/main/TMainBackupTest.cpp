@@ -63,7 +63,7 @@ TEST_F(TMainBackupTest, BackupRunsTheDialogAndTheBackupsPageListsTheResult) {
   ASSERT_NE(db, nullptr);
   main->DatabasesGridClick();
   main->ConnectionPanel()->BackupDirEdit()->setText(backups.path());
-  dialogs->handlers.push_back([](QObject* dialog) {
+  dialogs->handlers.emplace_back([](QObject* dialog) {
     auto* form = qobject_cast<TbackupForm*>(dialog);
     if (form != nullptr) form->Timer1Timer();
     return 0;
