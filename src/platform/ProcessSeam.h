@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 struct TProcessResult {
   bool started = false;  // false when the program could not be started at all
@@ -11,6 +12,7 @@ struct TProcessResult {
   QByteArray standardOutput;
   QByteArray standardError;
   QString errorText;  // why it did not start or did not finish
+  bool canceled = false;  // stopped by its cancel check (and killed)
 };
 
 class IProcessSeam {
@@ -19,6 +21,12 @@ public:
   // Runs the program without a window and waits for it (timeoutMs < 0: no limit).
   virtual TProcessResult run(const QString& program, const QStringList& arguments,
                              const QString& workingDirectory, int timeoutMs) = 0;
+  // Runs the program with its standard output going straight into `outputFile` (created
+  // or truncated; standard error is kept in the result). While it runs, pending events are
+  // processed and `cancelled` is asked about every 10 ms; when it answers true the program
+  // is killed and the result says `canceled`.
+  virtual TProcessResult runToFile(const QString& program, const QStringList& arguments, const QString& outputFile,
+                                   const std::function<bool()>& cancelled) = 0;
   // Starts the program and returns at once.
   virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
 };

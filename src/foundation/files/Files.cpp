@@ -7,7 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
+#include <QElapsedTimer>
 
 QString GetLnkName(const QString& Key, bool Common) {
   if (Common) return QString();
@@ -85,26 +85,31 @@ bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru) {
 
 namespace {
 // Copies the open source into the open target block by block; false on any failure,
-// including a source that changed size while it was read.
-bool copyBlocks(QFile& source, qint64 expected, QSaveFile& target, bool BezProcessMessagess) {
-  char block[4096];
+// including a source that changed size while it was read, and on a cancel.
+bool copyBlocks(QFile& source, qint64 expected, QSaveFile& target, bool BezProcessMessagess,
+                const std::function<bool()>& cancelled) {
+  constexpr qint64 kEventsEveryMs = 50;
+  char block[65536];
   qint64 copied = 0;
+  QElapsedTimer sinceEvents;
   while (true) {
+    if (!BezProcessMessagess && (!sinceEvents.isValid() || sinceEvents.elapsed() >= kEventsEveryMs)) {
+      QCoreApplication::processEvents();
+      sinceEvents.start();
+    }
+    if (cancelled && cancelled()) return false;
     const qint64 n = source.read(block, sizeof block);
     if (n < 0) return false;
     if (n == 0) break;
     if (target.write(block, n) != n) return false;
     copied += n;
-    if (!BezProcessMessagess) {
-      QCoreApplication::processEvents();
-      QThread::msleep(1);
-    }
   }
   return copied == expected && source.size() == expected;
 }
 } // namespace
 
-bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess) {
+bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess,
+              const std::function<bool()>& cancelled) {
   QFile source(ZoSuboru);
   const QFileInfo sourceInfo(ZoSuboru);
   if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
@@ -122,7 +127,7 @@ bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessM
   // only on commit; cancelWriting (or destruction) removes the temporary file.
   QSaveFile target(DoSuboru);
   target.setDirectWriteFallback(false);
-  bool ok = target.open(QIODevice::WriteOnly) && copyBlocks(source, expected, target, BezProcessMessagess) &&
+  bool ok = target.open(QIODevice::WriteOnly) && copyBlocks(source, expected, target, BezProcessMessagess, cancelled) &&
             target.flush() && setModificationTime(target, sourceTime);
   if (ok) {
     ok = target.commit();

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class QSaveFile;
 
@@ -34,12 +35,15 @@ qint64 VelkostSuboru(const QString& Subor);
 // Gives `DoSuboru` the modification time of `ZoSuboru` (clearing and restoring a read-only
 // mark on the target). False when it could not.
 bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru);
-// Copies a file in blocks of 4096 bytes into a temporary file beside the target, then
+// Copies a file in blocks of 64 KiB into a temporary file beside the target, then
 // renames it over the target and copies the modification time. Creates the target folder
 // and clears a read-only mark on the target first. Unless `BezProcessMessagess`, lets the
-// user interface process its events and pauses 1 ms between blocks. Returns false on any
-// failure, in which case the temporary file is removed and an existing target is untouched.
-bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess = true);
+// user interface process its events before the first block and then about every 50 ms.
+// `cancelled`, when given, is asked before each block; true stops the copy. Returns false on
+// any failure or cancel, in which case the temporary file is removed and an existing target
+// is untouched.
+bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess = true,
+              const std::function<bool()>& cancelled = {});
 
 // Fits a path into `Dlzka` characters ("abc...tail" or padded with blanks).
 QString SkratCestu(const QString& Cesta, int Dlzka);

@@ -1,5 +1,6 @@
 #include "platform/real/SystemProcess.h"
 
+#include <QCoreApplication>
 #include <QProcess>
 
 TProcessResult TSystemProcess::run(const QString& program, const QStringList& arguments,
@@ -21,6 +22,34 @@ TProcessResult TSystemProcess::run(const QString& program, const QStringList& ar
   }
   result.standardOutput = process.readAllStandardOutput();
   result.standardError = process.readAllStandardError();
+  result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  return result;
+}
+
+TProcessResult TSystemProcess::runToFile(const QString& program, const QStringList& arguments,
+                                         const QString& outputFile, const std::function<bool()>& cancelled) {
+  TProcessResult result;
+  QProcess process;
+  process.setStandardOutputFile(outputFile, QIODevice::Truncate);
+  process.start(program, arguments);
+  if (!process.waitForStarted()) {
+    result.errorText = process.errorString();
+    return result;
+  }
+  result.started = true;
+  while (!process.waitForFinished(10)) {
+    if (process.state() == QProcess::NotRunning) break;
+    result.standardError += process.readAllStandardError();
+    QCoreApplication::processEvents();
+    if (cancelled && cancelled()) {
+      result.canceled = true;
+      process.kill();
+      process.waitForFinished();
+      break;
+    }
+  }
+  result.standardError += process.readAllStandardError();
+  if (process.error() == QProcess::Crashed || result.canceled) result.errorText = process.errorString();
   result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
   return result;
 }

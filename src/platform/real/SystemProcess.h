@@ -5,5 +5,7 @@ class TSystemProcess : public IProcessSeam {
 public:
   TProcessResult run(const QString& program, const QStringList& arguments,
                      const QString& workingDirectory, int timeoutMs) override;
+  TProcessResult runToFile(const QString& program, const QStringList& arguments, const QString& outputFile,
+                           const std::function<bool()>& cancelled) override;
   bool startDetached(const QString& program, const QStringList& arguments) override;
 };

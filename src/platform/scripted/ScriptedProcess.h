@@ -10,14 +10,19 @@ struct TProcessCall {
   QStringList arguments;
   QString workingDirectory;
   bool detached = false;
+  QString outputFile;  // runToFile: where standard output goes
 };
 
 class TScriptedProcess : public IProcessSeam {
 public:
   TProcessResult run(const QString& program, const QStringList& arguments,
                      const QString& workingDirectory, int timeoutMs) override;
+  // Records the call; the handler may write the output file and look at `cancelled`.
+  TProcessResult runToFile(const QString& program, const QStringList& arguments, const QString& outputFile,
+                           const std::function<bool()>& cancelled) override;
   bool startDetached(const QString& program, const QStringList& arguments) override;
 
   std::function<TProcessResult(const TProcessCall&)> handler;
   QList<TProcessCall> calls;
+  std::function<bool()> lastCancelCheck;
 };

@@ -50,6 +50,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   BuildLayout();
   BuildMenus();
   InstallPageHooks();
+  InstallBackupCommands();
   InstallTabPath();
   InstallSchemaMenus();
   // 3. The backup folder.

@@ -164,6 +164,12 @@ private:
   void BuildMenus();
   // The data page and the query tabs take the steps of the selection sequences.
   void InstallPageHooks();
+  // "Backup" and the automatic backup at start run the backup dialog.
+  void InstallBackupCommands();
+  // "Restore database" (MS SQL connections only).
+  void Restoredatabase1Click();
+  // A backups row: its files are shown in the file manager.
+  void BackupsGridDblClick(int row);
   void UpdateBackButton();
   // pcTable's page changed: the triggers page loads the routine list it needs.
   void TablePageChanged();

@@ -11,6 +11,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "maintenance/BackupIndex.h"
 #include "query/widgets/TSqlHighlighter.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
@@ -133,6 +134,7 @@ void TMain::TablesGridClick() {
     pages->Fill(*db, *table);
     UpdateSqlDataHighlighterNames(table->Name);
     if (pages->currentWidget() == pages->DefinitionPage()) tsDefinitionShow();
+    pages->FillBackups(*db, *table, panel_->BackupDirEdit()->text());
     // 8. The data.
     const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
     pages->SetDataVisible(dataShown);
@@ -212,6 +214,7 @@ void TMain::RefreshTables(bool ReloadWindow) {
     db->indexes.reset();
     db->fks.reset();
     db->ClearForeignKeyFieldsCache();
+    DropBackups(*db);
     if (db->active == 1) OpenWithTables(*db);  // the table list again, for the selection
   }
   TablesGridClick();

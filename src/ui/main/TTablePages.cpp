@@ -4,6 +4,7 @@
 #include "catalog/selection/GridRowFilter.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "maintenance/BackupIndex.h"
 #include "query/widgets/TTextSearchDialog.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/WidgetNames.h"
@@ -40,6 +41,7 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   tsForeignKeys_ = NewPage(this, QStringLiteral("tsForeignKeys"), QStringLiteral("Foreign keys"));
   tsIndexes_ = NewPage(this, QStringLiteral("tsIndexes"), QStringLiteral("Indexes"));
   tsTriggers_ = NewPage(this, QStringLiteral("tsTriggers"), QStringLiteral("Triggers"));
+  tsBackups_ = NewPage(this, QStringLiteral("tsBackups"), QStringLiteral("Backups"));
   tsData_ = NewPage(this, QStringLiteral("tsData"), QStringLiteral("Data"));
 
   BuildDefinitionPage();
@@ -55,6 +57,11 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
                           QStringLiteral("Is primary"), QStringLiteral("Is unique")});
   BuildIndexFilter();
   triggersGrid_ = AddGrid(tsTriggers_, QStringLiteral("TriggersGrid"), QStringLiteral("Triggers"), {QString(), QStringLiteral("Name")});
+  backupsGrid_ = AddGrid(tsBackups_, QStringLiteral("BackupsGrid"), QStringLiteral("Backups"),
+                         {QString(), QStringLiteral("Date"), QStringLiteral("Size"), QStringLiteral("Checksum")});
+  BackupsGrid().SetColWidth(1, 90);   // "yyyy MM dd"
+  BackupsGrid().SetColWidth(2, 80);
+  BackupsGrid().SetColWidth(3, 110);  // a 32-bit checksum
 }
 
 TStringGridView* TTablePages::AddGrid(QWidget* page, const QString& name, const QString& spoken,
@@ -202,6 +209,7 @@ TStringGrid& TTablePages::FkFromGrid() const { return *fkFromGrid_->Grid(); }
 TStringGrid& TTablePages::FkToGrid() const { return *fkToGrid_->Grid(); }
 TStringGrid& TTablePages::IndexesGrid() const { return *indexesGrid_->Grid(); }
 TStringGrid& TTablePages::TriggersGrid() const { return *triggersGrid_->Grid(); }
+TStringGrid& TTablePages::BackupsGrid() const { return *backupsGrid_->Grid(); }
 
 void TTablePages::SetPageCaption(QWidget* page, const QString& caption) {
   const int index = indexOf(page);
@@ -235,4 +243,10 @@ void TTablePages::Fill(TDb& db, const TTable& table) {
 
 void TTablePages::FindInDefinition(bool backwards) {
   if (!SqlCreateQuery_->searchPanel()->GetSearchText().isEmpty()) SqlCreateQuery_->DoSearchReplaceText(false, backwards);
+}
+
+void TTablePages::FillBackups(TDb& db, const TTable& table, const QString& backupDir) {
+  const bool shown = table.isTable() || (table.isView() && db.isMySql());
+  setTabVisible(indexOf(tsBackups_), shown);
+  if (shown) AssigneBackupsToGrid(db, backupDir, table.Name, BackupsGrid());
 }

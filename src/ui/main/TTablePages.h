@@ -1,6 +1,7 @@
 #pragma once
 // The pages of the selected table (`pcTable`): "Definition" with the columns grid,
-// "Foreign keys" with the outgoing and incoming keys, "Indexes", "Triggers" and "Data".
+// "Foreign keys" with the outgoing and incoming keys, "Indexes", "Triggers", "Backups" and
+// "Data".
 // Filling them from the catalog is the table selection's job; the "Data" page holds
 // whatever widget the window puts there.
 #include <QTabWidget>
@@ -22,6 +23,10 @@ public:
   // Fills the catalog pages for the table; page visibility follows its kind (indexes for
   // tables only).
   void Fill(TDb& db, const TTable& table);
+
+  // The "Backups" page: shown for tables, and for views on MySQL, listing the table's
+  // backups in the backup folder.
+  void FillBackups(TDb& db, const TTable& table, const QString& backupDir);
 
   // The "Data" page: holds `content` (owned by the page from then on).
   void SetDataContent(QWidget* content);
@@ -57,10 +62,13 @@ public:
   TStringGrid& FkToGrid() const;
   TStringGrid& IndexesGrid() const;
   TStringGrid& TriggersGrid() const;
+  TStringGrid& BackupsGrid() const;
+  TStringGridView* BackupsGridView() const { return backupsGrid_; }
   QWidget* DefinitionPage() const { return tsDefinition_; }
   QWidget* ForeignKeysPage() const { return tsForeignKeys_; }
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
+  QWidget* BackupsPage() const { return tsBackups_; }
 
 signals:
   // "Save", "Reload" and "Edit as query" under the definition of a view.
@@ -81,6 +89,7 @@ private:
   QWidget* tsForeignKeys_;
   QWidget* tsIndexes_;
   QWidget* tsTriggers_;
+  QWidget* tsBackups_;
   QWidget* tsData_;
   TStringGridView* columnsGrid_;
   TStringGridView* fkFromGrid_;
@@ -96,4 +105,5 @@ private:
   QPushButton* btnSaveView_ = nullptr;
   QPushButton* btnReloadView_ = nullptr;
   QPushButton* btnEditViewAsQuery_ = nullptr;
+  TStringGridView* backupsGrid_;
 };

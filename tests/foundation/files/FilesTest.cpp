@@ -234,3 +234,18 @@ TEST(Files, PathsSplitAtSlash) {
   }
   EXPECT_EQ(OddelSubor(q("/tmp/Bez mena 1")), "/tmp/Bez mena 1");  // an unsaved editor's name stays whole
 }
+
+TEST(Files, FileCopyStopsWhenCancelledAndLeavesNoTarget) {
+  QTemporaryDir dir;
+  const QString from = dir.filePath("source.bin");
+  writeFile(from, sampleContent(64 * 4096));
+  const QString to = dir.filePath("copy.bin");
+  int asked = 0;
+  EXPECT_FALSE(FileCopy(from, to, false, [&] { return ++asked == 3; }));
+  EXPECT_EQ(asked, 3) << "asked before each block until it answered yes";
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList{"source.bin"});
+  // Never cancelled: the copy is whole.
+  EXPECT_TRUE(FileCopy(from, to, false, [] { return false; }));
+  EXPECT_EQ(readFile(to), readFile(from));
+}

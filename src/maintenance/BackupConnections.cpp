@@ -1,0 +1,38 @@
+#include "maintenance/BackupConnections.h"
+
+#include "catalog/TDb.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "foundation/log/TLog.h"
+#include "foundation/sql/SqlErrors.h"
+#include "maintenance/TBackupRun.h"
+
+#include <QCoreApplication>
+
+bool RunBackups(TConnectionList& list, TBackupRun& run, const TBackupProgress& progress) {
+  const int rows = list.Grid().RowCount();
+  int active = 0;
+  for (int row = 1; row < rows; ++row) active += list.RowActive(row) ? 1 : 0;
+  if (progress.connectionsCounted) progress.connectionsCounted(active);
+  Log().Clear();
+  for (int row = 1; row < rows; ++row) {
+    if (!list.RowActive(row)) continue;
+    if (progress.connectionStarted) progress.connectionStarted();
+    list.SelectRow(row);
+    TDb* db = list.GetDbByRow(row);
+    if (db == nullptr) continue;
+    Log().Add(QStringLiteral("--------------------"));
+    Log().Add(QStringLiteral("Database: ") + db->name);
+    try {
+      if (!db->dbConnect()) throw ESqlError(QStringLiteral("The connection ") + db->name +
+                                            QStringLiteral(" lacks its host, database, user or password."));
+      Log().Add(QStringLiteral("connected"));
+      if (!run.BackupDatabase(*db)) return false;
+    } catch (const ESqlError& e) {
+      Log().AddError(e.Message());
+    }
+    QCoreApplication::processEvents();
+    if (run.Canceled()) return false;
+  }
+  Log().Add(QStringLiteral("Finish"));
+  return true;
+}

@@ -1,0 +1,16 @@
+#pragma once
+// The backup run over the connection list: every active row in grid order is selected (the
+// main window follows), connected and backed up; a connection's failure is logged and the
+// run goes on with the next one; "Finish" ends a run that was not stopped.
+#include <functional>
+
+class TConnectionList;
+class TBackupRun;
+
+struct TBackupProgress {
+  std::function<void(int count)> connectionsCounted;
+  std::function<void()> connectionStarted;
+};
+
+// Clears the activity log and runs. False when the run was stopped.
+bool RunBackups(TConnectionList& list, TBackupRun& run, const TBackupProgress& progress = {});

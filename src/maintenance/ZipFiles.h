@@ -1,0 +1,19 @@
+#pragma once
+// Zip archives of backups (libzip, Deflate). An archive is written under a temporary name
+// beside its target and takes the target's name only when it was written whole and closed
+// without error, so a failed compression never leaves a zip that looks like a backup.
+#include <QString>
+
+// Compresses `source` into `zip` as one entry named by the source's file name; logs
+// "compress file " + source + " to zip". True when the zip is in place; the source is
+// then deleted. On failure the source stays and no zip (nor temporary file) is left.
+bool FileToZip(const QString& source, const QString& zip);
+
+// Extracts the entry named the zip's file name without extension + ".bak" into `target`
+// (replacing it); logs "unzip file " + zip + " to zip". False on any error, with no partial
+// target left.
+bool UnzipFile(const QString& zip, const QString& target);
+
+// The one entry of a zip written by FileToZip (tests and restores read it back); empty
+// with ok false when the archive or the entry cannot be read.
+QByteArray ReadZipEntry(const QString& zip, const QString& entry, bool* ok = nullptr);
