@@ -16,6 +16,7 @@
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
+#include "query/widgets/TsqlMemo2.h"
 #include "ui/dialogs/Toptions.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/QueryTabPage.h"
@@ -148,6 +149,15 @@ TEST_F(TMainOptionsTest, RunShowsTheTableThroughTheCodeOrOpensAQueryTab) {
   EXPECT_TRUE(QueryTexts().contains(batch));
   EXPECT_EQ(OrderRows(), rows);
   EXPECT_GT(rows, 0);
+}
+
+TEST_F(TMainOptionsTest, TheFilterHintNamesTheTableAndTheLanguage) {
+  auto* filter = main->findChild<TsqlMemo2*>(QStringLiteral("SqlData"));
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->PlaceholderText(), QStringLiteral("Search orders with a WHERE clause or in en-US..."));
+  SetAiLanguage(QStringLiteral("sk-SK - slovenčina"));
+  main->SelectTable(QStringLiteral("products"));
+  EXPECT_EQ(filter->PlaceholderText(), QStringLiteral("Search products with a WHERE clause or in sk-SK - slovenčina..."));
 }
 
 TEST_F(TMainOptionsTest, TheWindowUnregistersRunWhenItGoes) {
