@@ -25,7 +25,7 @@ void TChatBlockControl::resizeEvent(QResizeEvent* event) {
   AdjustHeight();
 }
 
-QPlainTextEdit* TChatBlockControl::NewMemo(const QString& name, const QString& spoken, QFont font, const QString& text) {
+QPlainTextEdit* TChatBlockControl::NewMemo(const QString& name, const QString& spoken, const QFont& font, const QString& text) {
   auto* memo = new QPlainTextEdit(this);
   memo->setObjectName(name);
   memo->setAccessibleName(spoken);

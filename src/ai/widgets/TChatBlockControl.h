@@ -22,7 +22,7 @@ protected:
   void SetPanelColor(const QColor& color);
   // A read-only, borderless text box of the block with a vertical scroll bar, in `font`
   // (its family falls back to the style hint's), holding `text`.
-  QPlainTextEdit* NewMemo(const QString& name, const QString& spoken, QFont font, const QString& text);
+  QPlainTextEdit* NewMemo(const QString& name, const QString& spoken, const QFont& font, const QString& text);
   void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -39,7 +39,7 @@ protected:
 
   // Opens the dialog; `step` works its controls while it shows.
   void Open(const std::function<void(Toptions&)>& step) {
-    dialogs->handlers.push_back([step](QObject* dialog) {
+    dialogs->handlers.emplace_back([step](QObject* dialog) {
       step(*qobject_cast<Toptions*>(dialog));
       return static_cast<int>(QDialog::Accepted);
     });
@@ -104,7 +104,7 @@ TEST_F(ToptionsTest, ClosingWritesBothAndKeepsTheOtherKeys) {
   EXPECT_EQ(file.value(QStringLiteral("AI/Enabled")).toString(), QStringLiteral("0"));
   EXPECT_EQ(file.value(QStringLiteral("Foreign/Key")).toString(), QStringLiteral("kept"));
   // A cancelled dialog writes too; reopened, it shows what was kept.
-  dialogs->handlers.push_back([](QObject*) { return static_cast<int>(QDialog::Rejected); });
+  dialogs->handlers.emplace_back([](QObject*) { return static_cast<int>(QDialog::Rejected); });
   options->Execute();
   EXPECT_EQ(AiLanguage(), QStringLiteral("sk-SK - slovenčina"));
   EXPECT_FALSE(AiOpenOnStart());

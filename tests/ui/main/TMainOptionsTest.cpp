@@ -97,7 +97,7 @@ TEST_F(TMainOptionsTest, F12OpensOptionsWhoseChoicesTheDataFollows) {
   ASSERT_GT(descending.size(), 2);
   EXPECT_GT(descending[0], descending[1]);
 
-  dialogs->handlers.push_back([](QObject* dialog) {
+  dialogs->handlers.emplace_back([](QObject* dialog) {
     auto* window = qobject_cast<Toptions*>(dialog);
     window->findChild<QRadioButton*>(QStringLiteral("DataSort1"))->click();
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
@@ -122,7 +122,7 @@ TEST_F(TMainOptionsTest, F12OpensOptionsWhoseChoicesTheDataFollows) {
 
   // Reopened, the dialog shows the kept language.
   QString shown;
-  dialogs->handlers.push_back([&shown](QObject* dialog) {
+  dialogs->handlers.emplace_back([&shown](QObject* dialog) {
     shown = dialog->findChild<QComboBox*>(QStringLiteral("Language"))->currentText();
     return static_cast<int>(QDialog::Rejected);
   });
