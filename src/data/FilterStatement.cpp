@@ -45,3 +45,7 @@ TSearchKey FilterSearchKey(const QString& filterText, const QString& searchText,
   if (searchText.isEmpty() || !filterText.contains(searchText)) return {};
   return {QStringLiteral("*"), containsVisibleAndChecked ? QLatin1Char('%') + searchText + QLatin1Char('%') : searchText};
 }
+
+QString FilterHint(const QString& TableName, const QString& language) {
+  return QStringLiteral("Search %1 with a WHERE clause or in %2...").arg(TableName, language);
+}

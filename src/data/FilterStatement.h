@@ -12,6 +12,10 @@ class TDb;
 // the statement has no ORDER BY.
 QString FilterExecuteSql(TDb& db, const QString& TableName, const QString& filterText);
 
+// The filter editor's grey hint for a table: "Search " + table + " with a WHERE clause or
+// in " + the assistant's language + "...".
+QString FilterHint(const QString& TableName, const QString& language);
+
 struct TSearchKey {
   QString key;    // "*" or empty
   QString value;  // the search text, or "%" + text + "%"

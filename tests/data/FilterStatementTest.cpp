@@ -48,4 +48,10 @@ TEST(FilterSearchKeyTest, KeyWhenTheSearchTextIsInTheFilter) {
   EXPECT_EQ(FilterSearchKey(QStringLiteral("`name` = 'abc'"), QStringLiteral("xyz"), false).key, QString());
   EXPECT_EQ(FilterSearchKey(QStringLiteral("`name` = 'abc'"), QString(), false).key, QString());
 }
+
+TEST(FilterHintTest, NamesTheTableAndTheLanguageAsTheyAre) {
+  EXPECT_EQ(FilterHint(QStringLiteral("orders"), QStringLiteral("en-US")),
+            QStringLiteral("Search orders with a WHERE clause or in en-US..."));
+  EXPECT_EQ(FilterHint(QStringLiteral("%2 <b>"), QStringLiteral("%1")), QStringLiteral("Search %2 <b> with a WHERE clause or in %1..."));
+}
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QStringList>
 #include <QUuid>
 #include <cstdio>
 
@@ -77,11 +78,24 @@ void WriteValue(const QString& key, const QVariant& value) {
 } // namespace
 
 QString GetUserLocaleName() {
-  const QLocale locale;
-  if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) {
-    return QStringLiteral("en-US");
-  }
+  const QString name = GetIsoLanguageCode(QLocale());
+  return name.isEmpty() ? QStringLiteral("en-US") : name;
+}
+
+QString GetIsoLanguageCode(const QLocale& locale) {
+  if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage) return QString();
   return locale.name().replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
+QStringList AiLanguageChoices(const QString& stored) {
+  QStringList choices{stored};
+  for (const QLocale& locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+    const QString code = GetIsoLanguageCode(locale);
+    if (code.isEmpty()) continue;
+    const QString entry = QStringLiteral("%1 - %2").arg(code, locale.nativeLanguageName());
+    if (!choices.contains(entry)) choices << entry;
+  }
+  return choices;
 }
 
 QString AiSettingsFileName() { return QDir(TConf::GetAppData()).filePath(QStringLiteral("config.ini")); }

@@ -3,10 +3,18 @@
 // read and written one value at a time. Booleans are written as "1"/"0" and read as true
 // for any non-zero whole number; a missing file or key gives the default. A value that
 // cannot be saved keeps the old file whole and shows "IO error - " + the file name.
+#include <QLocale>
 #include <QString>
+#include <QStringList>
 
 // The user's locale name in the form "en-US"; "en-US" when the locale is "C" or unknown.
 QString GetUserLocaleName();
+// The locale's name in the same form ("de-AT"); empty for the "C" locale, which names no
+// language.
+QString GetIsoLanguageCode(const QLocale& locale);
+// The choices of the assistant's language: `stored` first, then "name - native name" for
+// every language Qt knows, in Qt's order, each text once.
+QStringList AiLanguageChoices(const QString& stored);
 
 QString AiSettingsFileName();
 

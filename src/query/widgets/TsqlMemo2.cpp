@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 constexpr int kSearchMarker = 20;
@@ -64,6 +65,10 @@ TsqlMemo2::TsqlMemo2(QWidget* owner, bool proposal) : QsciScintilla(owner) {
     setFocus();
   });
   connect(this, &QsciScintilla::textChanged, this, &TsqlMemo2::UpdateSearchLines);
+  // The hint comes and goes with the text.
+  connect(this, &QsciScintilla::textChanged, this, [this] {
+    if (!placeholder_.isEmpty()) viewport()->update();
+  });
 
   LiveEditors().append(this);
 }
@@ -282,6 +287,25 @@ void TsqlMemo2::mousePressEvent(QMouseEvent* event) {
 void TsqlMemo2::resizeEvent(QResizeEvent* event) {
   QsciScintilla::resizeEvent(event);
   LayoutSearchPanel();
+}
+
+void TsqlMemo2::SetPlaceholderText(const QString& text) {
+  placeholder_ = text;
+  viewport()->update();
+}
+
+void TsqlMemo2::paintEvent(QPaintEvent* event) {
+  QsciScintilla::paintEvent(event);
+  if (placeholder_.isEmpty() || length() > 0) return;
+  constexpr int kMargins = 5;
+  constexpr int kInset = 4;
+  int left = kInset;
+  for (int m = 0; m < kMargins; ++m) left += marginWidth(m);
+  QPainter painter(viewport());
+  painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+  painter.setFont(font());
+  painter.drawText(viewport()->rect().adjusted(left, 1, -kInset, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   placeholder_);
 }
 
 void TsqlMemo2::LayoutSearchPanel() {

@@ -74,6 +74,10 @@ public:
   // Replaces the text with RepairPastedCode's result when it differs (one undo step).
   void RepairPastedText();
 
+  // The grey hint the editor shows while it is empty.
+  void SetPlaceholderText(const QString& text);
+  QString PlaceholderText() const { return placeholder_; }
+
   // The clipboard is the program's clipboard seam, for the keys and the context menu alike.
   void copy() override;
   void cut() override;
@@ -84,6 +88,7 @@ protected:
   void keyReleaseEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
 private:
   void LayoutSearchPanel();
@@ -93,6 +98,7 @@ private:
 
   std::unique_ptr<TSqlCompletion> FCompletion;
   QString selectedTable_;
+  QString placeholder_;
   QPointer<QAbstractButton> executeButton;
   TSqlHighlighter* highlighter;
   TTextSearchDialog* searchPanel_;

@@ -3,6 +3,8 @@
 
 #include "catalog/TDb.h"
 #include "catalog/TTable.h"
+#include "data/FilterStatement.h"
+#include "foundation/config/AiSettings.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlErrors.h"
 #include "query/widgets/TsqlMemo2.h"
@@ -47,6 +49,7 @@ void TDataPage::SetTable(TDb* db, TTable* table) {
   }
   sqlData_->SetCompletionTables(tableNames);
   sqlData_->SetSelectedTable(table != nullptr ? table->Name : QString(), columnNames, table != nullptr ? table->Description : QString());
+  sqlData_->SetPlaceholderText(table != nullptr ? FilterHint(table->Name, AiLanguage()) : QString());
   SetRelations(relations, relation);
 }
 

@@ -10,7 +10,9 @@
 #include "foundation/files/Files.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/widgets/TLogView.h"
+#include "ai/ChatCodeRun.h"
 #include "ui/WidgetNames.h"
+#include "ui/dialogs/Toptions.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
@@ -71,6 +73,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
 
 TMain::~TMain() {
   if (SelectedDbSource() == list_.get()) SetSelectedDbSource(nullptr);
+  ChatRunHooks() = TChatRunHooks();
   keepAlive_->Stop();
   // The query tabs leave their pages first; the views and the panel go before the list
   // they show.
@@ -191,6 +194,10 @@ void TMain::BuildMenus() {
   actNewQuery_->setObjectName(QStringLiteral("actNewQuery"));
   actNewQuery_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   actNewQuery_->setVisible(false);  // only while an active database is selected
+  options_ = new Toptions(this);
+  actOptions_ = main->addAction(QStringLiteral("Options"), options_, &Toptions::Execute);
+  actOptions_->setObjectName(QStringLiteral("actOptions"));
+  actOptions_->setShortcut(QKeySequence(Qt::Key_F12));
   main->addAction(QStringLiteral("About"), this, &TMain::ShowAbout)->setObjectName(QStringLiteral("actAbout"));
 }
 
@@ -202,6 +209,9 @@ void TMain::InstallPageHooks() {
   };
   hooks_.applyDataFilter = [this](const QString& filter) { dataPage_->SetFilterAndExecute(filter); };
   hooks_.openQueryText = [this](const QString& text) { queryTabs_->CreateAndUseQuery(text); };
+  // "Run" of the assistant's code: its table's data through the code, else a new query tab.
+  ChatRunHooks().selectTable = [this](const QString& table, const QString& code) { SelectTable(table, code); };
+  ChatRunHooks().openQuery = [this](const QString& code) { hooks_.openQueryText(code); };
 }
 
 void TMain::SetPanelWidth(int width, bool tabsOnLeft) {

@@ -29,6 +29,7 @@ class TMainStatusBar;
 class TTable;
 class TSchemaPopup;
 class TTablesPage;
+class Toptions;
 struct TStartupFiles;
 
 class TMain : public QMainWindow {
@@ -145,6 +146,9 @@ public:
   TDataPage* DataPage() const { return dataPage_; }
   TQueryTabs* QueryTabs() const { return queryTabs_; }
   QAction* NewQueryAction() const { return actNewQuery_; }
+  // "Options" (F12), made once.
+  Toptions* Options() const { return options_; }
+  QAction* OptionsAction() const { return actOptions_; }
   QTabWidget* MainPages() const { return pcMain_; }
   TMainStatusBar* Status() const { return status_; }
   TKeepAlive& KeepAlive() const { return *keepAlive_; }
@@ -203,6 +207,8 @@ private:
   TDataPage* dataPage_ = nullptr;
   TQueryTabs* queryTabs_ = nullptr;
   QAction* actNewQuery_ = nullptr;
+  QAction* actOptions_ = nullptr;
+  Toptions* options_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;
   QSplitter* Splitter2_ = nullptr;
   QWidget* LogPanel_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/main/TMain.h"
 
+#include "ai/ChatCodeRun.h"
 #include "catalog/DbTestRecords.h"
 #include "catalog/LiveSql.h"
 #include "catalog/TDb.h"
@@ -13,7 +14,9 @@
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
+#include "ui/main/QueryTabPage.h"
 #include "ui/main/TMainStatusBar.h"
+#include "ui/main/TQueryTabs.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
@@ -162,6 +165,31 @@ TEST_F(TMainMariaDbTest, TheFunctionsPageListsFiltersAndShowsTheRoutinesOnceItIs
   EXPECT_EQ(main.GetSelectedFunction(), nullptr);
   EXPECT_EQ(main.Status()->Panel(0), QStringLiteral("1 tables / views"));
   EXPECT_EQ(main.windowTitle(), QStringLiteral("Local - notes - ") + BaseTitle());
+  EXPECT_EQ(boxes->shown.size(), 0);
+}
+TEST_F(TMainMariaDbTest, RunOfChatCodeLoadsOneQueryAndOpensAnythingElseInAQueryTab) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  RunOrFail(*fresh.record, QStringLiteral("CREATE TABLE orders (id INT PRIMARY KEY, note VARCHAR(20))"));
+  RunOrFail(*fresh.record, QStringLiteral("INSERT INTO orders VALUES (1, 'a'), (2, 'b'), (3, 'c')"));
+  TMain main;
+  TDb* db = OpenServerShop(main, server, fresh);
+  ASSERT_TRUE(ChatRunAvailable());
+
+  RunChatCode(QStringLiteral("select * from `orders` where id=2"), db);
+  EXPECT_EQ(main.TablesPage()->CurrentName(), QStringLiteral("orders"));
+  const TStringGrid& grid = main.DataPage()->DataGrid();
+  ASSERT_EQ(grid.Cell(1, 0), QStringLiteral("id"));
+  EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("2"));
+  EXPECT_NE(grid.Cell(0, 2), QStringLiteral("."));
+
+  const QString batch = QStringLiteral("select * from orders where id=1; delete from orders");
+  RunChatCode(batch, db);
+  QStringList texts;
+  for (int number : main.QueryTabs()->Numbers())
+    if (IQueryTabPage* tab = main.QueryTabs()->Tab(number)) texts << tab->EditorText();
+  EXPECT_TRUE(texts.contains(batch));
+  EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT count(*) FROM orders")), QStringLiteral("3"));
   EXPECT_EQ(boxes->shown.size(), 0);
 }
 } // namespace
