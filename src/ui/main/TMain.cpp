@@ -154,6 +154,7 @@ void TMain::BuildLayout() {
   connect(tablesPage_, &TTablesPage::tableRowChanged, this, [this](int) { TablesGridClick(); });
   connect(tablesPage_->SearchBox(), &QLineEdit::textChanged, this, [this] { edtSearchTableChange(); });
   connect(tablesPage_->Pages(), &QTabWidget::currentChanged, this, [this](int) { TablePageChanged(); });
+  ConnectFkDiagram();
   connect(dataPage_, &TDataPage::backRequested, this, &TMain::GoBack);
   connect(dataPage_, &TDataPage::openTableRequested, this,
           [this](const QString& table, const QString& statement) { SelectTable(table, statement); });

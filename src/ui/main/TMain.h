@@ -57,6 +57,10 @@ public:
   // tbBack: the previous table of the history.
   void GoBack();
   void RefreshTables(bool ReloadWindow);
+  // The foreign-key diagram of the table (from the cached catalog).
+  void PaintFkDiagram2(TDb& db, const TTable& table);
+  // "Export schema diagram" of the connection list: the schema page of the selected connection.
+  void Exportschemadiagram1Click();
   const TTableHistory& HistoryTables() const { return historyTables_; }
 
   // --- Title and status bar ---
@@ -117,6 +121,8 @@ protected:
 private:
   void BuildLayout();
   void BuildMenus();
+  // The diagram's table presses and the schema page command.
+  void ConnectFkDiagram();
   // The data page and the query tabs take the steps of the selection sequences.
   void InstallPageHooks();
   void UpdateBackButton();

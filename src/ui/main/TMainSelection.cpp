@@ -129,6 +129,7 @@ void TMain::TablesGridClick() {
     if (!db || !table) return;
     // 4.-7. The catalog pages.
     pages->Fill(*db, *table);
+    PaintFkDiagram2(*db, *table);
     // 8. The data.
     const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
     pages->SetDataVisible(dataShown);

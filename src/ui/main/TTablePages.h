@@ -1,11 +1,13 @@
 #pragma once
 // The pages of the selected table (`pcTable`): "Definition" with the columns grid,
-// "Foreign keys" with the outgoing and incoming keys, "Indexes", "Triggers" and "Data".
+// "Foreign keys" with the outgoing and incoming keys (as grids and as a diagram), "Indexes",
+// "Triggers" and "Data".
 // Filling them from the catalog is the table selection's job; the "Data" page holds
 // whatever widget the window puts there.
 #include <QTabWidget>
 
 class TDb;
+class TFkDiagramPage;
 class TStringGrid;
 class TStringGridView;
 class TTable;
@@ -34,6 +36,8 @@ public:
   QWidget* ForeignKeysPage() const { return tsForeignKeys_; }
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
+  // The "Diagram" sub-page of "Foreign keys".
+  TFkDiagramPage* FkDiagram() const { return fkDiagram_; }
 
 private:
   TStringGridView* AddGrid(QWidget* page, const QString& name, const QString& spoken, const QStringList& header);
@@ -49,4 +53,5 @@ private:
   TStringGridView* fkToGrid_;
   TStringGridView* indexesGrid_;
   TStringGridView* triggersGrid_;
+  TFkDiagramPage* fkDiagram_;
 };
