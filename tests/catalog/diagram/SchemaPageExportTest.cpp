@@ -95,7 +95,7 @@ TEST_F(SchemaPageExportTest, WritesThePageOfTheCatalogWithoutTheProgramsOwnTable
 }
 
 TEST_F(SchemaPageExportTest, CancelWritesNothing) {
-  files->answers.push_back({});
+  files->answers.emplace_back();
   EXPECT_FALSE(ExportSchemaPage(*db));
   EXPECT_TRUE(desktop->opened.isEmpty());
   EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("out"))).exists());
