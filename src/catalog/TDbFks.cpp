@@ -26,6 +26,10 @@ std::vector<const TFkList*> EveryKeyList(TDb& db) {
     const TFkList* incoming = db.GetFks(t->Name);
     if (incoming != nullptr && seen.insert(incoming).second) lists.push_back(incoming);
   }
+  // Then the keys to tables the catalog does not list (another schema, a dropped table).
+  if (db.fks)
+    for (const auto& [name, list] : db.fks->Lists())
+      if (seen.insert(&list).second) lists.push_back(&list);
   return lists;
 }
 

@@ -124,3 +124,5 @@ QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).
 QString AiHost() { return ReadValue(QStringLiteral("AI/Host"), QString()).toString(); }
 
 QString TransferHost() { return ReadValue(QStringLiteral("Transfer/Host"), QString()).toString(); }
+
+QString SchemaScriptSite() { return ReadValue(QStringLiteral("Export/SchemaScriptSite"), QString()).toString().trimmed(); }

@@ -32,6 +32,10 @@ QString AiToken();
 // the deployment has set none).
 QString AiHost();
 QString TransferHost();
+// "Export"/"SchemaScriptSite": the web site the exported schema page loads its script from
+// (its "/js/database_schema.js"). Empty by default: the page then loads the copy written
+// beside it, so it runs no remote code unless the user names a site.
+QString SchemaScriptSite();
 // "AI"/"QueryTimeLimit": how many seconds a query from outside the user's typing (an
 // assistant's answer, a repaired filter) may run; default 30, also for a value that is no
 // whole number above 0.

@@ -165,6 +165,7 @@ void TMain::BuildLayout() {
   connect(tablesPage_->Pages(), &TTablePages::saveViewRequested, this, &TMain::SaveViewClick);
   connect(tablesPage_->Pages(), &TTablePages::reloadViewRequested, this, &TMain::TablesGridClick);
   connect(tablesPage_->Pages(), &TTablePages::editViewAsQueryRequested, this, &TMain::ShowCreateScript);
+  ConnectFkDiagram();
   connect(dataPage_, &TDataPage::backRequested, this, &TMain::GoBack);
   connect(dataPage_, &TDataPage::openTableRequested, this,
           [this](const QString& table, const QString& statement) { SelectTable(table, statement); });

@@ -80,6 +80,10 @@ public:
   // tbBack: the previous table of the history.
   void GoBack();
   void RefreshTables(bool ReloadWindow);
+  // The foreign-key diagram of the table (from the cached catalog).
+  void PaintFkDiagram2(TDb& db, const TTable& table);
+  // "Export schema diagram" of the connection list: the schema page of the selected connection.
+  void Exportschemadiagram1Click();
   const TTableHistory& HistoryTables() const { return historyTables_; }
 
   // --- Title and status bar ---
@@ -166,6 +170,8 @@ protected:
 private:
   void BuildLayout();
   void BuildMenus();
+  // The diagram's table presses and the schema page command.
+  void ConnectFkDiagram();
   // The data page and the query tabs take the steps of the selection sequences.
   void InstallPageHooks();
   // "Backup" and the automatic backup at start run the backup dialog.

@@ -135,6 +135,7 @@ void TMain::TablesGridClick() {
     UpdateSqlDataHighlighterNames(table->Name);
     if (pages->currentWidget() == pages->DefinitionPage()) tsDefinitionShow();
     pages->FillBackups(*db, *table, panel_->BackupDirEdit()->text());
+    PaintFkDiagram2(*db, *table);
     // 8. The data.
     const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
     pages->SetDataVisible(dataShown);

@@ -10,6 +10,7 @@
 #include "ui/WidgetNames.h"
 #include "ui/main/GridCopy.h"
 #include "ui/main/SchemaGridsDrawing.h"
+#include "ui/main/TFkDiagramPage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,12 +46,16 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   tsData_ = NewPage(this, QStringLiteral("tsData"), QStringLiteral("Data"));
 
   BuildDefinitionPage();
-  tsForeignKeys_->layout()->addWidget(Named(new QLabel(QStringLiteral("Outgoing"), tsForeignKeys_),
-                                            QStringLiteral("labFkFrom")));
-  fkFromGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkFromGrid"), QStringLiteral("Outgoing foreign keys"), FkHeader());
-  tsForeignKeys_->layout()->addWidget(Named(new QLabel(QStringLiteral("Incoming"), tsForeignKeys_),
-                                            QStringLiteral("labFkTo")));
-  fkToGrid_ = AddGrid(tsForeignKeys_, QStringLiteral("FkToGrid"), QStringLiteral("Incoming foreign keys"), FkHeader());
+  // The keys as grids ("Structure") and as a picture ("Diagram").
+  auto* fkPages = Named(new QTabWidget(tsForeignKeys_), QStringLiteral("pcForeignKeys"));
+  tsForeignKeys_->layout()->addWidget(fkPages);
+  QWidget* structure = NewPage(fkPages, QStringLiteral("tsFkStructure"), QStringLiteral("Structure"));
+  fkDiagram_ = new TFkDiagramPage(fkPages);
+  fkPages->addTab(fkDiagram_, QStringLiteral("Diagram"));
+  structure->layout()->addWidget(Named(new QLabel(QStringLiteral("Outgoing"), structure), QStringLiteral("labFkFrom")));
+  fkFromGrid_ = AddGrid(structure, QStringLiteral("FkFromGrid"), QStringLiteral("Outgoing foreign keys"), FkHeader());
+  structure->layout()->addWidget(Named(new QLabel(QStringLiteral("Incoming"), structure), QStringLiteral("labFkTo")));
+  fkToGrid_ = AddGrid(structure, QStringLiteral("FkToGrid"), QStringLiteral("Incoming foreign keys"), FkHeader());
   for (TStringGridView* keys : {fkFromGrid_, fkToGrid_}) keys->SetDrawCellHook(KeyGridDrawHook(*keys->Grid()));
   indexesGrid_ = AddGrid(tsIndexes_, QStringLiteral("IndexesGrid"), QStringLiteral("Indexes"),
                          {QString(), QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Columns"),

@@ -1,7 +1,7 @@
 #pragma once
 // The pages of the selected table (`pcTable`): "Definition" with the columns grid,
-// "Foreign keys" with the outgoing and incoming keys, "Indexes", "Triggers", "Backups" and
-// "Data".
+// "Foreign keys" with the outgoing and incoming keys (as grids and as a diagram), "Indexes",
+// "Triggers", "Backups" and "Data".
 // Filling them from the catalog is the table selection's job; the "Data" page holds
 // whatever widget the window puts there.
 #include <QTabWidget>
@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDb;
+class TFkDiagramPage;
 class TsqlMemo2;
 class TStringGrid;
 class TStringGridView;
@@ -69,6 +70,8 @@ public:
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
   QWidget* BackupsPage() const { return tsBackups_; }
+  // The "Diagram" sub-page of "Foreign keys".
+  TFkDiagramPage* FkDiagram() const { return fkDiagram_; }
 
 signals:
   // "Save", "Reload" and "Edit as query" under the definition of a view.
@@ -106,4 +109,5 @@ private:
   QPushButton* btnReloadView_ = nullptr;
   QPushButton* btnEditViewAsQuery_ = nullptr;
   TStringGridView* backupsGrid_;
+  TFkDiagramPage* fkDiagram_;
 };
