@@ -13,7 +13,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14
     clang-14 libclang-rt-14-dev
-    firebird3.0-server firebird3.0-utils python3 desktop-file-utils appstream dpkg-dev file)
+    firebird3.0-server firebird3.0-utils python3 desktop-file-utils appstream dpkg-dev file qt6-declarative-dev)
 fi
 if [ "${1:-}" = "--package" ]; then
   packages+=(dpkg-dev file)

@@ -8,6 +8,11 @@
 
 #include <QCoreApplication>
 
+QString BackupFailuresText(int failures) {
+  return QStringLiteral("The backup is incomplete: %1 of its parts failed. The lines above in red say which.")
+      .arg(failures);
+}
+
 bool RunBackups(TConnectionList& list, TBackupRun& run, const TBackupProgress& progress) {
   const int rows = list.Grid().RowCount();
   int active = 0;
@@ -28,11 +33,13 @@ bool RunBackups(TConnectionList& list, TBackupRun& run, const TBackupProgress& p
       Log().Add(QStringLiteral("connected"));
       if (!run.BackupDatabase(*db)) return false;
     } catch (const ESqlError& e) {
+      run.CountFailure();
       Log().AddError(e.Message());
     }
     QCoreApplication::processEvents();
     if (run.Canceled()) return false;
   }
+  if (run.FailedTables() > 0) Log().AddErrorLine(BackupFailuresText(run.FailedTables()));
   Log().Add(QStringLiteral("Finish"));
   return true;
 }

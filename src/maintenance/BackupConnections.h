@@ -12,5 +12,9 @@ struct TBackupProgress {
   std::function<void()> connectionStarted;
 };
 
-// Clears the activity log and runs. False when the run was stopped.
+// The red line before "Finish" of a run with failures.
+QString BackupFailuresText(int failures);
+
+// Clears the activity log and runs; a run with failures says so before "Finish". False
+// when the run was stopped.
 bool RunBackups(TConnectionList& list, TBackupRun& run, const TBackupProgress& progress = {});

@@ -78,34 +78,40 @@ QString MsSqlRestoreQuestion(const QString& chosenFile, const QString& dataName,
          QStringLiteral("Are you sure?");
 }
 
-void RunDbBackupMsSql(TDb& db, const QString& dateFolder) {
+bool RunDbBackupMsSql(TDb& db, const QString& dateFolder) {
   if (!QDir().mkpath(dateFolder)) {
     Log().AddError(QStringLiteral("The backup folder ") + dateFolder + QStringLiteral(" cannot be created."));
-    return;
+    return false;
   }
   const QString base = QDir(dateFolder).filePath(SafeFileName(db.name));
   const QString bak = base + QStringLiteral(".bak");
   const QString zip = base + QStringLiteral(".zip");
   if (VelkostSuboru(zip) > 0) {
     Log().Add(QStringLiteral("backup file already exists"));
-    return;
+    return true;
   }
   QFile::remove(bak);
   QFile::remove(zip);
   const QString temporary = MsSqlTemporaryFile(MsSqlBackupFolder(db));
   QFile::remove(temporary);
-  if (!ExecuteLogged(db.CatalogRunner(), MsSqlBackupStatement(db, temporary))) return;
+  if (QFile::exists(temporary)) {
+    // The server would add this backup to the old file's, and a restore would read the old one.
+    Log().AddError(QStringLiteral("The old backup ") + temporary + QStringLiteral(" cannot be removed."));
+    return false;
+  }
+  if (!ExecuteLogged(db.CatalogRunner(), MsSqlBackupStatement(db, temporary))) return false;
   if (!MoveFile(temporary, bak)) {
     QFile::remove(bak);
     Log().AddError(QStringLiteral("The backup ") + temporary + QStringLiteral(" cannot be moved to ") + bak +
                    QStringLiteral("; the server must write it on this computer."));
-    return;
+    return false;
   }
   if (!FileToZip(bak, zip)) {
     Log().AddError(QStringLiteral("The backup ") + bak + QStringLiteral(" cannot be compressed; it is kept."));
-    return;
+    return false;
   }
   DropBackups(db);
+  return true;
 }
 
 bool RestoreMsSql(TDb& db, const QStringList& files) {
@@ -128,7 +134,10 @@ bool RestoreMsSql(TDb& db, const QStringList& files) {
   } else {
     prepared = UnzipFile(chosen, temporary);
   }
-  if (!prepared) Log().AddError(QStringLiteral("The file ") + chosen + QStringLiteral(" cannot be prepared as ") + temporary);
+  if (!prepared) {
+    Log().AddError(QStringLiteral("The file ") + chosen + QStringLiteral(" cannot be prepared as ") + temporary);
+    return false;
+  }
 
   ISqlRunner& runner = db.CatalogRunner();
   runner.SetText(QStringLiteral("RESTORE FILELISTONLY FROM DISK = ") + db.fValue(temporary));

@@ -24,8 +24,8 @@ QString MsSqlRestoreQuestion(const QString& chosenFile, const QString& dataName,
                              const QString& database, const QString& dataFile, const QString& logFile);
 
 // The whole-database backup of one connection below `dateFolder` (BackupDir/date). A
-// failed BACKUP or move leaves no .bak and no zip and is logged.
-void RunDbBackupMsSql(TDb& db, const QString& dateFolder);
+// failed BACKUP or move leaves no .bak and no zip, is logged and gives false.
+bool RunDbBackupMsSql(TDb& db, const QString& dateFolder);
 
 // Restores the database from the chosen files (one zip, or one or more .bak files):
 // prepares the server-side file, asks, switches to master, SINGLE_USER, RESTORE, and back

@@ -68,7 +68,7 @@ bool TBackupRun::BackupDatabase(TDb& db) {
   const int count = static_cast<int>(tables->size() + (routines != nullptr ? routines->size() : 0));
   if (objectsCounted) objectsCounted(count);
   if (db.isMsSql()) {
-    RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()));
+    if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()))) ++failedTables_;
     return !Canceled();
   }
   if (db.isSqLite()) RunDbBackupSqlite(db);
@@ -187,9 +187,17 @@ void TBackupRun::WriteScript(TDb& db, const QString& object, const std::function
     return;
   }
   Log().Add(QStringLiteral("backuping"));
-  const QString text = script();
+  QString text;
+  try {
+    text = script();
+  } catch (const ESqlError& e) {
+    // One object the server will not describe (a missing right, say) leaves the rest to run.
+    TableFailed(object, e.Message());
+    return;
+  }
   QSaveFile file(path);
   if (text.isEmpty() || !file.open(QIODevice::WriteOnly) || !CommitWhole(file, (text + QLatin1Char('\n')).toUtf8())) {
+    ++failedTables_;
     Log().AddError(QStringLiteral("The script of ") + object + QStringLiteral(" cannot be written to ") + path);
     return;
   }
@@ -206,7 +214,10 @@ void TBackupRun::RunDbBackupFnc(TDb& db, TFunction& routine) {
 
 void TBackupRun::RunDbBackupSqlite(TDb& db) {
   const QString folder = QDir(backupDir_).filePath(DateFolder());
-  if (!PrepareFolder(folder)) return;
+  if (!PrepareFolder(folder)) {
+    ++failedTables_;
+    return;
+  }
   const QString base = QDir(folder).filePath(SafeFileName(db.name));
   const QString zipFile = base + QStringLiteral(".zip");
   if (VelkostSuboru(zipFile) > 0) {
@@ -217,11 +228,13 @@ void TBackupRun::RunDbBackupSqlite(TDb& db) {
   QString error;
   if (!CopySqliteDatabase(copy, &error)) {
     QFile::remove(copy);
+    ++failedTables_;
     Log().AddError(QStringLiteral("The copy of database ") + db.name + QStringLiteral(" failed: ") + error);
     return;
   }
   if (!FileToZip(copy, zipFile)) {
     QFile::remove(copy);
+    ++failedTables_;
     Log().AddError(QStringLiteral("The copy of database ") + db.name + QStringLiteral(" cannot be compressed."));
     return;
   }

@@ -40,8 +40,10 @@ public:
   // BackupDir/date/name.zip.
   void RunDbBackupSqlite(TDb& db);
 
-  // The number of tables whose backup failed in this run.
+  // The number of objects (tables, views, routines, whole databases, connections) whose
+  // backup failed in this run.
   int FailedTables() const { return failedTables_; }
+  void CountFailure() { ++failedTables_; }
 
 private:
   // The dump tool, looked up once a run (empty: not found).

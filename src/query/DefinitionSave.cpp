@@ -8,7 +8,19 @@
 #include <exception>
 
 namespace {
-// SQLite: drop and create in one transaction; any failure rolls it back.
+// The statements that made the view's triggers: SQLite drops them with the view.
+QStringList ViewTriggers(TDb& db, ISqlRunner& runner, const QString& view) {
+  runner.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL AND tbl_name = ") +
+                 db.fValue(view) + QStringLiteral(" COLLATE NOCASE"));
+  runner.Open();
+  QStringList triggers;
+  for (runner.First(); !runner.Eof(); runner.Next()) triggers << runner.Fields(0).AsString();
+  runner.Close();
+  return triggers;
+}
+
+// SQLite: drop and create in one transaction, with the view's triggers made again; any
+// failure rolls it back.
 bool ReplaceSqliteView(TDb& db, const TTable& view, const QString& text) {
   const QStringList batches = SplitSqlScript(text);
   if (batches.isEmpty() || !TrunSql::Connect(db)) return false;
@@ -23,8 +35,10 @@ bool ReplaceSqliteView(TDb& db, const TTable& view, const QString& text) {
     return false;  // logged by the runner
   }
   try {
+    const QStringList triggers = ViewTriggers(db, runner, view.Name);
     run(QStringLiteral("DROP VIEW ") + db.fTable(view.Name));
     for (const QString& batch : batches) run(batch);
+    for (const QString& trigger : triggers) run(trigger);
     run(QStringLiteral("COMMIT"));
     return true;
   } catch (const std::exception&) {

@@ -69,14 +69,35 @@ TEST_F(MsSqlBackupTest, AFailedBackupOrMoveLeavesNoArchive) {
   db.tables = std::make_unique<TTableList>();
   backupFails = true;
   boxes->queueAnswer(mrNo);  // the error box offers the assistant
-  EXPECT_TRUE(TBackupRun(backups.path(), QDate(2024, 1, 5)).BackupDatabase(db));
+  TBackupRun failedBackup(backups.path(), QDate(2024, 1, 5));
+  EXPECT_TRUE(failedBackup.BackupDatabase(db));
   EXPECT_TRUE(QDir(DateFolder()).entryList(QDir::Files).isEmpty());
+  EXPECT_EQ(failedBackup.FailedTables(), 1);
 
   backupFails = false;
   serverWrites = false;  // the server wrote its file elsewhere
-  EXPECT_TRUE(TBackupRun(backups.path(), QDate(2024, 1, 5)).BackupDatabase(db));
+  TBackupRun failedMove(backups.path(), QDate(2024, 1, 5));
+  EXPECT_TRUE(failedMove.BackupDatabase(db));
   EXPECT_TRUE(QDir(DateFolder()).entryList(QDir::Files).isEmpty());
   EXPECT_TRUE(Shown().join("\n").contains("cannot be moved")) << Shown().join("\n").toStdString();
+  EXPECT_EQ(failedMove.FailedTables(), 1);
+}
+
+TEST_F(MsSqlBackupTest, AnOldServerFileThatCannotBeRemovedStopsTheBackup) {
+  db.tables = std::make_unique<TTableList>();
+  ASSERT_TRUE(QDir().mkpath(QDir(temporary).filePath("in use")));  // a folder by that name cannot be removed
+  TBackupRun run(backups.path(), QDate(2024, 1, 5));
+  EXPECT_TRUE(run.BackupDatabase(db));
+  EXPECT_EQ(run.FailedTables(), 1);
+  EXPECT_EQ(runner.statements, QStringList{kRegRead}) << "no BACKUP that would add to the old file";
+}
+
+TEST_F(MsSqlBackupTest, AFileThatCannotBePreparedEndsTheRestoreBeforeAnyQuestion) {
+  QTemporaryDir chosen;
+  EXPECT_FALSE(RestoreMsSql(db, {chosen.filePath("missing.bak")}));
+  EXPECT_EQ(runner.statements, QStringList{kRegRead});
+  ASSERT_EQ(Shown().size(), 1) << "the error, and no question to restore";
+  EXPECT_TRUE(Shown()[0].contains("cannot be prepared")) << Shown()[0].toStdString();
 }
 
 TEST_F(MsSqlBackupTest, ThreeBakFilesAreRestoredAfterTheQuestion) {

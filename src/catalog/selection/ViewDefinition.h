@@ -4,5 +4,5 @@
 
 // MySQL writes a view's creation script as "CREATE ALGORITHM=UNDEFINED DEFINER=… VIEW `v`
 // AS …"; it becomes "CREATE OR REPLACE VIEW `v` AS …", which saves the view again when it
-// runs. Any other script is returned as it is.
+// runs ("SQL SECURITY INVOKER" is kept). Any other script is returned as it is.
 QString EditableViewDefinition(const QString& script);

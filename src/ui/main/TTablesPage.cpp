@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QHelpEvent>
 #include <QToolButton>
 #include <QToolTip>
@@ -163,6 +164,8 @@ QString TTablesPage::HintAt(int row) const {
   return table->Name + QStringLiteral(" - ") + table->Description;
 }
 
+QString TTablesPage::HintToolTip(const QString& hint) { return Qt::convertFromPlainText(hint, Qt::WhiteSpaceNormal); }
+
 bool TTablesPage::eventFilter(QObject* watched, QEvent* event) {
   if (watched == TablesGrid_->viewport() && event->type() == QEvent::ToolTip) {
     const auto* help = static_cast<QHelpEvent*>(event);
@@ -174,7 +177,7 @@ bool TTablesPage::eventFilter(QObject* watched, QEvent* event) {
       QToolTip::hideText();
     } else {
       // The hint stays while the pointer is in that cell.
-      QToolTip::showText(help->globalPos(), hint, TablesGrid_->viewport(), TablesGrid_->CellRect(col, row));
+      QToolTip::showText(help->globalPos(), HintToolTip(hint), TablesGrid_->viewport(), TablesGrid_->CellRect(col, row));
     }
     return true;
   }

@@ -36,6 +36,8 @@ public:
   // The hint over a cell: name + " - " + description for a table that has a description,
   // else none.
   QString HintAt(int row) const;
+  // The tool tip that shows a hint: as plain text, whatever markup a description holds.
+  static QString HintToolTip(const QString& hint);
   // The first row named exactly `name`, or -1.
   int RowOfName(const QString& name) const;
   // The name in the current row (empty on the header or an empty row).

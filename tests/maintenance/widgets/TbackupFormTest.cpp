@@ -11,6 +11,7 @@
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClock.h"
 #include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
 
 #include <QProgressBar>
 #include <QPushButton>
@@ -67,6 +68,24 @@ TEST_F(TbackupFormTest, ARunBacksUpEveryActiveConnectionAndFinishes) {
   EXPECT_EQ(form.ConnectionsBar()->value(), 2);
   EXPECT_EQ(FilesBelow(backups.path()), (QStringList{"2024 01 05/one.zip", "2024 01 05/two.zip"}));
   EXPECT_EQ(list->Grid().CurrentRow(), 3) << "the last connection backed up is selected";
+}
+
+TEST_F(TbackupFormTest, ARunWithAFailedConnectionSaysSoBeforeFinish) {
+  LoadThree();
+  list->GetDbByRow(3)->database = data.filePath("no such folder/two.db");
+  auto boxes = std::make_unique<TScriptedMessageBoxes>();
+  TScriptedMessageBoxes* shown = boxes.get();
+  Platform().setMessageBoxes(std::move(boxes));
+  TbackupForm form(*list, backups.path(), QDate(2024, 1, 5));
+  form.Timer1Timer();
+  const QString log = ActivityLogText();
+  const QString failures = "The backup is incomplete: 1 of its parts failed. The lines above in red say which.";
+  EXPECT_TRUE(log.contains(failures)) << log.toStdString();
+  EXPECT_LT(log.indexOf("Database: two"), log.indexOf(failures));
+  EXPECT_TRUE(log.endsWith(": Finish"));
+  EXPECT_EQ(FilesBelow(backups.path()), (QStringList{"2024 01 05/one.zip"}));
+  ASSERT_EQ(shown->shown.size(), 1) << "the connection's own error box";
+  EXPECT_NE(shown->shown[0].text, failures);
 }
 
 TEST_F(TbackupFormTest, StopEndsTheRunWithoutFinish) {

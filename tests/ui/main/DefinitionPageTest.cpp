@@ -55,6 +55,27 @@ TEST_F(DefinitionPageTest, AViewIsSavedAgainAndABrokenTextKeepsTheOldView) {
   EXPECT_TRUE(Pages()->DefinitionText().contains(QStringLiteral("7 AS seven")));
 }
 
+TEST_F(DefinitionPageTest, SavingAViewKeepsItsTriggers) {
+  RunOrFail(*db, QStringLiteral("CREATE TABLE notes (x TEXT)"));
+  RunOrFail(*db, QStringLiteral("CREATE VIEW note_view AS SELECT x FROM notes"));
+  RunOrFail(*db, QStringLiteral("CREATE TRIGGER note_view_insert INSTEAD OF INSERT ON Note_View BEGIN "
+                                "INSERT INTO notes (x) VALUES (new.x); END"));
+  main->RefreshTables(true);
+  main->SelectTable(QStringLiteral("note_view"));
+  Pages()->DefinitionEditor()->setText(QStringLiteral("CREATE VIEW note_view AS SELECT x, length(x) AS n FROM notes"));
+  EXPECT_TRUE(main->SaveViewClick());
+  RunOrFail(*db, QStringLiteral("INSERT INTO note_view (x) VALUES ('kept')"));
+  EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT n FROM note_view")), QStringLiteral("4"));
+
+  // A broken text rolls back: the view and its trigger stay as they were.
+  Pages()->DefinitionEditor()->setText(QStringLiteral("CREATE VIEW note_view AS SELEC x FROM notes"));
+  boxes->queueAnswer(mrNo);  // the error box's offer to ask the assistant
+  EXPECT_FALSE(main->SaveViewClick());
+  EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'note_view_insert'")),
+            QStringLiteral("1"));
+  EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT n FROM note_view")), QStringLiteral("4"));
+}
+
 TEST_F(DefinitionPageTest, TheHighlighterKnowsTheTablesAndTheSelectedTablesColumns) {
   main->SelectTable(QStringLiteral("customers"));
   EXPECT_TRUE(TSqlHighlighter::TableNames().contains(QStringLiteral("order_items")));

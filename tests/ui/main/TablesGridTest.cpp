@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextDocument>
 #include <QToolButton>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -109,6 +110,13 @@ TEST_F(TablesGridTest, TypingInTheGridSearchesAndEnterGoesBack) {
   EXPECT_EQ(Page()->CurrentName(), QStringLiteral("order_totals"));
   QTest::keyClick(view, Qt::Key_Up);
   EXPECT_EQ(Page()->CurrentName(), QStringLiteral("orders"));
+}
+
+TEST(TablesPageHint, MarkupInADescriptionIsShownAsText) {
+  const QString tip = TTablesPage::HintToolTip(QStringLiteral("t - <img src=\"/home/u/x.png\"><b>bold</b> & more"));
+  QTextDocument shown;
+  shown.setHtml(tip);
+  EXPECT_EQ(shown.toPlainText(), QStringLiteral("t - <img src=\"/home/u/x.png\"><b>bold</b> & more"));
 }
 
 TEST_F(TablesGridTest, TheHintNamesATableWithADescription) {
