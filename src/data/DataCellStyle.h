@@ -52,11 +52,25 @@ QString CellDisplayPrefix(std::string_view utf8, int maxChars);
 QString GroupedInteger(const QString& text);
 
 // --- Header cells ---
-enum class THeaderIcon { PrimaryKey, References, Referenced };
+// The small pictures of header and schema cells: a primary key, a key to another table, a
+// key from another table, an index of each kind, the marks of a column's place in an index of
+// several columns, and a description.
+enum class THeaderIcon {
+  PrimaryKey,
+  References,
+  Referenced,
+  IndexPrimary,
+  IndexUnique,
+  Index,
+  IndexFirstColumn,
+  IndexLaterColumn,
+  Comment
+};
 
 struct THeaderIconPlace {
   THeaderIcon icon;
-  int x;  // left edge, in the cell's coordinates
+  int x;      // left edge, in the cell's coordinates
+  int y = 0;  // drop below the cell's middle
   bool operator==(const THeaderIconPlace&) const = default;
 };
 

@@ -7,47 +7,15 @@
 #include "catalog/TTable.h"
 #include "data/ColorText.h"
 #include "data/TData.h"
+#include "data/widgets/HeaderIcons.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlMarkers.h"
 
 #include <QAbstractButton>
 #include <QPainter>
-#include <QPainterPath>
 #include <QTimer>
 #include <exception>
-
-namespace {
-// The key icons of the header: a key (gold disc), a key to another table (blue arrow to the
-// right) and a key from another table (green arrow to the left).
-void drawHeaderIcon(QPainter& painter, THeaderIcon icon, int x, const QRect& cell) {
-  const int size = qMin(12, cell.height() - 2);
-  const QRect box(x, cell.top() + (cell.height() - size) / 2, size, size);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setPen(Qt::NoPen);
-  switch (icon) {
-    case THeaderIcon::PrimaryKey:
-      painter.setBrush(QColor(230, 180, 20));
-      painter.drawEllipse(box.adjusted(1, 1, -4, -4));
-      painter.drawRect(QRect(box.center().x() - 1, box.center().y() - 1, size / 2, 3));
-      break;
-    case THeaderIcon::References:
-    case THeaderIcon::Referenced: {
-      const bool right = icon == THeaderIcon::References;
-      painter.setBrush(right ? QColor(40, 100, 220) : QColor(30, 150, 60));
-      QPainterPath arrow;
-      const qreal tip = right ? box.right() : box.left();
-      const qreal base = right ? box.left() : box.right();
-      arrow.moveTo(tip, box.center().y());
-      arrow.lineTo(base, box.top());
-      arrow.lineTo(base, box.bottom());
-      arrow.closeSubpath();
-      painter.drawPath(arrow);
-      break;
-    }
-  }
-}
-}  // namespace
 
 // --- Drawing ---
 
@@ -139,7 +107,7 @@ void TDataGridBinder::drawHeader(QPainter& painter, const QRect& rect, int col) 
   painter.setPen(style.highlight ? palette.color(QPalette::Highlight) : palette.color(QPalette::WindowText));
   const QRect textRect = rect.adjusted(kCellTextInset, 0, -kCellTextInset, 0);
   painter.drawText(textRect, Qt::AlignVCenter | Qt::TextSingleLine | (style.alignRight ? Qt::AlignRight : Qt::AlignLeft), text);
-  for (const THeaderIconPlace& place : style.icons) drawHeaderIcon(painter, place.icon, place.x, rect);
+  drawHeaderIcons(painter, style.icons, rect);
 }
 
 bool TDataGridBinder::drawMarker(QPainter& painter, const QRect& rect, int row) {

@@ -13,6 +13,7 @@ struct TNameSets {
   QByteArray tableWords;
   QByteArray routineWords;
   QList<TSqlHighlighter*> live;
+  TSqlDialect dialect = TSqlDialect::MySql;
 };
 
 TNameSets& Names() {
@@ -25,6 +26,7 @@ TSqlHighlighter::TSqlHighlighter(QObject* parent) : QsciLexerSQL(parent) {
   setColor(QColor(128, 0, 128), KeywordSet5);  // tables
   setColor(QColor(0, 128, 128), KeywordSet6);  // routines
   Names().live.append(this);
+  ApplyDialect();
 }
 
 TSqlHighlighter::~TSqlHighlighter() { Names().live.removeAll(this); }
@@ -59,4 +61,21 @@ void TSqlHighlighter::Refresh(int set) {
                           lexer->keywords(set));
     editor->recolor();
   }
+}
+
+void TSqlHighlighter::SetDialect(TSqlDialect dialect) {
+  Names().dialect = dialect;
+  for (TSqlHighlighter* lexer : Names().live) {
+    lexer->ApplyDialect();
+    if (QsciScintilla* editor = lexer->editor()) editor->recolor();
+  }
+}
+
+TSqlDialect TSqlHighlighter::Dialect() { return Names().dialect; }
+
+void TSqlHighlighter::ApplyDialect() {
+  const bool mySql = Names().dialect == TSqlDialect::MySql;
+  setBackslashEscapes(mySql);
+  setHashComments(mySql);
+  setQuotedIdentifiers(mySql);
 }

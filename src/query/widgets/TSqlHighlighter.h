@@ -6,6 +6,10 @@
 #include <QByteArray>
 #include <QStringList>
 
+// The SQL variant the colouring follows: MySQL reads "\\" escapes in strings, "#" comments and
+// back-quoted names; MS SQL Server 2000 reads none of them.
+enum class TSqlDialect { MySql, MsSql2000 };
+
 class TSqlHighlighter : public QsciLexerSQL {
   Q_OBJECT
 public:
@@ -20,10 +24,16 @@ public:
   static QStringList TableNames();
   static QStringList RoutineNames();
 
+  // The dialect of every editor, set when a connection is selected; editors already showing
+  // text are recoloured. MySQL until set.
+  static void SetDialect(TSqlDialect dialect);
+  static TSqlDialect Dialect();
+
   // Keyword sets of the names (as the colouring numbers them from 1).
   static constexpr int kTableSet = 5;
   static constexpr int kRoutineSet = 6;
 
 private:
   static void Refresh(int set);
+  void ApplyDialect();
 };

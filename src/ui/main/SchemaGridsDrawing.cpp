@@ -2,6 +2,8 @@
 
 #include "catalog/TDb.h"
 #include "catalog/selection/TableSizeBar.h"
+#include "data/SchemaCellIcons.h"
+#include "data/widgets/HeaderIcons.h"
 #include "foundation/text/Numbers.h"
 
 #include <QPainter>
@@ -11,6 +13,7 @@ namespace {
 constexpr int kMarkCol = 0;
 constexpr int kNameCol = 1;
 constexpr int kSizeCol = 2;
+constexpr int kNameInset = 6;
 const QColor kBar(0x99, 0xD1, 0xFF);
 
 const TTable* TableOfRow(TDb* db, int row) {
@@ -63,10 +66,16 @@ TDrawCellHook TablesGridDrawHook(const TTablesGridDrawSource& source, const QWid
     if (current) background = palette.color(QPalette::Highlight);
     painter.fillRect(rect, background);
     const QColor text = palette.color(current ? QPalette::HighlightedText : QPalette::Text);
-    if (col == kNameCol) {
+    if (col == kMarkCol) {
+      const TTableKeyMarks& keys = source.keys();
+      drawHeaderIcons(painter, TableMarkIcons(keys.outgoing.contains(table->Name), keys.incoming.contains(table->Name), rect.left()),
+                      rect);
+    } else if (col == kNameCol) {
       painter.setPen(text);
       // Plain text: an "&" in a name is drawn, never taken as an accelerator.
-      painter.drawText(rect.adjusted(6, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, table->Name);
+      painter.drawText(rect.adjusted(kNameInset, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, table->Name);
+      if (!table->Description.isEmpty())
+        drawHeaderIcon(painter, CommentIcon(rect.left(), kNameInset, view->fontMetrics().horizontalAdvance(table->Name)), rect);
     } else if (col == kSizeCol) {
       DrawSize(painter, rect, *table, source.largest(), text);
     }
@@ -93,6 +102,18 @@ TDrawCellHook FunctionsGridDrawHook(const TFunctionsGridDrawSource& source, cons
     painter.fillRect(rect, SearchTint());
     painter.setPen(palette.color(QPalette::Text));
     painter.drawText(rect.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, routine.Name);
+    return true;
+  };
+}
+
+TDrawCellHook ColumnsGridDrawHook(const TColumnsGridDrawSource& source, const QWidget* view) {
+  return [source, view](QPainter& painter, const QRect& rect, int col, int row, const TCellDrawState& state) {
+    const QList<QList<THeaderIconPlace>>& icons = source.icons();
+    if (state.Fixed || col != kMarkCol || row < 1 || row > icons.size()) return false;
+    painter.fillRect(rect, source.searching() ? SearchTint() : view->palette().color(QPalette::Base));
+    QList<THeaderIconPlace> placed = icons.at(row - 1);
+    for (THeaderIconPlace& place : placed) place.x += rect.left();
+    drawHeaderIcons(painter, placed, rect);
     return true;
   };
 }

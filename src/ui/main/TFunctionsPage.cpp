@@ -92,6 +92,9 @@ TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
   connect(grid, &TStringGrid::currentChanged, this, [this](int, int) {
     if (!filling_) emit functionSelected();
   });
+  connect(FunctionsGrid_, &TStringGridView::cellDoubleClicked, this, [this](int, int row) {
+    if (doubleClick_ && row >= 1) doubleClick_();
+  });
   connect(btnReload_, &QPushButton::clicked, this, [this] { emit functionSelected(); });
   connect(tbFunctionCopy_, &QToolButton::clicked, this, &TFunctionsPage::copyListRequested);
   connect(btnSave_, &QPushButton::clicked, this, &TFunctionsPage::saveRequested);

@@ -3,6 +3,7 @@
 // left, the selected routine's definition on the right. Grid row r shows routine r-1 of the
 // connection's routine list; the search hides rows and never removes them.
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,8 @@ public:
   // Shows `definition` (trimmed) in the editor, which the user may edit, or hides the editor
   // when there is no routine.
   void ShowDefinition(const TFunction* function, const QString& definition);
+  // A double click on a routine runs the hook (nothing while it has none).
+  void SetDoubleClickHook(const std::function<void()>& hook) { doubleClick_ = hook; }
 
 signals:
   // The copy-the-list button.
@@ -70,6 +73,7 @@ signals:
   void searched(int found);
 
 private:
+  std::function<void()> doubleClick_;
   QLineEdit* edtSearchFunction_;
   TStringGridView* FunctionsGrid_;
   TsqlMemo2* SqlFunction_;

@@ -84,6 +84,7 @@ void TMain::DatabasesGridClick() {
     // 5.
     if (db && OpenWithTables(*db)) {
       tablesPage_->SearchBox()->clear();
+      TSqlHighlighter::SetDialect(db->isMsSql() ? TSqlDialect::MsSql2000 : TSqlDialect::MySql);
       if (hooks_.databaseOpened) hooks_.databaseOpened(*db);
       keepAlive_->Start();
       tablesPage_->GridView()->setVisible(!db->tables->empty());

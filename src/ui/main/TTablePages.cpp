@@ -2,6 +2,7 @@
 
 #include "catalog/TDb.h"
 #include "catalog/selection/GridRowFilter.h"
+#include "data/SchemaCellIcons.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "maintenance/BackupIndex.h"
@@ -9,6 +10,7 @@
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/WidgetNames.h"
 #include "ui/main/GridCopy.h"
+#include "ui/main/HookedControls.h"
 #include "ui/main/SchemaGridsDrawing.h"
 #include "ui/main/TFkDiagramPage.h"
 
@@ -115,6 +117,13 @@ void TTablePages::BuildDefinitionPage() {
                          {QString(), QStringLiteral("Name"), QStringLiteral("Data type"), QStringLiteral("Default value"),
                           QStringLiteral("Column type"), QStringLiteral("Extra"), QStringLiteral("Nullable"),
                           QStringLiteral("Description")});
+  TColumnsGridDrawSource columnsLook;
+  columnsLook.icons = [this]() -> const QList<QList<THeaderIconPlace>>& { return columnIcons_; };
+  columnsLook.searching = [this] { return !edtSearchColumn_->text().isEmpty(); };
+  columnsGrid_->SetDrawCellHook(ColumnsGridDrawHook(columnsLook, columnsGrid_));
+  connect(columnsGrid_, &TStringGridView::cellDoubleClicked, this, [this](int, int row) {
+    if (columnDoubleClick_ && row >= 1 && row < ColumnsGrid().RowCount()) columnDoubleClick_(ColumnsGrid().Cell(1, row));
+  });
   auto* editorPanel = Named(new QWidget(splitter), QStringLiteral("pnlCreateQuery"));
   SqlCreateQuery_ = new TsqlMemo2(editorPanel, false);
   Named(SqlCreateQuery_, QStringLiteral("SqlCreateQuery"), QStringLiteral("Definition"));
@@ -242,6 +251,9 @@ void TTablePages::Fill(TDb& db, const TTable& table) {
   findChild<QLabel*>(QStringLiteral("labFkTo"))->setVisible(incoming);
   SetPageCaption(tsForeignKeys_, fkCaption);
   columnsGrid_->setVisible(db.AssigneColumnToGrid(table.Name, ColumnsGrid()));
+  QStringList columns;
+  for (int row = 1; row < ColumnsGrid().RowCount(); ++row) columns << ColumnsGrid().Cell(1, row);
+  columnIcons_ = ColumnGridIcons(db, table, columns);
   if (table.isTable()) SetPageCaption(tsIndexes_, db.AssigneIndexToGrid(table.Name, IndexesGrid()));
   SetPageCaption(tsTriggers_, db.AssigneTriggerToGrid(table.Name, TriggersGrid()));
 }
@@ -255,3 +267,9 @@ void TTablePages::FillBackups(TDb& db, const TTable& table, const QString& backu
   setTabVisible(indexOf(tsBackups_), shown);
   if (shown) AssigneBackupsToGrid(db, backupDir, table.Name, BackupsGrid());
 }
+
+void TTablePages::SetNameClickHook(const std::function<void()>& hook) { SetLabelClickHook(attrName_, hook); }
+
+void TTablePages::SetCommentClickHook(const std::function<void()>& hook) { SetLabelClickHook(attrComment_, hook); }
+
+void TTablePages::SetColumnDoubleClickHook(const std::function<void(const QString& column)>& hook) { columnDoubleClick_ = hook; }

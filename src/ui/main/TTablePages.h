@@ -4,7 +4,11 @@
 // "Triggers", "Backups" and "Data".
 // Filling them from the catalog is the table selection's job; the "Data" page holds
 // whatever widget the window puts there.
+#include "data/DataCellStyle.h"
+
+#include <QList>
 #include <QTabWidget>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -58,6 +62,13 @@ public:
   TStringGridView* IndexesGridView() const { return indexesGrid_; }
   TStringGridView* FkFromGridView() const { return fkFromGrid_; }
   TStringGridView* FkToGridView() const { return fkToGrid_; }
+  // Clicks on the name and the comment, and a double click on a column (with its name): each
+  // runs its hook, nothing while it has none.
+  void SetNameClickHook(const std::function<void()>& hook);
+  void SetCommentClickHook(const std::function<void()>& hook);
+  void SetColumnDoubleClickHook(const std::function<void(const QString& column)>& hook);
+  // The pictures of the columns grid's marker cells, per data row (x from the cell's left).
+  const QList<QList<THeaderIconPlace>>& ColumnIcons() const { return columnIcons_; }
   TStringGrid& ColumnsGrid() const;
   TStringGrid& FkFromGrid() const;
   TStringGrid& FkToGrid() const;
@@ -101,6 +112,8 @@ private:
   TStringGridView* triggersGrid_;
   QLineEdit* edtSearchColumn_ = nullptr;
   QLineEdit* Edit2_ = nullptr;
+  std::function<void(const QString&)> columnDoubleClick_;
+  QList<QList<THeaderIconPlace>> columnIcons_;  // the columns grid's pictures, per data row
   QLabel* attrName_ = nullptr;
   QLabel* labComment_ = nullptr;
   QLabel* attrComment_ = nullptr;

@@ -7,12 +7,14 @@
 #include "ui/main/FilterToggle.h"
 #include "ui/main/GridCopy.h"
 #include "ui/main/GridSearchKeys.h"
+#include "ui/main/HookedControls.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/SchemaGridsDrawing.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QHelpEvent>
@@ -52,6 +54,7 @@ TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   TTablesGridDrawSource source;
   source.db = [this] { return db_; };
   source.largest = [this] { return largest_; };
+  source.keys = [this]() -> const TTableKeyMarks& { return keyMarks_; };
   source.searching = [this] { return !edtSearchTable_->text().isEmpty(); };
   TablesGrid_->SetDrawCellHook(TablesGridDrawHook(source, TablesGrid_));
 
@@ -65,6 +68,15 @@ TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   searchRow->addWidget(tbTableCopy_);
   leftLayout->addLayout(searchRow);
   leftLayout->addWidget(TablesGrid_, 1);
+  btnCreateTable_ = Named(new QPushButton(QStringLiteral("Create table"), left), QStringLiteral("btnCreateTable"));
+  btnCreateTablesByAi_ = Named(new QPushButton(QStringLiteral("Create tables by AI"), left), QStringLiteral("btnCreateTablesByAi"));
+  auto* createRow = new QHBoxLayout();
+  createRow->addWidget(btnCreateTable_);
+  createRow->addWidget(btnCreateTablesByAi_);
+  createRow->addStretch();
+  leftLayout->addLayout(createRow);
+  SetCreateTableHook(nullptr);
+  SetCreateTablesByAiHook(nullptr);
 
   pcTable_ = new TTablePages(this);
   pcTable_->hide();
@@ -117,6 +129,7 @@ QStringList TTablesPage::Fill(TDb* db) {
   const TTableList* tables = db ? db->tables.get() : nullptr;
   db_ = db;
   largest_ = tables ? db->MaxTableSize() : 0;
+  keyMarks_ = tables ? TableKeyMarks(*db) : TTableKeyMarks();
   if (tables && !tables->empty()) {
     grid.SetRowCount(1 + static_cast<int>(tables->size()));
     int row = 1;
@@ -183,3 +196,7 @@ bool TTablesPage::eventFilter(QObject* watched, QEvent* event) {
   }
   return QWidget::eventFilter(watched, event);
 }
+
+void TTablesPage::SetCreateTableHook(const std::function<void()>& hook) { SetButtonHook(btnCreateTable_, hook); }
+
+void TTablesPage::SetCreateTablesByAiHook(const std::function<void()>& hook) { SetButtonHook(btnCreateTablesByAi_, hook); }

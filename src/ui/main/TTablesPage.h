@@ -2,9 +2,13 @@
 // The "Tables" page (`tsTable`): the table search box and the tables grid on the left, the
 // selected table's pages on the right. Grid row r shows table r-1 of the catalog's list;
 // filtering hides rows and never removes them.
+#include "catalog/selection/TableKeyMarks.h"
+
 #include <QWidget>
+#include <functional>
 
 class QLineEdit;
+class QPushButton;
 class QToolButton;
 class TDb;
 class TStringGrid;
@@ -27,6 +31,11 @@ public:
   bool TablesOn() const;
   bool ViewsOn() const;
   TTablePages* Pages() const { return pcTable_; }
+  // "Create table" and "Create tables by AI" under the grid: hidden until their hook is set.
+  QPushButton* CreateTableButton() const { return btnCreateTable_; }
+  QPushButton* CreateTablesByAiButton() const { return btnCreateTablesByAi_; }
+  void SetCreateTableHook(const std::function<void()>& hook);
+  void SetCreateTablesByAiHook(const std::function<void()>& hook);
 
   // Empties the grid to one data row and, when `db` has tables, fills one row per table in
   // catalog order (blank, name, size). Returns the names.
@@ -69,9 +78,12 @@ private:
   QToolButton* btnTablesV_;
   QToolButton* tbTableCopy_;
   TStringGridView* TablesGrid_;
+  QPushButton* btnCreateTable_;
+  QPushButton* btnCreateTablesByAi_;
   TTablePages* pcTable_;
   TDb* db_ = nullptr;   // the connection of the last fill
   qint64 largest_ = 0;  // its largest table, taken once per fill
+  TTableKeyMarks keyMarks_;  // its tables' keys, taken once per fill
   int lastRow_ = -1;
   bool filling_ = false;
 };

@@ -326,6 +326,25 @@ TEST_F(TsqlMemo2Test, TableAndRoutineNamesAreColouredInEveryEditor) {
             QsciLexerSQL::KeywordSet5);
 }
 
+TEST_F(TsqlMemo2Test, DialectDecidesWhetherHashStartsAComment) {
+  editor.Assigne("SELECT 1 # note");
+  const auto styleOfHash = [this] {
+    return editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, static_cast<unsigned long>(editor.positionFromLineIndex(0, 9)));
+  };
+  TSqlHighlighter::SetDialect(TSqlDialect::MySql);
+  EXPECT_EQ(styleOfHash(), QsciLexerSQL::CommentLineHash);
+  TSqlHighlighter::SetDialect(TSqlDialect::MsSql2000);
+  EXPECT_EQ(TSqlHighlighter::Dialect(), TSqlDialect::MsSql2000);
+  EXPECT_NE(styleOfHash(), QsciLexerSQL::CommentLineHash);
+  const TSqlHighlighter later;  // an editor made afterwards follows the dialect too
+  EXPECT_FALSE(later.hashComments());
+  EXPECT_FALSE(later.backslashEscapes());
+  TSqlHighlighter::SetDialect(TSqlDialect::MySql);
+  EXPECT_EQ(styleOfHash(), QsciLexerSQL::CommentLineHash);
+  EXPECT_TRUE(later.hashComments());
+  EXPECT_TRUE(later.quotedIdentifiers());
+}
+
 TEST_F(TsqlMemo2Test, ReplaceAllAsksOnceAndIsOneUndoStep) {
   auto boxes = std::make_unique<TScriptedMessageBoxes>();
   TScriptedMessageBoxes* shown = boxes.get();

@@ -4,6 +4,8 @@
 
 #include "catalog/LiveSql.h"
 #include "catalog/TDb.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/grid/widgets/TStringGridView.h"
 #include "query/widgets/TSqlHighlighter.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TTablePages.h"
@@ -82,6 +84,26 @@ TEST_F(DefinitionPageTest, TheHighlighterKnowsTheTablesAndTheSelectedTablesColum
   EXPECT_EQ(TSqlHighlighter::RoutineNames(),
             QStringList({QStringLiteral("id"), QStringLiteral("first_name"), QStringLiteral("last_name"), QStringLiteral("email"),
                          QStringLiteral("city"), QStringLiteral("country"), QStringLiteral("created_at")}));
+}
+
+TEST_F(DefinitionPageTest, TheDatabaseSelectionSetsTheHighlighterDialect) {
+  TSqlHighlighter::SetDialect(TSqlDialect::MsSql2000);
+  Open();
+  EXPECT_EQ(TSqlHighlighter::Dialect(), TSqlDialect::MySql);
+}
+
+TEST_F(DefinitionPageTest, TheColumnsGridShowsATwoColumnIndexOnBothColumns) {
+  RunOrFail(*db, QStringLiteral("CREATE INDEX ix_full_name ON customers (last_name, first_name)"));
+  Open();
+  main->SelectTable(QStringLiteral("customers"));
+  const TStringGrid& columns = *Pages()->ColumnsGridView()->Grid();
+  const QList<QList<THeaderIconPlace>>& icons = Pages()->ColumnIcons();
+  ASSERT_EQ(icons.size(), columns.RowCount() - 1);
+  QList<THeaderIcon> marks;
+  for (int row = 1; row < columns.RowCount(); ++row)
+    for (const THeaderIconPlace& place : icons.at(row - 1))
+      if (place.y == 5) marks << place.icon;
+  EXPECT_EQ(marks, (QList<THeaderIcon>{THeaderIcon::IndexLaterColumn, THeaderIcon::IndexFirstColumn}));  // first_name, then last_name
 }
 
 TEST_F(DefinitionPageTest, ANameHoldingAnAmpersandShowsAsItIs) {
