@@ -2,6 +2,7 @@
 // The backup run over the connection list: every active row in grid order is selected (the
 // main window follows), connected and backed up; a connection's failure is logged and the
 // run goes on with the next one; "Finish" ends a run that was not stopped.
+#include <QString>
 #include <functional>
 
 class TConnectionList;
