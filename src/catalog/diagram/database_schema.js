@@ -31,8 +31,8 @@
     var grid = document.querySelector(".m_diagram table");
     while (grid.rows.length > 1) grid.deleteRow(1);
     var head = grid.rows[0];
-    head.cells[0].textContent = "referenced by";
-    head.cells[2].textContent = "references";
+    head.cells[0].textContent = "referencing table (columns)";
+    head.cells[2].textContent = "referenced table (columns)";
     var code = document.querySelector(".m_diagram div.code");
     code.textContent = table.id + (table.desc ? "\n" + table.desc : "");
     var lines = [];
