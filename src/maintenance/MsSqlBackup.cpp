@@ -27,11 +27,12 @@ bool ExecuteLogged(ISqlRunner& runner, const QString& statement) {
   return runner.FLastError.isEmpty();
 }
 
-// Moves a file, also across file systems; no partial target is left behind.
+// Moves a file, also across file systems; no partial target is left behind. The backup
+// run writes the date folder to the disk at the end of the connection.
 bool MoveFile(const QString& from, const QString& to) {
   QFile::remove(to);
   if (QFile::rename(from, to)) return true;
-  if (!FileCopy(from, to, false)) return false;
+  if (!FileCopy(from, to, false, {}, TCopySync::Later)) return false;
   QFile::remove(from);
   return true;
 }

@@ -62,6 +62,26 @@ void TBackupRun::TableFailed(const QString& table, const QString& why) {
 }
 
 bool TBackupRun::BackupDatabase(TDb& db) {
+  bool finished = false;
+  try {
+    finished = BackupObjects(db);
+  } catch (...) {
+    SyncFiles(db);
+    throw;
+  }
+  SyncFiles(db);
+  return finished;
+}
+
+void TBackupRun::SyncFiles(const TDb& db) {
+  // Copies, dumps and archives are renamed into place without waiting for the disk; the
+  // connection's files reach it here, together.
+  if (SyncFolderFiles(ConnectionFolder(db)) && SyncFolderFiles(QDir(backupDir_).filePath(DateFolder()))) return;
+  ++failedTables_;
+  Log().AddError(QStringLiteral("The backup files of ") + db.name + QStringLiteral(" cannot be written to the disk."));
+}
+
+bool TBackupRun::BackupObjects(TDb& db) {
   TTableList* tables = db.GetTables();
   if (tables == nullptr) throw ESqlError(QStringLiteral("The table list of ") + db.name + QStringLiteral(" cannot be read."));
   TFunctionList* routines = db.isMsSql() ? nullptr : db.GetFunctions();
@@ -160,7 +180,7 @@ void TBackupRun::RunDbBackupTable(TDb& db, const QString& table) {
     const TBackup& newest = earlier.last();
     Log().Add(QStringLiteral("table without change - copy from old file ") + newest.fileName());
     const QString target = newest.isCompressed() ? zipFile : sqlFile;
-    if (!FileCopy(newest.fileName(), target, false, [this] { return Canceled(); })) {
+    if (!FileCopy(newest.fileName(), target, false, [this] { return Canceled(); }, TCopySync::Later)) {
       if (!Canceled()) TableFailed(table, QStringLiteral("the copy of ") + newest.fileName() + QStringLiteral(" failed"));
       return;
     }

@@ -9,7 +9,6 @@
 
 #include <zip.h>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -21,11 +20,6 @@ struct TZipDiscard {
 struct TZipFileClose {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
-
-// Renames a finished temporary file over the target.
-bool Replace(const QString& from, const QString& to) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 bool WriteZip(const QString& source, const QString& path) {
   int error = 0;
@@ -52,7 +46,7 @@ bool FileToZip(const QString& source, const QString& zip) {
   Log().Add(QStringLiteral("compress file ") + source + QStringLiteral(" to zip"));
   const QString part = zip + kPartSuffix;
   QFile::remove(part);
-  const bool ok = QFileInfo(source).isFile() && WriteZip(source, part) && VelkostSuboru(part) > 0 && Replace(part, zip);
+  const bool ok = QFileInfo(source).isFile() && WriteZip(source, part) && VelkostSuboru(part) > 0 && ReplaceFile(part, zip);
   if (!ok) {
     QFile::remove(part);
     return false;
