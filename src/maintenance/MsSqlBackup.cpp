@@ -79,7 +79,7 @@ QString MsSqlRestoreQuestion(const QString& chosenFile, const QString& dataName,
          QStringLiteral("Are you sure?");
 }
 
-bool RunDbBackupMsSql(TDb& db, const QString& dateFolder) {
+bool RunDbBackupMsSql(TDb& db, const QString& dateFolder, const std::function<bool()>& cancelled) {
   if (!QDir().mkpath(dateFolder)) {
     Log().AddError(QStringLiteral("The backup folder ") + dateFolder + QStringLiteral(" cannot be created."));
     return false;
@@ -107,7 +107,8 @@ bool RunDbBackupMsSql(TDb& db, const QString& dateFolder) {
                    QStringLiteral("; the server must write it on this computer."));
     return false;
   }
-  if (!FileToZip(bak, zip)) {
+  if (!FileToZip(bak, zip, cancelled)) {
+    if (cancelled && cancelled()) return false;
     Log().AddError(QStringLiteral("The backup ") + bak + QStringLiteral(" cannot be compressed; it is kept."));
     return false;
   }

@@ -88,7 +88,8 @@ bool TBackupRun::BackupObjects(TDb& db) {
   const int count = static_cast<int>(tables->size() + (routines != nullptr ? routines->size() : 0));
   if (objectsCounted) objectsCounted(count);
   if (db.isMsSql()) {
-    if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()))) ++failedTables_;
+    if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()), [this] { return Canceled(); }) && !Canceled())
+      ++failedTables_;
     return !Canceled();
   }
   if (db.isSqLite()) RunDbBackupSqlite(db);
@@ -191,7 +192,9 @@ void TBackupRun::RunDbBackupTable(TDb& db, const QString& table) {
   DropBackups(db);
   if (!AppendCheckSum(folder, db.fTable(table) + QStringLiteral(": ") + checkSum))
     Log().AddError(QStringLiteral("The checksum of table ") + table + QStringLiteral(" cannot be written."));
-  if (QFile::exists(sqlFile) && !QFile::exists(zipFile) && !FileToZip(sqlFile, zipFile))
+  // A stopped compression keeps the whole dump as the table's backup.
+  if (QFile::exists(sqlFile) && !QFile::exists(zipFile) && !FileToZip(sqlFile, zipFile, [this] { return Canceled(); }) &&
+      !Canceled())
     Log().AddError(QStringLiteral("The dump of table ") + table + QStringLiteral(" cannot be compressed; ") + sqlFile +
                    QStringLiteral(" is kept."));
   if (QFile::exists(sqlFile) && QFile::exists(zipFile)) QFile::remove(sqlFile);
@@ -252,8 +255,9 @@ void TBackupRun::RunDbBackupSqlite(TDb& db) {
     Log().AddError(QStringLiteral("The copy of database ") + db.name + QStringLiteral(" failed: ") + error);
     return;
   }
-  if (!FileToZip(copy, zipFile)) {
+  if (!FileToZip(copy, zipFile, [this] { return Canceled(); })) {
     QFile::remove(copy);
+    if (Canceled()) return;
     ++failedTables_;
     Log().AddError(QStringLiteral("The copy of database ") + db.name + QStringLiteral(" cannot be compressed."));
     return;
