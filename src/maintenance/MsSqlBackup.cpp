@@ -27,11 +27,12 @@ bool ExecuteLogged(ISqlRunner& runner, const QString& statement) {
   return runner.FLastError.isEmpty();
 }
 
-// Moves a file, also across file systems; no partial target is left behind.
+// Moves a file, also across file systems; no partial target is left behind. The backup
+// run writes the date folder to the disk at the end of the connection.
 bool MoveFile(const QString& from, const QString& to) {
   QFile::remove(to);
   if (QFile::rename(from, to)) return true;
-  if (!FileCopy(from, to, false)) return false;
+  if (!FileCopy(from, to, false, {}, TCopySync::Later)) return false;
   QFile::remove(from);
   return true;
 }
@@ -78,7 +79,7 @@ QString MsSqlRestoreQuestion(const QString& chosenFile, const QString& dataName,
          QStringLiteral("Are you sure?");
 }
 
-bool RunDbBackupMsSql(TDb& db, const QString& dateFolder) {
+bool RunDbBackupMsSql(TDb& db, const QString& dateFolder, const std::function<bool()>& cancelled) {
   if (!QDir().mkpath(dateFolder)) {
     Log().AddError(QStringLiteral("The backup folder ") + dateFolder + QStringLiteral(" cannot be created."));
     return false;
@@ -106,7 +107,8 @@ bool RunDbBackupMsSql(TDb& db, const QString& dateFolder) {
                    QStringLiteral("; the server must write it on this computer."));
     return false;
   }
-  if (!FileToZip(bak, zip)) {
+  if (!FileToZip(bak, zip, cancelled)) {
+    if (cancelled && cancelled()) return false;
     Log().AddError(QStringLiteral("The backup ") + bak + QStringLiteral(" cannot be compressed; it is kept."));
     return false;
   }

@@ -4,6 +4,7 @@
 // Statements run on the record's catalog runner.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TDb;
 
@@ -24,8 +25,9 @@ QString MsSqlRestoreQuestion(const QString& chosenFile, const QString& dataName,
                              const QString& database, const QString& dataFile, const QString& logFile);
 
 // The whole-database backup of one connection below `dateFolder` (BackupDir/date). A
-// failed BACKUP or move leaves no .bak and no zip, is logged and gives false.
-bool RunDbBackupMsSql(TDb& db, const QString& dateFolder);
+// failed BACKUP or move leaves no .bak and no zip, is logged and gives false. `cancelled`
+// stops the compression (false, no zip; the .bak stays).
+bool RunDbBackupMsSql(TDb& db, const QString& dateFolder, const std::function<bool()>& cancelled = {});
 
 // Restores the database from the chosen files (one zip, or one or more .bak files):
 // prepares the server-side file, asks, switches to master, SINGLE_USER, RESTORE, and back

@@ -62,13 +62,34 @@ void TBackupRun::TableFailed(const QString& table, const QString& why) {
 }
 
 bool TBackupRun::BackupDatabase(TDb& db) {
+  bool finished = false;
+  try {
+    finished = BackupObjects(db);
+  } catch (...) {
+    SyncFiles(db);
+    throw;
+  }
+  SyncFiles(db);
+  return finished;
+}
+
+void TBackupRun::SyncFiles(const TDb& db) {
+  // Copies, dumps and archives are renamed into place without waiting for the disk; the
+  // connection's files reach it here, together.
+  if (SyncFolderFiles(ConnectionFolder(db)) && SyncFolderFiles(QDir(backupDir_).filePath(DateFolder()))) return;
+  ++failedTables_;
+  Log().AddError(QStringLiteral("The backup files of ") + db.name + QStringLiteral(" cannot be written to the disk."));
+}
+
+bool TBackupRun::BackupObjects(TDb& db) {
   TTableList* tables = db.GetTables();
   if (tables == nullptr) throw ESqlError(QStringLiteral("The table list of ") + db.name + QStringLiteral(" cannot be read."));
   TFunctionList* routines = db.isMsSql() ? nullptr : db.GetFunctions();
   const int count = static_cast<int>(tables->size() + (routines != nullptr ? routines->size() : 0));
   if (objectsCounted) objectsCounted(count);
   if (db.isMsSql()) {
-    if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()))) ++failedTables_;
+    if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()), [this] { return Canceled(); }) && !Canceled())
+      ++failedTables_;
     return !Canceled();
   }
   if (db.isSqLite()) RunDbBackupSqlite(db);
@@ -160,7 +181,7 @@ void TBackupRun::RunDbBackupTable(TDb& db, const QString& table) {
     const TBackup& newest = earlier.last();
     Log().Add(QStringLiteral("table without change - copy from old file ") + newest.fileName());
     const QString target = newest.isCompressed() ? zipFile : sqlFile;
-    if (!FileCopy(newest.fileName(), target, false, [this] { return Canceled(); })) {
+    if (!FileCopy(newest.fileName(), target, false, [this] { return Canceled(); }, TCopySync::Later)) {
       if (!Canceled()) TableFailed(table, QStringLiteral("the copy of ") + newest.fileName() + QStringLiteral(" failed"));
       return;
     }
@@ -171,7 +192,9 @@ void TBackupRun::RunDbBackupTable(TDb& db, const QString& table) {
   DropBackups(db);
   if (!AppendCheckSum(folder, db.fTable(table) + QStringLiteral(": ") + checkSum))
     Log().AddError(QStringLiteral("The checksum of table ") + table + QStringLiteral(" cannot be written."));
-  if (QFile::exists(sqlFile) && !QFile::exists(zipFile) && !FileToZip(sqlFile, zipFile))
+  // A stopped compression keeps the whole dump as the table's backup.
+  if (QFile::exists(sqlFile) && !QFile::exists(zipFile) && !FileToZip(sqlFile, zipFile, [this] { return Canceled(); }) &&
+      !Canceled())
     Log().AddError(QStringLiteral("The dump of table ") + table + QStringLiteral(" cannot be compressed; ") + sqlFile +
                    QStringLiteral(" is kept."));
   if (QFile::exists(sqlFile) && QFile::exists(zipFile)) QFile::remove(sqlFile);
@@ -232,8 +255,9 @@ void TBackupRun::RunDbBackupSqlite(TDb& db) {
     Log().AddError(QStringLiteral("The copy of database ") + db.name + QStringLiteral(" failed: ") + error);
     return;
   }
-  if (!FileToZip(copy, zipFile)) {
+  if (!FileToZip(copy, zipFile, [this] { return Canceled(); })) {
     QFile::remove(copy);
+    if (Canceled()) return;
     ++failedTables_;
     Log().AddError(QStringLiteral("The copy of database ") + db.name + QStringLiteral(" cannot be compressed."));
     return;

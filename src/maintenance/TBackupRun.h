@@ -29,8 +29,9 @@ public:
   // BackupDir/date/connection, the folder of a connection's object files.
   QString ConnectionFolder(const TDb& db) const;
 
-  // Every object of a connected database (steps after "connected"). Statement failures
-  // reach the caller as ESqlError. False when the run was stopped.
+  // Every object of a connected database (steps after "connected"), whose files then
+  // reach the disk together. Statement failures reach the caller as ESqlError. False when
+  // the run was stopped.
   bool BackupDatabase(TDb& db);
 
   void RunDbBackupTable(TDb& db, const QString& table);
@@ -48,6 +49,9 @@ public:
 private:
   // The dump tool, looked up once a run (empty: not found).
   const QString& DumpTool();
+  bool BackupObjects(TDb& db);
+  // Writes the connection's files of this run to the disk; a failure is logged and counted.
+  void SyncFiles(const TDb& db);
   bool PrepareFolder(const QString& folder);
   void TableFailed(const QString& table, const QString& why);
   bool DumpTable(TDb& db, const QString& table, const QString& sqlFile);

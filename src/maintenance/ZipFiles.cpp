@@ -2,6 +2,7 @@
 
 #include "foundation/files/Files.h"
 #include "foundation/log/TLog.h"
+#include "foundation/thread/RunOnWorker.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,7 @@
 
 #include <zip.h>
 
-#include <cstdio>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -22,16 +23,16 @@ struct TZipFileClose {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
-// Renames a finished temporary file over the target.
-bool Replace(const QString& from, const QString& to) {
-  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
+// libzip asks while it compresses; a non-zero answer abandons the archive.
+int AbandonWhenStopped(zip_t* /*archive*/, void* stop) { return static_cast<std::atomic<bool>*>(stop)->load() ? 1 : 0; }
 
-bool WriteZip(const QString& source, const QString& path) {
+// Runs on a worker thread: touches only the two files and `stop`.
+bool WriteZip(const QString& source, const QString& path, std::atomic<bool>& stop) {
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) return false;
   std::unique_ptr<zip_t, TZipDiscard> guard(archive);
+  if (zip_register_cancel_callback_with_state(archive, AbandonWhenStopped, nullptr, &stop) != 0) return false;
   zip_source_t* data = zip_source_file(archive, QFile::encodeName(source).constData(), 0, -1);
   if (data == nullptr) return false;
   const QByteArray entry = QFileInfo(source).fileName().toUtf8();
@@ -47,12 +48,15 @@ bool WriteZip(const QString& source, const QString& path) {
 }
 } // namespace
 
-bool FileToZip(const QString& source, const QString& zip) {
+bool FileToZip(const QString& source, const QString& zip, const std::function<bool()>& cancelled) {
   QFile::remove(zip);
   Log().Add(QStringLiteral("compress file ") + source + QStringLiteral(" to zip"));
   const QString part = zip + kPartSuffix;
   QFile::remove(part);
-  const bool ok = QFileInfo(source).isFile() && WriteZip(source, part) && VelkostSuboru(part) > 0 && Replace(part, zip);
+  std::atomic<bool> stop{false};
+  const bool ok = QFileInfo(source).isFile() &&
+                  RunOnWorker([&] { return WriteZip(source, part, stop); }, cancelled, stop) &&
+                  VelkostSuboru(part) > 0 && ReplaceFile(part, zip);
   if (!ok) {
     QFile::remove(part);
     return false;
@@ -78,8 +82,9 @@ QByteArray ReadZipEntry(const QString& zip, const QString& entry, bool* ok) {
   return bytes;
 }
 
-bool UnzipFile(const QString& zip, const QString& target) {
-  Log().Add(QStringLiteral("unzip file ") + zip + QStringLiteral(" to zip"));
+namespace {
+// Runs on a worker thread: touches only the two files.
+bool ExtractBackup(const QString& zip, const QString& target) {
   int error = 0;
   zip_t* archive = zip_open(QFile::encodeName(zip).constData(), ZIP_RDONLY, &error);
   if (archive == nullptr) return false;
@@ -106,4 +111,11 @@ bool UnzipFile(const QString& zip, const QString& target) {
     return false;
   }
   return out.commit();
+}
+} // namespace
+
+bool UnzipFile(const QString& zip, const QString& target) {
+  Log().Add(QStringLiteral("unzip file ") + zip + QStringLiteral(" to zip"));
+  std::atomic<bool> stop{false};
+  return RunOnWorker([&] { return ExtractBackup(zip, target); }, {}, stop);
 }

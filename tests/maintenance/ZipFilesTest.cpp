@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,5 +73,44 @@ TEST(ZipFiles, AZippedBackupUnzipsToItsTarget) {
   EXPECT_FALSE(UnzipFile(dir.filePath("other.zip"), target));
   EXPECT_FALSE(UnzipFile(dir.filePath("missing.zip"), target));
   EXPECT_EQ(Entries(dir.filePath("server")), QStringList{"kestrel.bak"});
+}
+
+TEST(ZipFiles, StopDuringALargeZipAbandonsItAndLeavesNothing) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("t.sql");
+  const QByteArray content = Noise(24 * 1024 * 1024);
+  WriteFile(source, content);
+  // The window's events run while the worker compresses: a timer presses "Stop" once the
+  // archive's file is growing.
+  bool stopPressed = false;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    for (const QString& name : Entries(dir.path()))
+      if (name != "t.sql" && QFileInfo(dir.filePath(name)).size() > 0) stopPressed = true;
+  });
+  press.start(1);
+  EXPECT_FALSE(FileToZip(source, dir.filePath("t.zip"), [&] { return stopPressed; }));
+  EXPECT_TRUE(stopPressed) << "pressed while the archive was being written";
+  EXPECT_EQ(Entries(dir.path()), QStringList{"t.sql"}) << "no zip, no temporary file";
+  EXPECT_EQ(ReadFile(source), content);
+}
+
+TEST(ZipFiles, AZipNeverStoppedIsWholeAndTheWindowsEventsRanMeanwhile) {
+  QTemporaryDir dir;
+  const QString source = dir.filePath("t.sql");
+  const QByteArray content = Noise(1024 * 1024) + QByteArray("INSERT INTO t VALUES (1);\n").repeated(100000);
+  WriteFile(source, content);
+  int ticks = 0;
+  int asked = 0;
+  QTimer tick;
+  QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
+  tick.start(0);
+  ASSERT_TRUE(FileToZip(source, dir.filePath("t.zip"), [&] { return ++asked < 0; }));
+  EXPECT_GT(ticks, 0);
+  EXPECT_GT(asked, 0);
+  EXPECT_EQ(Entries(dir.path()), QStringList{"t.zip"});
+  bool ok = false;
+  EXPECT_EQ(ReadZipEntry(dir.filePath("t.zip"), "t.sql", &ok), content);
+  EXPECT_TRUE(ok);
 }
 } // namespace

@@ -9,6 +9,10 @@
 #include <QStandardPaths>
 #include <QElapsedTimer>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 QString GetLnkName(const QString& Key, bool Common) {
   if (Common) return QString();
   if (Key.compare(QStringLiteral("AppData"), Qt::CaseInsensitive) == 0) return GetAppDataFolder();
@@ -84,9 +88,11 @@ bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru) {
 }
 
 namespace {
+const QLatin1String kPartSuffix(".part");
+
 // Copies the open source into the open target block by block; false on any failure,
 // including a source that changed size while it was read, and on a cancel.
-bool copyBlocks(QFile& source, qint64 expected, QSaveFile& target, bool BezProcessMessagess,
+bool copyBlocks(QFile& source, qint64 expected, QFile& target, bool BezProcessMessagess,
                 const std::function<bool()>& cancelled) {
   constexpr qint64 kEventsEveryMs = 50;
   char block[65536];
@@ -106,36 +112,48 @@ bool copyBlocks(QFile& source, qint64 expected, QSaveFile& target, bool BezProce
   }
   return copied == expected && source.size() == expected;
 }
+
+bool syncHandle(int handle) { return handle >= 0 && ::fsync(handle) == 0; }
 } // namespace
 
+bool ReplaceFile(const QString& from, const QString& to) {
+  return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess,
-              const std::function<bool()>& cancelled) {
+              const std::function<bool()>& cancelled, TCopySync sync) {
   QFile source(ZoSuboru);
   const QFileInfo sourceInfo(ZoSuboru);
   if (!sourceInfo.isFile() || !source.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return false;
   const qint64 expected = sourceInfo.size();
   const QDateTime sourceTime = sourceInfo.lastModified();
+  if (!QDir().mkpath(QFileInfo(DoSuboru).absolutePath())) return false;
 
-  const QString folder = QFileInfo(DoSuboru).absolutePath();
-  if (!QDir().mkpath(folder)) return false;
-  QFile existing(DoSuboru);
-  const QFileDevice::Permissions existingPermissions = existing.permissions() & ~kUserFlags;
-  const bool clearedReadOnly = existing.exists() && !(existingPermissions & QFileDevice::WriteOwner);
-  if (clearedReadOnly) existing.setPermissions(existingPermissions | kWriteBits);
+  const QString part = DoSuboru + kPartSuffix;
+  QFile::remove(part);  // a leftover of an earlier copy
+  QFile target(part);
+  bool ok = target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+            copyBlocks(source, expected, target, BezProcessMessagess, cancelled) && target.flush() &&
+            setModificationTime(target, sourceTime) && (sync == TCopySync::Later || syncHandle(target.handle()));
+  if (target.isOpen()) target.close();
+  ok = ok && target.error() == QFileDevice::NoError && ReplaceFile(part, DoSuboru);
+  if (!ok) QFile::remove(part);
+  return ok;
+}
 
-  // QSaveFile writes into a temporary file beside the target and renames it over the target
-  // only on commit; cancelWriting (or destruction) removes the temporary file.
-  QSaveFile target(DoSuboru);
-  target.setDirectWriteFallback(false);
-  bool ok = target.open(QIODevice::WriteOnly) && copyBlocks(source, expected, target, BezProcessMessagess, cancelled) &&
-            target.flush() && setModificationTime(target, sourceTime);
-  if (ok) {
-    ok = target.commit();
-  } else if (target.isOpen()) {
-    target.cancelWriting();
-    target.commit();  // closes the device and removes the temporary file
+bool SyncFolderFiles(const QString& folder) {
+  const QFileInfo info(folder);
+  if (!info.exists()) return true;
+  if (!info.isDir()) return false;
+  const QDir dir(folder);
+  bool ok = true;
+  for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+    QFile file(entry.filePath());
+    ok = file.open(QIODevice::ReadOnly) && syncHandle(file.handle()) && ok;
   }
-  if (!ok && clearedReadOnly) existing.setPermissions(existingPermissions);  // the old target as it was
+  const int handle = ::open(QFile::encodeName(dir.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ok = syncHandle(handle) && ok;
+  if (handle >= 0) ::close(handle);
   return ok;
 }
 

@@ -35,15 +35,24 @@ qint64 VelkostSuboru(const QString& Subor);
 // Gives `DoSuboru` the modification time of `ZoSuboru` (clearing and restoring a read-only
 // mark on the target). False when it could not.
 bool KopirujDatum(const QString& ZoSuboru, const QString& DoSuboru);
-// Copies a file in blocks of 64 KiB into a temporary file beside the target, then
-// renames it over the target and copies the modification time. Creates the target folder
-// and clears a read-only mark on the target first. Unless `BezProcessMessagess`, lets the
-// user interface process its events before the first block and then about every 50 ms.
-// `cancelled`, when given, is asked before each block; true stops the copy. Returns false on
-// any failure or cancel, in which case the temporary file is removed and an existing target
-// is untouched.
+// Renames a finished file over `to` in one step: an existing `to` is replaced, never
+// missing in between. False when it could not (for one, across file systems).
+bool ReplaceFile(const QString& from, const QString& to);
+// When a copy reaches the disk: before it takes the target's name (Now), or later, when
+// the caller syncs the folder with SyncFolderFiles (a run of many copies pays once).
+enum class TCopySync { Now, Later };
+// Copies a file in blocks of 64 KiB into target + ".part", then renames it over the target
+// and gives it the source's modification time. Creates the target folder first. Unless
+// `BezProcessMessagess`, lets the user interface process its events before the first block
+// and then about every 50 ms. `cancelled`, when given, is asked before each block; true
+// stops the copy. Returns false on any failure or cancel, in which case the ".part" file is
+// removed and an existing target is untouched: nothing stands under the target's name
+// unless the copy is whole.
 bool FileCopy(const QString& ZoSuboru, const QString& DoSuboru, bool BezProcessMessagess = true,
-              const std::function<bool()>& cancelled = {});
+              const std::function<bool()>& cancelled = {}, TCopySync sync = TCopySync::Now);
+// Writes every file directly in `folder`, and the folder itself, to the disk. True when
+// all of them reached it (also when the folder does not exist: nothing to write).
+bool SyncFolderFiles(const QString& folder);
 
 // Fits a path into `Dlzka` characters ("abc...tail" or padded with blanks).
 QString SkratCestu(const QString& Cesta, int Dlzka);

@@ -54,15 +54,19 @@ void TMain::Restoredatabase1Click() {
       QStringLiteral("Restore database ") + db->name, panel_->BackupDirEdit()->text(), QString());
   if (files.isEmpty()) return;
   try {
-    if (db->dbConnect()) RestoreMsSql(*db, files);
+    if (db->CatalogConnected()) RestoreMsSql(*db, files);
   } catch (const ESqlError& e) {
     Log().AddError(e.Message());
   }
-  try {
-    ForgetConnectedParams();
-    db->dbConnect();
-  } catch (const ESqlError& e) {
-    Log().AddError(e.Message());
+  // Back on the database itself (the restore switched to master). A record whose catalog
+  // runs on a runner of its own has no live connection to renew.
+  if (db->catalogRunner == nullptr) {
+    try {
+      ForgetConnectedParams();
+      db->dbConnect();
+    } catch (const ESqlError& e) {
+      Log().AddError(e.Message());
+    }
   }
   RefreshTables(true);
 }

@@ -156,10 +156,13 @@ TEST(Files, FileCopyCopiesContentAndModificationTime) {
   setModified(from, kOldTime);
 
   for (const bool quiet : {true, false}) {
-    const QString to = dir.filePath(quiet ? "new/deep/copy.bin" : "copy2.bin");
-    ASSERT_TRUE(FileCopy(from, to, quiet));
-    EXPECT_EQ(readFile(to), content);
-    EXPECT_EQ(QFileInfo(to).lastModified(), kOldTime);
+    for (const TCopySync sync : {TCopySync::Now, TCopySync::Later}) {
+      const QString to = dir.filePath((quiet ? "new/deep/copy" : "copy2") + QString::number(int(sync)) + ".bin");
+      ASSERT_TRUE(FileCopy(from, to, quiet, {}, sync));
+      EXPECT_EQ(readFile(to), content);
+      EXPECT_EQ(QFileInfo(to).lastModified(), kOldTime);
+      EXPECT_FALSE(QFileInfo::exists(to + ".part"));
+    }
   }
   // An existing, read-only target is replaced.
   const QString existing = dir.filePath("existing.bin");
@@ -240,12 +243,35 @@ TEST(Files, FileCopyStopsWhenCancelledAndLeavesNoTarget) {
   const QString from = dir.filePath("source.bin");
   writeFile(from, sampleContent(64 * 4096));
   const QString to = dir.filePath("copy.bin");
-  int asked = 0;
-  EXPECT_FALSE(FileCopy(from, to, false, [&] { return ++asked == 3; }));
-  EXPECT_EQ(asked, 3) << "asked before each block until it answered yes";
-  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{"source.bin"});
+  for (const TCopySync sync : {TCopySync::Now, TCopySync::Later}) {
+    int asked = 0;
+    EXPECT_FALSE(FileCopy(from, to, false, [&] { return ++asked == 3; }, sync));
+    EXPECT_EQ(asked, 3) << "asked before each block until it answered yes";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"source.bin"});
+  }
   // Never cancelled: the copy is whole.
   EXPECT_TRUE(FileCopy(from, to, false, [] { return false; }));
   EXPECT_EQ(readFile(to), readFile(from));
+}
+
+TEST(Files, FileCopyReplacesALeftoverPartFile) {
+  QTemporaryDir dir;
+  const QString from = dir.filePath("source.bin");
+  writeFile(from, sampleContent(3 * 65536 + 5));
+  const QString to = dir.filePath("copy.bin");
+  writeFile(to + ".part", "half of an earlier copy, longer than nothing");
+  ASSERT_TRUE(QFile::setPermissions(to + ".part", QFileDevice::ReadOwner));
+  ASSERT_TRUE(FileCopy(from, to, true, {}, TCopySync::Later));
+  EXPECT_EQ(readFile(to), readFile(from));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"copy.bin", "source.bin"}));
+}
+
+TEST(Files, SyncFolderFilesWritesAFolderAndAcceptsAMissingOne) {
+  QTemporaryDir dir;
+  writeFile(dir.filePath("a.zip"), "a");
+  writeFile(dir.filePath(".hidden"), "b");
+  EXPECT_TRUE(SyncFolderFiles(dir.path()));
+  EXPECT_TRUE(SyncFolderFiles(dir.filePath("not there")));
+  EXPECT_FALSE(SyncFolderFiles(dir.filePath("a.zip"))) << "a file is not a folder";
 }
