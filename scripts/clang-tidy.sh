@@ -52,12 +52,23 @@ except OSError:
     pass
 
 entries, files, seen = [], [], set()
-for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
+def sources(entry):
+    """(own source, its compile arguments) of an entry; a unit that compiles several files
+    at once (CMake's unity build) gives each of its files with the unit's command."""
     path = os.path.join(entry["directory"], entry["file"])
-    if not path.startswith(own) or path in seen:
+    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
+    if path.startswith(own):
+        return [(path, args)]
+    if not re.search(r"/Unity/unity_[^/]*\.cxx$", path):
+        return []
+    unit = [os.path.join(entry["directory"], a) == path for a in args]
+    return [(f, [f if is_unit else a for a, is_unit in zip(args, unit)])
+            for f in re.findall(r'^#include "([^"]+)"', open(path).read(), re.M) if f.startswith(own)]
+
+for entry, (path, args) in ((e, s) for e in json.load(open(os.path.join(build, "compile_commands.json"))) for s in sources(e)):
+    if path in seen:
         continue
     seen.add(path)
-    args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
     output = args[args.index("-o") + 1] if "-o" in args else "-"
     pch, kept, i = "-", [], 0
     while i < len(args):
@@ -71,7 +82,7 @@ for entry in json.load(open(os.path.join(build, "compile_commands.json"))):
         if args[i] != "-Winvalid-pch":
             kept.append(args[i])
         i += 1
-    entries.append({"directory": entry["directory"], "file": entry["file"], "arguments": kept})
+    entries.append({"directory": entry["directory"], "file": path, "arguments": kept})
     command = hashlib.sha256(" ".join(kept).encode()).hexdigest()
     files.append((seconds.get(output, 1 << 30), f"{path}\t{output}\t{pch}\t{command}"))
 json.dump(entries, open(out, "w"))

@@ -1,5 +1,6 @@
 // The format files of tables: place, bytes, round trip, bad lines.
 #include "data/FormatFile.h"
+#include "support/TestText.h"
 
 #include "catalog/TTable.h"
 #include "data/TFormat.h"
@@ -13,11 +14,6 @@
 
 namespace {
 const QString kDbId = QStringLiteral("{0A1B2C3D-0000-0000-0000-000000000001}");
-
-QByteArray ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 void WriteAll(const QString& fileName, const QByteArray& bytes) {
   QDir().mkpath(fileName.left(fileName.lastIndexOf(QLatin1Char('/'))));
@@ -40,7 +36,7 @@ TEST(FormatFileTest, RoundTripWithANamedAndAHexadecimalColour) {
   table.formatList.push_back(std::make_unique<TFormat>(clRed, QStringLiteral("state"), QStringLiteral("="), QStringLiteral("\u010Dak\u00E1")));
   table.formatList.push_back(std::make_unique<TFormat>(0x00C0FFEE, QStringLiteral("qty"), QStringLiteral(">"), QStringLiteral("5")));
   ASSERT_TRUE(SaveFormats(table, kDbId));
-  EXPECT_EQ(ReadAll(GetFormatFile(table, kDbId)),
+  EXPECT_EQ(ReadAllOrMissing(GetFormatFile(table, kDbId)),
             QByteArray("clRed\x08state\x08=\x08\xC4\x8D" "ak\xC3\xA1\r\n$00C0FFEE\x08qty\x08>\x08" "5\r\n"));
 
   TTable loaded(1, QString(), 0, 0, QString(), QStringLiteral("orders"));
@@ -52,7 +48,7 @@ TEST(FormatFileTest, RoundTripWithANamedAndAHexadecimalColour) {
   EXPECT_EQ(Rule(loaded, 1).color, 0x00C0FFEEu);
   EXPECT_EQ(Rule(loaded, 1).condition, QStringLiteral(">"));
   ASSERT_TRUE(SaveFormats(loaded, kDbId));
-  EXPECT_EQ(ReadAll(GetFormatFile(table, kDbId)),
+  EXPECT_EQ(ReadAllOrMissing(GetFormatFile(table, kDbId)),
             QByteArray("clRed\x08state\x08=\x08\xC4\x8D" "ak\xC3\xA1\r\n$00C0FFEE\x08qty\x08>\x08" "5\r\n"));
 }
 
@@ -66,7 +62,7 @@ TEST(FormatFileTest, LoadingReadsLfLinesShortLinesAndKeepsUnreadableColours) {
   EXPECT_FALSE(Rule(table, 1).HasColor());
   EXPECT_EQ(Rule(table, 2).color, clRed);
   ASSERT_TRUE(SaveFormats(table, kDbId));
-  EXPECT_EQ(ReadAll(GetFormatFile(table, kDbId)),
+  EXPECT_EQ(ReadAllOrMissing(GetFormatFile(table, kDbId)),
             QByteArray("clBlue\x08" "a\x08\x08\r\nbad colour\x08" "b\x08=\x08" "1\r\nclRed\x08" "c\x08<\x08" "9\r\n"));
 }
 

@@ -1,6 +1,7 @@
 // A save that runs out of space: every file the user keeps is replaced whole or not at all,
 // and the user is told once.
 #include "../support/CaseName.h"
+#include "support/TestText.h"
 #include "../support/FileSizeLimit.h"
 #include "catalog/TTable.h"
 #include "catalog/demo/DemoDatabase.h"
@@ -23,25 +24,20 @@ namespace {
 // Larger than every first version below, smaller than every second one.
 constexpr rlim_t kRoom = 256;
 
-QByteArray ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 QStringList FolderFiles(const QString& fileName) {
   return QFileInfo(fileName).dir().entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-const QString kDbId = QStringLiteral("{0A1B2C3D-0000-0000-0000-000000000002}");
+const QString kSaveDbId = QStringLiteral("{0A1B2C3D-0000-0000-0000-000000000002}");
 
 bool SaveRule(const QString& value) {
   TTable table(1, QString(), 0, 0, QString(), QStringLiteral("orders"));
   table.formatList.push_back(std::make_unique<TFormat>(clRed, QStringLiteral("state"), QStringLiteral("="), value));
-  return SaveFormats(table, kDbId);
+  return SaveFormats(table, kSaveDbId);
 }
 
 QString HistoryFile() { return AppDataPath() + QStringLiteral("/history.txt"); }
-QString RuleFile() { return GetFormatFile(TTable(1, QString(), 0, 0, QString(), QStringLiteral("orders")), kDbId); }
+QString RuleFile() { return GetFormatFile(TTable(1, QString(), 0, 0, QString(), QStringLiteral("orders")), kSaveDbId); }
 
 // The message boxes of the running test.
 TScriptedMessageBoxes*& BoxesSlot() {
@@ -72,7 +68,7 @@ TEST_P(SaveWithoutSpaceTest, KeepsTheEarlierFileWholeAndTellsOnce) {
   const SaveCase& c = GetParam();
   ASSERT_TRUE(c.save(QStringLiteral("first")));
   const QString file = c.file();
-  const QByteArray before = ReadAll(file);
+  const QByteArray before = ReadAllOrMissing(file);
   ASSERT_LT(before.size(), static_cast<qsizetype>(kRoom));
   const QStringList filesBefore = FolderFiles(file);
   ASSERT_TRUE(boxes_->shown.isEmpty());
@@ -84,7 +80,7 @@ TEST_P(SaveWithoutSpaceTest, KeepsTheEarlierFileWholeAndTellsOnce) {
     saved = c.save(QString(2000, QLatin1Char('x')));
   }
   EXPECT_FALSE(saved);
-  EXPECT_EQ(ReadAll(file), before);
+  EXPECT_EQ(ReadAllOrMissing(file), before);
   EXPECT_EQ(FolderFiles(file), filesBefore);  // no half-written copy left beside it
   ASSERT_EQ(boxes_->shown.size(), 1);
   EXPECT_EQ(boxes_->shown[0].text, QStringLiteral("IO error - ") + file);
@@ -92,7 +88,7 @@ TEST_P(SaveWithoutSpaceTest, KeepsTheEarlierFileWholeAndTellsOnce) {
   // With room again, the same save goes through.
   boxes_->shown.clear();
   EXPECT_TRUE(c.save(QStringLiteral("third")));
-  EXPECT_TRUE(ReadAll(file).contains("third"));
+  EXPECT_TRUE(ReadAllOrMissing(file).contains("third"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,4 +1,5 @@
 #include "foundation/Dialogs.h"
+#include "support/TestText.h"
 
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
@@ -7,7 +8,6 @@
 #include <memory>
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 class Dialogs : public ::testing::Test {
 protected:

@@ -12,6 +12,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Connection identifiers the tests register.
+inline const QString kA = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}");
+inline const QString kB = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000002}");
+inline const QString kC = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000003}");
+
 // An in-memory secret store that counts the writes per key.
 class TCountingSecretStore : public TScriptedSecretStore {
 public:

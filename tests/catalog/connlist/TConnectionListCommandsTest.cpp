@@ -6,9 +6,6 @@
 #include "foundation/config/ConfStores.h"
 
 namespace {
-const QString kA = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}");
-const QString kB = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000002}");
-const QString kC = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000003}");
 
 QString ConnString(const QString& id, const QString& name, const QString& extra = QString()) {
   return QStringLiteral("name=") + name + QStringLiteral("\r\nid=") + id +

@@ -7,9 +7,6 @@
 #include <QFile>
 
 namespace {
-const QString kA = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}");
-const QString kB = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000002}");
-const QString kC = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000003}");
 
 TEST_F(TConnectionListTest, NoFileGivesOneEmptyRowAndNoConnection) {
   ASSERT_FALSE(QFile::exists(conf().GetFileName()) && QFile(conf().GetFileName()).size() > 0);

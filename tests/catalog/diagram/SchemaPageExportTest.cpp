@@ -1,5 +1,6 @@
 // The schema page written from a SQLite file's catalog, and the files around it.
 #include "catalog/diagram/SchemaPageExport.h"
+#include "support/TestText.h"
 
 #include "../CatalogTestSupport.h"
 #include "ScriptLiteral.h"
@@ -19,11 +20,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QByteArray ReadAll(const QString& fileName) {
-  QFile file(fileName);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class SchemaPageExportTest : public TLiveCatalogTest {
 protected:
   void SetUp() override {

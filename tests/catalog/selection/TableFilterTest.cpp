@@ -62,7 +62,7 @@ TEST_P(TableFilterTest, RowsShowWhenTheTextTheTogglesAndFavouritesAllowThem) {
 
 const QString kCustomerOrders = QStringLiteral("customer_orders");
 const QString kOrders = QStringLiteral("orders");
-const QString kView = QStringLiteral("order_view");
+const QString kOrderView = QStringLiteral("order_view");
 const QString kProducts = QStringLiteral("products");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         TTableFilterCase{"pasted names match whole names only", "mysql", "`order`, `products`", false, false, false, false,
                          {kProducts}},
         TTableFilterCase{"no toggle shows all", "mysql", "", false, false, false, false,
-                         {kCustomerOrders, kOrders, kView, kProducts}},
-        TTableFilterCase{"only V hides tables", "mysql", "", false, true, false, false, {kView}},
+                         {kCustomerOrders, kOrders, kOrderView, kProducts}},
+        TTableFilterCase{"only V hides tables", "mysql", "", false, true, false, false, {kOrderView}},
         TTableFilterCase{"only T hides views", "mysql", "order", true, false, false, false, {kCustomerOrders, kOrders}},
-        TTableFilterCase{"T and V show both", "mysql", "order", true, true, false, false, {kCustomerOrders, kOrders, kView}},
+        TTableFilterCase{"T and V show both", "mysql", "order", true, true, false, false, {kCustomerOrders, kOrders, kOrderView}},
         TTableFilterCase{"favourites only with none hides all", "mysql", "", false, false, true, false, {}},
         TTableFilterCase{"favourites only shows the favourite", "mysql", "", false, false, true, true, {kProducts}},
         TTableFilterCase{"favourite still needs its toggle", "mysql", "", false, true, true, true, {}},
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         TTableFilterCase{"MS SQL part of a name", "MsSql", "ORDERS", false, false, false, false, {kCustomerOrders, kOrders}},
         TTableFilterCase{"MS SQL bracketed name matches exactly", "MsSql", "[orders]", false, false, false, false, {kOrders}},
         TTableFilterCase{"MS SQL pasted list", "MsSql", "[order_view], [ORDERS], [products]", false, false, false, false,
-                         {kOrders, kView, kProducts}},
+                         {kOrders, kOrderView, kProducts}},
         TTableFilterCase{"MS SQL reads back-quotes as text", "MsSql", "`orders`, `products`", false, false, false, false,
                          {}}),
     TCaseName());

@@ -1,4 +1,5 @@
 #include "foundation/files/Files.h"
+#include "support/TestText.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 void writeFile(const QString& path, const QByteArray& content) {
   QFile file(path);

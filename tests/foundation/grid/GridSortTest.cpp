@@ -1,4 +1,5 @@
 #include "foundation/grid/GridSort.h"
+#include "support/TestText.h"
 
 #include "foundation/text/StrUtils.h"
 
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // A grid with one header row and the given data rows (cells left to right).
 void fill(TStringGrid& grid, const QList<QStringList>& rows) {

@@ -1,4 +1,5 @@
 #include "foundation/text/Dates.h"
+#include "support/TestText.h"
 
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClock.h"
@@ -9,7 +10,6 @@
 #include <stdexcept>
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 
 // Every test here sees the same "now": 14 July 2031, 08:09:10.123.
 class Dates : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "foundation/text/Numbers.h"
+#include "support/TestText.h"
 
 #include <QLocale>
 #include <cmath>
@@ -6,7 +7,6 @@
 #include <limits>
 
 namespace {
-QString q(const char* s) { return QString::fromUtf8(s); }
 void useSlovakLocale() { QLocale::setDefault(QLocale(QLocale::Slovak, QLocale::Slovakia)); }
 void useUsLocale() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 } // namespace

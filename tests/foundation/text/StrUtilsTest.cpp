@@ -1,4 +1,5 @@
 #include "foundation/text/StrUtils.h"
+#include "support/TestText.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -10,7 +11,6 @@ struct TextCase {
   const char* c;
   const char* expected;
 };
-QString q(const char* s) { return QString::fromUtf8(s); }
 } // namespace
 
 TEST(StrUtils, StrVyskytCountsOverlappingOccurrences) {

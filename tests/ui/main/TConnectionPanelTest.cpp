@@ -29,9 +29,6 @@
 #include <QTreeWidget>
 
 namespace {
-const QString kA = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}");
-const QString kB = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000002}");
-const QString kC = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000003}");
 
 class TConnectionPanelTest : public TConnectionListTest {
 protected:

@@ -21,7 +21,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-constexpr int kNameCol = 1;
+constexpr int kTableNameCol = 1;
 
 using TablesGridTest = TDemoShopWindowTest;
 
@@ -56,7 +56,7 @@ TEST_F(TablesGridTest, AFavouriteIsStoredAtOnceAndFavouritesOnlyShowsJustThoseTa
   emit view->cellClicked(0, orders);
   EXPECT_TRUE(db->GetTableByName(QStringLiteral("orders"))->highlighting);
   EXPECT_TRUE(ReadHighlightMark(QStringLiteral("DB_CELL"), db->id, QStringLiteral("orders")));
-  emit view->cellClicked(kNameCol, orders);  // the name cell marks nothing
+  emit view->cellClicked(kTableNameCol, orders);  // the name cell marks nothing
   EXPECT_TRUE(db->GetTableByName(QStringLiteral("orders"))->highlighting);
   emit view->headerClicked(0);
   EXPECT_EQ(Shown(), QStringList({QStringLiteral("orders")}));
@@ -103,7 +103,7 @@ TEST_F(TablesGridTest, TypingInTheGridSearchesAndEnterGoesBack) {
   EXPECT_EQ(QApplication::focusWidget(), view);
 
   // Down skips the rows the search hides: order_items, then orders.
-  Page()->Grid().SetCurrent(kNameCol, Page()->RowOfName(QStringLiteral("order_items")));
+  Page()->Grid().SetCurrent(kTableNameCol, Page()->RowOfName(QStringLiteral("order_items")));
   QTest::keyClick(view, Qt::Key_Down);
   EXPECT_EQ(Page()->CurrentName(), QStringLiteral("orders"));
   QTest::keyClick(view, Qt::Key_Down);
