@@ -5,10 +5,12 @@
 #include "catalog/TTable.h"
 #include "catalog/dialect/Paging.h"
 #include "data/DataPaging.h"
+#include "data/FilterRepair.h"
 #include "data/FilterStatement.h"
 #include "data/FormatFile.h"
 #include "data/GridUpdateGuard.h"
 #include "data/QueryPieces.h"
+#include "data/ReadOnlyRun.h"
 #include "data/SelectionStatus.h"
 #include "foundation/Dialogs.h"
 #include "foundation/grid/GridOps.h"
@@ -292,11 +294,13 @@ void TData::RunFilter(QString& filterText, const QString& searchText, bool conta
     const TFilterRepair& repair = filterRepair();
     const QString condition = repair ? repair(*this, statement, error.Message()) : QString();
     if (condition.trimmed().isEmpty()) throw;
-    // The old filter stays as one comment even when it holds "*/" itself.
-    filterText = QStringLiteral("/* ") + QString(filterText).replace(QStringLiteral("*/"), QStringLiteral("* /")) + QStringLiteral(" */ ") +
-                 QStringLiteral("\r\n") + condition;
-    QString repaired = QStringLiteral("SELECT * FROM ") + QuotedName() + QStringLiteral(" WHERE ") + condition;
-    if (!HasOrderBy(repaired)) repaired += SqlOrderBy(*DB, objName_);
-    AssigneDataToGrid(repaired, QString(), std::nullopt, QString());
+    filterText = RepairedFilterText(filterText, condition);
+    // The condition did not come from the user's typing: one query, in a read-only session.
+    const QString repaired = RepairedFilterSql(*DB, objName_, condition);
+    const TReadOnlyRunResult result = RunReadOnly(*DB, sql, repaired, [&](ISqlRunner&) {
+      AssigneDataToGrid(repaired, QString(), std::nullopt, QString());
+    });
+    if (!result.refusal.isEmpty()) throw ESqlError(result.refusal);
+    if (!result.error.isEmpty()) throw ESqlError(result.error);
   }
 }

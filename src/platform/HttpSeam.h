@@ -11,8 +11,10 @@ struct THttpRequest {
   QString url;
   QList<QPair<QByteArray, QByteArray>> headers;
   QByteArray body;
-  int timeoutMs = 30000;
-  // Called as bytes arrive (received so far, total or -1); returning false aborts.
+  int timeoutMs = 30000;         // the longest wait for the answer's next bytes
+  int connectTimeoutMs = 0;      // the longest wait until the request is sent; 0: no own limit
+  // Called as bytes arrive (received so far, total or -1), and every few tenths of a second
+  // while waiting; returning false aborts.
   std::function<bool(qint64, qint64)> progress;
 };
 

@@ -170,6 +170,20 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
     EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("4321"));
   }
   {
+    SCOPED_TRACE("the assistant's repair runs as one read-only query; a second statement is refused");
+    auto data = Open(db, QStringLiteral("big"));
+    TData::SetFilterRepair([](TData&, const QString&, const QString&) { return QStringLiteral("id = 7"); });
+    QString filter = QStringLiteral("idd = 7");
+    data->RunFilter(filter, QString(), false);
+    EXPECT_EQ(filter, QStringLiteral("/* idd = 7 */ \r\nid = 7"));
+    EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
+    TData::SetFilterRepair([](TData&, const QString&, const QString&) { return QStringLiteral("1=1; DELETE FROM big"); });
+    filter = QStringLiteral("idd = 7");
+    EXPECT_THROW(data->RunFilter(filter, QString(), false), ESqlError);
+    TData::SetFilterRepair(nullptr);
+    EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM big")), QStringLiteral("5000"));
+  }
+  {
     SCOPED_TRACE("a failing filter hides the grid and reaches the caller");
     auto data = Open(db, QStringLiteral("big"));
     QString filter = QStringLiteral("no_such_column = 1");

@@ -123,6 +123,10 @@ QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).
 
 QString AiHost() { return ReadValue(QStringLiteral("AI/Host"), QString()).toString(); }
 
+QString AiProtocol() { return ReadValue(QStringLiteral("AI/Protocol"), QString()).toString().trimmed(); }
+
+QString AiModel() { return ReadValue(QStringLiteral("AI/Model"), QString()).toString().trimmed(); }
+
 QString TransferHost() { return ReadValue(QStringLiteral("Transfer/Host"), QString()).toString(); }
 
 QString SchemaScriptSite() { return ReadValue(QStringLiteral("Export/SchemaScriptSite"), QString()).toString().trimmed(); }

@@ -32,6 +32,11 @@ QString AiToken();
 // the deployment has set none).
 QString AiHost();
 QString TransferHost();
+// "AI"/"Protocol": "chat" sends the assistant's questions to an OpenAI-compatible chat
+// endpoint at "AI"/"Host" (a local model server) instead of the AI service's own protocol;
+// empty by default. "AI"/"Model": the model that endpoint is asked to use.
+QString AiProtocol();
+QString AiModel();
 // "Export"/"SchemaScriptSite": the web site the exported schema page loads its script from
 // (its "/js/database_schema.js"). Empty by default: the page then loads the copy written
 // beside it, so it runs no remote code unless the user names a site.

@@ -64,6 +64,8 @@ public:
   qint64 GetCount(const QString& sqlTableName = QString());
   // The last auto-generated key of this connection.
   virtual qint64 LastInsertId() = 0;
+  // Whether the runner's connection is inside a transaction: 1 yes, 0 no, -1 unknown.
+  virtual int InTransaction() { return -1; }
   // A time limit for every statement the runner sends (0: none), for queries from outside
   // the user's typing (see QueryTimeLimit.h): MySQL statements go with the limit written in,
   // SQLite statements are interrupted when it has passed.

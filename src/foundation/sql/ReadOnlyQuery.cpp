@@ -2,6 +2,7 @@
 
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/QueryTimeLimit.h"
+#include "foundation/sql/SqlErrors.h"
 
 namespace {
 bool IsEngine(const QString& engine, const char* tag) { return engine.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0; }
@@ -19,7 +20,14 @@ QString TReadOnlyScope::EndSql(const QString& engine) {
   return QStringLiteral("ROLLBACK");
 }
 
+QString TReadOnlyScope::OpenTransactionRefusal() {
+  return QStringLiteral("The query was not run: the connection has an open transaction. Commit it or roll it back first.");
+}
+
 TReadOnlyScope::TReadOnlyScope(ISqlRunner& control, int timeLimitMs) : control_(control) {
+  // MySQL/MariaDB would commit an open transaction when the read-only one starts, and MS
+  // SQL's rollback at the end would undo it.
+  if (!IsEngine(control_.Engine(), "SQLITE") && control_.InTransaction() == 1) throw ESqlError(OpenTransactionRefusal());
   Run(BeginSql(control_.Engine()));
   const QString lockTimeout = LockTimeoutSql(control_.Engine(), timeLimitMs);
   if (lockTimeout.isEmpty()) return;

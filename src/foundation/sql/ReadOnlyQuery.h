@@ -14,7 +14,9 @@ QString ReadOnlyRefusal(const QString& statement, const QString& engine);
 // While it lives, the connection of `control` is read-only: MySQL/MariaDB in a
 // "START TRANSACTION READ ONLY" rolled back at the end, SQLite with "PRAGMA query_only"
 // on, MS SQL in a transaction rolled back at the end. `control` must be a runner of its own
-// on the same connection (it only runs these statements). A failure to begin throws.
+// on the same connection (it only runs these statements). A failure to begin throws, and so
+// does a connection with an open transaction (MySQL/MariaDB, MS SQL): the session would end
+// it (OpenTransactionRefusal).
 // With a time limit, MS SQL's session also waits for locks at most that long (the query
 // runner itself carries the limit: TQueryTimeLimit).
 class TReadOnlyScope {
@@ -27,6 +29,7 @@ public:
   // The statements that begin and end the read-only session for an engine.
   static QString BeginSql(const QString& engine);
   static QString EndSql(const QString& engine);
+  static QString OpenTransactionRefusal();
 
 private:
   void Run(const QString& statement);

@@ -1,5 +1,6 @@
 #include "foundation/sql/TSql.h"
 
+#include "foundation/sql/DbCancel.h"
 #include "foundation/sql/DriverBytesBatch.h"
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
@@ -48,6 +49,20 @@ TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
                    [&] { outcome = RunDriverBytesBatch(connection_->Database(), engine, bytes, result); });
   if (outcome) return *outcome;
   return ISqlRunner::RunBatchBytes(bytes, result);
+}
+
+int TSql::InTransaction() {
+  if (!connection_->Connected()) return -1;
+  const QString engine = Engine();
+  int state = -1;
+  connection_->Run(QStringLiteral("Reading the transaction state"), [&] {
+    const QSqlDatabase db = connection_->Database();
+    state = InTransactionHere(db, engine, true);
+    if (state != -1 || engine != QLatin1String("MSSQL") || !db.isValid() || !db.isOpen()) return;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT @@TRANCOUNT")) && query.next()) state = query.value(0).toInt() > 0 ? 1 : 0;
+  });
+  return state;
 }
 
 qint64 TSql::LastInsertId() {

@@ -17,6 +17,7 @@ public:
 
   QString Engine() const override { return connection_->Engine(); }
   qint64 LastInsertId() override;
+  int InTransaction() override;
 
 protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;

@@ -7,6 +7,13 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+constexpr int kPollMs = 100;
+}  // namespace
+
+// The manager, the reply and the wait all belong to the calling thread, so a worker thread
+// may send as well as the window's thread. While the window's thread waits, it draws but
+// takes no user input.
 THttpResponse TSystemHttp::send(const THttpRequest& request) {
   QNetworkAccessManager manager;
   QNetworkRequest networkRequest{QUrl(request.url)};
@@ -18,24 +25,54 @@ THttpResponse TSystemHttp::send(const THttpRequest& request) {
                              : manager.post(networkRequest, request.body);
   QEventLoop loop;
   bool aborted = false;
+  bool connectTimedOut = false;
+  qint64 received = 0;
+  qint64 total = -1;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+
+  const auto askToGoOn = [&] {
+    if (aborted || !request.progress || reply->isFinished()) return;
+    if (!request.progress(received, total)) {
+      aborted = true;
+      reply->abort();
+    }
+  };
+  QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 bytes, qint64 of) {
+    received = bytes;
+    total = of;
+    askToGoOn();
+  });
+  QTimer poll;
   if (request.progress) {
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [&](qint64 received, qint64 total) {
-                       if (!request.progress(received, total)) {
-                         aborted = true;
-                         reply->abort();
-                       }
-                     });
+    QObject::connect(&poll, &QTimer::timeout, &loop, askToGoOn);
+    poll.start(kPollMs);
   }
-  loop.exec();
+
+  QTimer connectLimit;
+  if (request.connectTimeoutMs > 0) {
+    connectLimit.setSingleShot(true);
+    QObject::connect(&connectLimit, &QTimer::timeout, &loop, [&] {
+      if (reply->isFinished()) return;
+      connectTimedOut = true;
+      reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, &QTimer::stop);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
+    connectLimit.start(request.connectTimeoutMs);
+  }
+
+  if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
+  poll.stop();
+  connectLimit.stop();
 
   THttpResponse response;
   response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  response.body = reply->readAll();
+  if (reply->isOpen()) response.body = reply->readAll();
   if (aborted) response.errorText = QStringLiteral("Cancelled");
+  else if (connectTimedOut)
+    response.errorText = QStringLiteral("No connection to %1 within %2 s").arg(QUrl(request.url).host()).arg(request.connectTimeoutMs / 1000);
   else if (reply->error() != QNetworkReply::NoError && response.status == 0)
     response.errorText = reply->errorString();
-  reply->deleteLater();
+  delete reply;
   return response;
 }

@@ -7,10 +7,8 @@
 #include "data/FilterRepair.h"
 #include "data/FilterStatement.h"
 #include "data/QuickSearch.h"
+#include "data/ReadOnlyRun.h"
 #include "foundation/Dialogs.h"
-#include "foundation/config/AiSettings.h"
-#include "foundation/sql/QueryTimeLimit.h"
-#include "foundation/sql/ReadOnlyQuery.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/TSql.h"
 #include "query/widgets/TsqlMemo2.h"
@@ -51,28 +49,11 @@ void TDataPage::btnExecuteClick() {
 void TDataPage::loadRepaired(const QString& condition, const QString& oldFilter) {
   sqlData_->setText(RepairedFilterText(oldFilter, condition));
   const QString statement = RepairedFilterSql(*db_, dataMaster_->TableName(), condition);
-  const QString refusal = ReadOnlyRefusal(statement, db_->Engine());
-  if (!refusal.isEmpty()) {
-    showError(refusal);
-    return;
-  }
-  // It also runs under a time limit, so that it cannot hold the server.
-  const int limitSeconds = AiQueryTimeLimitSeconds();
-  const int limitMs = limitSeconds * 1000;
-  try {
-    if (db_->catalogRunner != nullptr) {
-      const TQueryTimeLimit limit(*db_->catalogRunner, limitMs);
-      dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
-      return;
-    }
-    db_->dbConnect();
-    TSql control(sql.Connection());
-    const TReadOnlyScope readOnly(control, limitMs);
-    const TQueryTimeLimit limit(sql, limitMs);
+  const TReadOnlyRunResult result = RunReadOnly(*db_, sql, statement, [&](ISqlRunner&) {
     dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
-  } catch (const ESqlError& error) {
-    showError(TimeLimitedError(error.Message(), limitSeconds));
-  }
+  });
+  if (!result.refusal.isEmpty()) showError(result.refusal);
+  else if (!result.error.isEmpty()) showError(result.error);
 }
 
 void TDataPage::btnClearClick() {

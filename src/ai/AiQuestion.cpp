@@ -1,0 +1,56 @@
+#include "ai/AiQuestion.h"
+
+#include "ai/AiConversation.h"
+#include "ai/AiError.h"
+#include "ai/AiOneShot.h"
+
+#include <mutex>
+
+namespace {
+std::mutex& AgentMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+TAiAgentRunner& AgentRunner() {
+  static TAiAgentRunner runner;
+  return runner;
+}
+TAiAgentRunner CurrentAgentRunner() {
+  const std::lock_guard<std::mutex> lock(AgentMutex());
+  return AgentRunner();
+}
+}  // namespace
+
+void SetAiAgentRunner(TAiAgentRunner runner) {
+  const std::lock_guard<std::mutex> lock(AgentMutex());
+  AgentRunner() = std::move(runner);
+}
+
+QString AgentsMissingMessage() { return QStringLiteral("AI agents are not available in this version of the program."); }
+
+TAiQuestionOutcome RunAiQuestion(const TAISettings& settings, const QString& question, bool isNewChat,
+                                 IAiConversationHost& host, TAiFlags& flags) {
+  TAiQuestionOutcome outcome;
+  if (flags.cancel.load()) return outcome;
+  try {
+    const QString trimmed = question.trimmed();
+    if (trimmed.toUpper().startsWith(QLatin1String("AGENT:"))) {
+      const QString name = trimmed.mid(6).trimmed();
+      const TAiAgentRunner agent = CurrentAgentRunner();
+      if (!agent) throw EAiError(AgentsMissingMessage());
+      outcome.success = agent(settings, name, host, flags);
+      host.ClearQuestion();
+      return outcome;
+    }
+    const QString text = isNewChat ? BuildQuestionFull(question, host) : question;
+    outcome.success = SendAIRequest(settings, text, 1, true, host, flags);
+    if (isNewChat && !flags.Stopping()) outcome.title = GenerateTitleFromQuestion(settings, question, host.Engine(), flags);
+  } catch (const EAiError& error) {
+    outcome.success = false;
+    outcome.error = error.Message();
+  } catch (const std::exception& error) {
+    outcome.success = false;
+    outcome.error = QString::fromUtf8(error.what());
+  }
+  return outcome;
+}

@@ -1,0 +1,30 @@
+#include "AiTestSupport.h"
+
+#include "foundation/config/AiSettings.h"
+#include "platform/Platform.h"
+#include "platform/real/SystemHttp.h"
+#include "platform/scripted/ScriptedMachine.h"
+
+#include <QFile>
+
+QStringList TRecordingHost::Lines(const QString& role) const {
+  QStringList found;
+  const QString prefix = role + QStringLiteral(": ");
+  for (const QString& line : lines)
+    if (line.startsWith(prefix)) found.append(line.mid(prefix.size()));
+  return found;
+}
+
+void WriteAiSettings(const QString& host, const QByteArray& moreLines) {
+  QFile file(AiSettingsFileName());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[AI]\nHost=" + host.toUtf8() + "\nToken=test-token\nLanguage=sk-SK\n" + moreLines);
+}
+
+std::unique_ptr<TFakeAiService> StartFakeAiService() {
+  auto service = std::make_unique<TFakeAiService>();
+  Platform().setHttp(std::make_unique<TSystemHttp>());
+  Platform().setMachine(std::make_unique<TScriptedMachine>());
+  WriteAiSettings(service->Address());
+  return service;
+}

@@ -1,0 +1,134 @@
+#include "support/FakeAiService.h"
+
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QMutexLocker>
+#include <QPointer>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+QByteArray TFakeAiRequest::Header(const QByteArray& name) const {
+  for (const auto& header : headers)
+    if (header.first.compare(name, Qt::CaseInsensitive) == 0) return header.second;
+  return {};
+}
+
+namespace {
+// Reads one request from the bytes received so far; false while it is incomplete.
+bool ParseRequest(const QByteArray& bytes, TFakeAiRequest& request) {
+  const qsizetype end = bytes.indexOf("\r\n\r\n");
+  if (end < 0) return false;
+  const QList<QByteArray> lines = bytes.left(end).split('\n');
+  const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+  request.method = first.value(0);
+  request.path = first.value(1);
+  request.headers.clear();
+  qsizetype length = 0;
+  for (qsizetype i = 1; i < lines.size(); ++i) {
+    const QByteArray line = lines[i].trimmed();
+    const qsizetype colon = line.indexOf(':');
+    if (colon < 0) continue;
+    const QByteArray name = line.left(colon).trimmed();
+    const QByteArray value = line.mid(colon + 1).trimmed();
+    request.headers.append({name, value});
+    if (name.compare("content-length", Qt::CaseInsensitive) == 0) length = value.toLongLong();
+  }
+  if (bytes.size() - end - 4 < length) return false;
+  request.body = bytes.mid(end + 4, length);
+  return true;
+}
+
+QByteArray ResponseBytes(const TFakeAiAnswer& answer) {
+  return "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: " +
+         QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+}
+
+void Serve(TFakeAiService& service, QTcpSocket* socket) {
+  auto buffer = std::make_shared<QByteArray>();
+  auto answered = std::make_shared<bool>(false);
+  QObject::connect(socket, &QTcpSocket::disconnected, socket, [&service, socket, answered] {
+    if (!*answered) service.CountAbandoned();
+    socket->deleteLater();
+  });
+  QObject::connect(socket, &QTcpSocket::readyRead, socket, [&service, socket, buffer, answered] {
+    buffer->append(socket->readAll());
+    TFakeAiRequest request;
+    if (!ParseRequest(*buffer, request)) return;
+    buffer->clear();
+    service.Record(request);
+    const TFakeAiAnswer answer = service.NextAnswer();
+    const QPointer<QTcpSocket> guarded(socket);
+    const auto reply = [guarded, answer, answered] {
+      if (guarded.isNull() || guarded->state() != QAbstractSocket::ConnectedState) return;
+      *answered = true;
+      if (answer.drop) {
+        guarded->abort();
+        return;
+      }
+      guarded->write(ResponseBytes(answer));
+      guarded->disconnectFromHost();
+    };
+    if (answer.delayMs > 0) QTimer::singleShot(answer.delayMs, socket, reply);
+    else reply();
+  });
+}
+}  // namespace
+
+TFakeAiService::TFakeAiService() {
+  QSemaphore ready;
+  thread_.reset(QThread::create([this, &ready] {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    port_ = server.serverPort();
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
+      while (QTcpSocket* socket = server.nextPendingConnection()) Serve(*this, socket);
+    });
+    QEventLoop loop;  // ended by the thread's quit()
+    ready.release();
+    loop.exec();
+  }));
+  thread_->start();
+  ready.acquire();
+}
+
+TFakeAiService::~TFakeAiService() {
+  thread_->quit();
+  thread_->wait();
+}
+
+QString TFakeAiService::Address() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+void TFakeAiService::Queue(const TFakeAiAnswer& answer) {
+  const QMutexLocker lock(&mutex_);
+  answers_.push_back(answer);
+}
+
+QList<TFakeAiRequest> TFakeAiService::Requests() const {
+  const QMutexLocker lock(&mutex_);
+  return requests_;
+}
+
+int TFakeAiService::Abandoned() const {
+  const QMutexLocker lock(&mutex_);
+  return abandoned_;
+}
+
+TFakeAiAnswer TFakeAiService::NextAnswer() {
+  const QMutexLocker lock(&mutex_);
+  if (answers_.empty()) return {404, QByteArrayLiteral("no answer scripted"), 0, false};
+  TFakeAiAnswer answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+void TFakeAiService::Record(const TFakeAiRequest& request) {
+  const QMutexLocker lock(&mutex_);
+  requests_.append(request);
+}
+
+void TFakeAiService::CountAbandoned() {
+  const QMutexLocker lock(&mutex_);
+  ++abandoned_;
+}

@@ -1,0 +1,57 @@
+#pragma once
+// A stand-in for the AI web service on the loopback address, answered from a thread of its
+// own: each request gets the next scripted answer (status, body, a delay, or a dropped
+// connection) and is recorded with its method, path, headers and body. Reached over plain
+// http through the real HTTP seam.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QPair>
+#include <QString>
+#include <QThread>
+#include <deque>
+#include <memory>
+
+struct TFakeAiAnswer {
+  int status = 200;
+  QByteArray body;
+  int delayMs = 0;    // wait this long before answering
+  bool drop = false;  // close the connection without an answer
+};
+
+struct TFakeAiRequest {
+  QByteArray method;
+  QByteArray path;
+  QList<QPair<QByteArray, QByteArray>> headers;
+  QByteArray body;
+  QByteArray Header(const QByteArray& name) const;  // "" when missing; the name in any case
+};
+
+class TFakeAiService {
+public:
+  TFakeAiService();
+  ~TFakeAiService();
+  TFakeAiService(const TFakeAiService&) = delete;
+  TFakeAiService& operator=(const TFakeAiService&) = delete;
+
+  // "http://127.0.0.1:port"
+  QString Address() const;
+  void Queue(const TFakeAiAnswer& answer);
+  void QueueJson(const QByteArray& body) { Queue({200, body, 0, false}); }
+  QList<TFakeAiRequest> Requests() const;
+  // Requests whose connection was closed by the client before the answer went out.
+  int Abandoned() const;
+
+  // Used on the service's thread.
+  TFakeAiAnswer NextAnswer();
+  void Record(const TFakeAiRequest& request);
+  void CountAbandoned();
+
+private:
+  mutable QMutex mutex_;
+  std::deque<TFakeAiAnswer> answers_;
+  QList<TFakeAiRequest> requests_;
+  int abandoned_ = 0;
+  quint16 port_ = 0;
+  std::unique_ptr<QThread> thread_;
+};
