@@ -24,6 +24,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+namespace {
+// The chat takes three parts of the panel's height, the question one.
+constexpr int kChatShare = 300;
+constexpr int kQuestionShare = 100;
+}  // namespace
+
 TAI::TAI(QWidget* parent) : QWidget(parent) {
   Named(this, QStringLiteral("AI"));
   setWindowTitle(QStringLiteral("AI"));
@@ -73,6 +79,7 @@ void TAI::BuildPanel() {
   bottomLayout->addLayout(buttons);
   split->setStretchFactor(0, 3);
   split->setStretchFactor(1, 1);
+  split->setSizes({kChatShare, kQuestionShare});
 
   auto* panelLayout = new QVBoxLayout(Panel2_);
   panelLayout->setContentsMargins(0, 0, 0, 0);

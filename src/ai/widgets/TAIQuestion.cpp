@@ -104,7 +104,7 @@ void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatI
     }
     return;
   }
-  if (!outcome.title.isEmpty() && !chatId.isEmpty() && TabHistory_.SetTitle(chatId, outcome.title)) SaveHistory();
+  if (!outcome.title.isEmpty() && !chatId.isEmpty()) TabHistory_.SetTitle(chatId, outcome.title);
   if (!outcome.success) {
     if (!outcome.error.isEmpty()) {
       LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service:\r\n") + outcome.error);
@@ -112,6 +112,8 @@ void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatI
       LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service."));
     }
   }
+  // The chat's title and last lines reach its file at once.
+  SaveHistory();
   btnSend->setEnabled(true);
 }
 

@@ -35,7 +35,8 @@ QToolButton* ToolButton(QToolBar* bar, const QString& name, const QString& hint,
 }  // namespace
 
 TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
-    : QObject(&main), main_(main), area_(area), splitter_(splitter), ai_(std::make_unique<TAI>()) {
+    : QObject(&main), main_(main), area_(area), splitter_(splitter), ai_(std::make_unique<TAI>(&main)) {
+  ai_->hide();  // a part of the window that never shows: only its panel is docked
   BuildToolBars();
   TAI::TDockHooks dock;
   dock.show = [this](QWidget* panel) { Dock(panel); };
@@ -46,7 +47,8 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
   ai_->SetCloseAction([this] { main_.close(); });
   Log().SetAiHandOver([this](const QString& message, const QString& statement) { ai_->AnalyzeError(message, statement); });
   ChatRunHooks().releaseFillToggle = [this] { SetFilling(false); };
-  area_->parentWidget()->installEventFilter(this);
+  splitter_->parentWidget()->installEventFilter(this);
+  splitter_->installEventFilter(this);
 }
 
 TMainAssistant::~TMainAssistant() {
@@ -79,7 +81,7 @@ void TMainAssistant::BuildToolBars() {
   connect(clear, &QToolButton::clicked, this, [this] { ai_->ClearChatSafe(); });
   connect(ToolButton21, &QToolButton::toggled, this, &TMainAssistant::SetFilling);
 
-  ToolBar4 = Named(new QToolBar(area_->parentWidget()), QStringLiteral("ToolBar4"));
+  ToolBar4 = Named(new QToolBar(splitter_->parentWidget()), QStringLiteral("ToolBar4"));
   btnAIDefinition = ToolButton(ToolBar4, QStringLiteral("btnAIDefinition"), QStringLiteral("Ask the assistant about this table"),
                                QStyle::SP_MessageBoxQuestion);
   btnAIDefinition->setText(QStringLiteral("AI"));
@@ -99,8 +101,7 @@ void TMainAssistant::Dock(QWidget* panel) {
   panel->show();
   if (!AreaShown()) {
     area_->show();
-    const int total = splitter_->width();
-    splitter_->setSizes({std::max(total - kAreaWidth, 0), kAreaWidth});
+    GiveAreaItsWidth();
   }
   ToolBar4->hide();
 }
@@ -117,12 +118,19 @@ void TMainAssistant::SetFilling(bool fill) {
     const QSignalBlocker quiet(ToolButton21);
     ToolButton21->setChecked(fill);
   }
-  const int total = splitter_->width();
   if (fill) {
+    const int total = splitter_->width();
     splitter_->setSizes({0, total});
   } else if (AreaShown()) {
-    splitter_->setSizes({std::max(total - kAreaWidth, 0), kAreaWidth});
+    GiveAreaItsWidth();
   }
+}
+
+void TMainAssistant::GiveAreaItsWidth() {
+  const int total = splitter_->width();
+  // Before the window is laid out the splitter has no width yet: its first size decides.
+  widthPending_ = total <= kAreaWidth;
+  if (!widthPending_) splitter_->setSizes({total - kAreaWidth, kAreaWidth});
 }
 
 void TMainAssistant::DatabaseSelected(bool connectionSelected) {
@@ -161,13 +169,14 @@ void TMainAssistant::btnAIDefinitionClick() {
 }
 
 void TMainAssistant::PlaceDefinitionToolBar() {
-  const int width = area_->parentWidget()->width();
+  const int width = splitter_->parentWidget()->width();
   ToolBar4->move(std::max(width - std::max(kToolBarInset, ToolBar4->width()), 0), 0);
   ToolBar4->raise();
 }
 
 bool TMainAssistant::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Resize && watched == area_->parentWidget() && !AreaShown()) PlaceDefinitionToolBar();
+  if (event->type() == QEvent::Resize && watched == splitter_ && widthPending_ && AreaShown()) GiveAreaItsWidth();
+  if (event->type() == QEvent::Resize && watched == splitter_->parentWidget() && !AreaShown()) PlaceDefinitionToolBar();
   return QObject::eventFilter(watched, event);
 }
 

@@ -53,6 +53,8 @@ private:
   void BuildToolBars();
   void Dock(QWidget* panel);
   void HideArea();
+  // The area's width beside the page area (once the splitter has a width).
+  void GiveAreaItsWidth();
   // The table's context; a script that cannot be read leaves the definition empty.
   void AssignTable(TDb& db, TTable& table);
 
@@ -63,4 +65,5 @@ private:
   QToolBar* ToolBar4 = nullptr;
   QToolButton* btnAIDefinition = nullptr;
   QToolButton* ToolButton21 = nullptr;
+  bool widthPending_ = false;
 };
