@@ -17,6 +17,7 @@
 #include <QSemaphore>
 #include <QTabWidget>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -374,5 +375,22 @@ TEST_F(TAITest, ShowingAndHidingStoreTheOption) {
   EXPECT_TRUE(AiOpenOnStart());
   EXPECT_EQ(docked, ai->Panel2());
   EXPECT_TRUE(ai->PanelShown());
+}
+}  // namespace
+
+namespace {
+TEST_F(TAITest, DestroyingTheAssistantMidQuestionStopsTheWorkerFirst) {
+  std::atomic<bool> stopped{false};
+  ai->SetQuestionRunner([&stopped](const TAISettings&, const QString&, bool, IAiConversationHost& host, TAiFlags& flags) {
+    host.StartProcessingAnimation();
+    while (!flags.Stopping()) QThread::yieldCurrentThread();
+    host.Log(QStringLiteral("AI"), QStringLiteral("too late"));  // nothing once closing
+    stopped = true;
+    return TAiQuestionOutcome{};
+  });
+  Ask(QStringLiteral("q"));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !ai->ProcessingText().isEmpty(); }, kWaitMs));
+  ai.reset();
+  EXPECT_TRUE(stopped.load());
 }
 }  // namespace
