@@ -52,7 +52,7 @@ protected:
 
   // A runner that records what it was given, shows an answer from the worker thread, waits
   // for `gate` when `held`, and ends with `outcome`.
-  void UseRunner(TAiQuestionOutcome outcome, bool held = false) {
+  void UseRunner(const TAiQuestionOutcome& outcome, bool held = false) {
     ai->SetQuestionRunner([this, outcome, held](const TAISettings&, const QString& question, bool isNewChat,
                                                 IAiConversationHost& host, TAiFlags&) {
       TRunSeen run{question, isNewChat, host.Variables()};
