@@ -16,6 +16,7 @@
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
+#include "ui/main/TMainAssistant.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
 #include "ui/main/TTablePages.h"
@@ -32,7 +33,6 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kAiPanelWidth = 300;
 constexpr int kPanelWidth = 265;
 
 QString DefaultBackupDir() { return QDir(GetPersonalFolder()).filePath(QStringLiteral("Kestrel")); }
@@ -50,6 +50,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
     return db && db->active == 1 && PageAreaShown();
   });
   BuildLayout();
+  assistant_ = new TMainAssistant(*this, PanelAiParent_, SplitterAI_);
+  connect(dataPage_, &TDataPage::dataGridClicked, assistant_, &TMainAssistant::DataGridClicked);
   BuildMenus();
   InstallPageHooks();
   InstallBackupCommands();
@@ -72,6 +74,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
 }
 
 TMain::~TMain() {
+  delete assistant_;  // the assistant takes its panel back before the window's parts go
+  assistant_ = nullptr;
   if (SelectedDbSource() == list_.get()) SetSelectedDbSource(nullptr);
   ChatRunHooks() = TChatRunHooks();
   keepAlive_->Stop();
@@ -111,13 +115,16 @@ void TMain::BuildLayout() {
   dataPage_ = new TDataPage(tablesPage_->Pages()->DataPage());
   tablesPage_->Pages()->SetDataContent(dataPage_);
   queryTabs_ = new TQueryTabs(pcMain_, this);
-  PanelAiParent_ = Named(new QWidget(PanelMain_), QStringLiteral("PanelAiParent"));
-  PanelAiParent_->setFixedWidth(kAiPanelWidth);
+  SplitterAI_ = Named(new QSplitter(Qt::Horizontal, PanelMain_), QStringLiteral("SplitterAI"));
+  PanelAiParent_ = Named(new QWidget(SplitterAI_), QStringLiteral("PanelAiParent"));
   PanelAiParent_->hide();
+  SplitterAI_->addWidget(pcMain_);
+  SplitterAI_->addWidget(PanelAiParent_);
+  SplitterAI_->setStretchFactor(0, 1);
+  SplitterAI_->setStretchFactor(1, 0);
   auto* middle = new QHBoxLayout(PanelMain_);
   middle->setContentsMargins(0, 0, 0, 0);
-  middle->addWidget(pcMain_, 1);
-  middle->addWidget(PanelAiParent_);
+  middle->addWidget(SplitterAI_, 1);
 
   auto* top = Named(new QWidget(this), QStringLiteral("pnlTop"));
   auto* topLayout = new QHBoxLayout(top);

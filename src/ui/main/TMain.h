@@ -25,6 +25,8 @@ class TFunction;
 class TFunctionsPage;
 class TKeepAlive;
 class TLogView;
+class TAI;
+class TMainAssistant;
 class TMainStatusBar;
 class TTable;
 class TSchemaPopup;
@@ -157,6 +159,15 @@ public:
   TMainStatusBar* Status() const { return status_; }
   TKeepAlive& KeepAlive() const { return *keepAlive_; }
   TLogView* LogView() const { return logView_; }
+  // The assistant (lives as long as the window) and its place in the window.
+  TAI* Assistant() const;
+  TMainAssistant* AssistantArea() const { return assistant_; }
+
+  // --- Hand-offs to the assistant (ignored while it answers a question) ---
+  // "Add new by AI" of the foreign keys: the table's name and script, sent at once.
+  void AddNewByAi(const QString& tableName, const QString& tableDefinition);
+  // "Create tables by AI": the question is prepared and the assistant shown; nothing is sent.
+  void CreateTablesByAi();
   bool AppStarting() const { return appStarting_; }
 
 protected:
@@ -216,6 +227,8 @@ private:
   QAction* actOptions_ = nullptr;
   Toptions* options_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;
+  QSplitter* SplitterAI_ = nullptr;
+  TMainAssistant* assistant_ = nullptr;
   QSplitter* Splitter2_ = nullptr;
   QWidget* LogPanel_ = nullptr;
   TLogView* logView_ = nullptr;

@@ -16,6 +16,7 @@
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TFunctionsPage.h"
+#include "ui/main/TMainAssistant.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
 #include "ui/main/TTablePages.h"
@@ -78,6 +79,7 @@ void TMain::FunctionsGridClick() {
     }
   }
   functionsPage_->ShowDefinition(fnc, definition);
+  if (fnc) assistant_->RoutineSelected(fnc->Name, definition);
   SetTitle(true);
 }
 

@@ -2,6 +2,7 @@
 // box, the title and the status bar.
 #include "ui/main/TMain.h"
 
+#include "ai/widgets/TAI.h"
 #include "catalog/TDb.h"
 #include "catalog/TDbList.h"
 #include "catalog/connlist/TConnectionList.h"
@@ -79,6 +80,11 @@ void TMain::FormActivate() {
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
+  // During a question the window closes when the question ends.
+  if (TAI* ai = Assistant(); ai && !ai->FormCloseQuery()) {
+    event->ignore();
+    return;
+  }
   conf().SetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), panel_->BackupDirEdit()->text());
   conf().Save();
   keepAlive_->Stop();

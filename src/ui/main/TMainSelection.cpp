@@ -16,6 +16,7 @@
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TMainAssistant.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TTablePages.h"
@@ -117,8 +118,8 @@ void TMain::DatabasesGridClick() {
   } else {
     StatusBarTableUpdate();
   }
-  // 10. The assistant's panel stays hidden until the assistant is built in.
-  PanelAiParent_->hide();
+  // 10.
+  assistant_->DatabaseSelected(db != nullptr);
 }
 
 void TMain::TablesGridClick() {
@@ -140,6 +141,8 @@ void TMain::TablesGridClick() {
     // 8. The data.
     const bool dataShown = hooks_.tableSelected ? hooks_.tableSelected(*db, *table) : true;
     pages->SetDataVisible(dataShown);
+    // 13., 16. The assistant's context.
+    assistant_->TableSelected(*db, *table);
     // 14. The history.
     historyTables_.Add(table->Name);
     UpdateBackButton();

@@ -1,0 +1,161 @@
+#include "ui/main/TMainAssistant.h"
+
+#include "ai/ChatCodeRun.h"
+#include "ai/widgets/TAI.h"
+#include "ai/widgets/TChatVCL.h"
+#include "foundation/config/AiSettings.h"
+#include "foundation/grid/TStringGrid.h"
+#include "foundation/log/TLog.h"
+#include "platform/Platform.h"
+#include "query/widgets/TsqlMemo2.h"
+#include "ui/main/DemoShopWindow.h"
+#include "ui/main/TDataPage.h"
+#include "ui/main/TTablesPage.h"
+
+#include "data/TData.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QSemaphore>
+#include <QSplitter>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <atomic>
+#include <gtest/gtest.h>
+
+namespace {
+constexpr int kNameCol = 1;
+constexpr int kWaitMs = 30000;
+
+class TMainAssistantTest : public TDemoShopWindowTest {
+protected:
+  void SetUp() override {
+    QDir(TAI::Directory()).removeRecursively();
+    SetAiOpenOnStart(false);
+    Log().Reset();
+    TDemoShopWindowTest::SetUp();
+    main->resize(1200, 700);
+  }
+  void TearDown() override {
+    gate.release(100);
+    main.reset();
+    TDemoShopWindowTest::TearDown();
+  }
+  TAI* Ai() const { return main->Assistant(); }
+  QWidget* Area() const { return main->findChild<QWidget*>(QStringLiteral("PanelAiParent")); }
+  QToolBar* ToolBar4() const { return main->findChild<QToolBar*>(QStringLiteral("ToolBar4")); }
+  QToolButton* Button(const char* name) const { return main->findChild<QToolButton*>(QLatin1String(name)); }
+  void SelectTable(const QString& name) { Page()->Grid().SetCurrent(kNameCol, Page()->RowOfName(name)); }
+  // A runner that records the questions and waits for `gate` when `held`.
+  void UseRunner(bool held) {
+    Ai()->SetQuestionRunner([this, held](const TAISettings&, const QString& question, bool, IAiConversationHost& host,
+                                         TAiFlags&) {
+      const QList<QPair<QString, QString>> variables = host.Variables();
+      started = true;
+      if (held) gate.acquire();
+      questions << question;
+      lastVariables = variables;
+      return TAiQuestionOutcome{true, QString(), QString()};
+    });
+  }
+  bool WaitIdle() {
+    return QTest::qWaitFor([this] { return !Ai()->RequestRunning(); }, kWaitMs);
+  }
+
+  QSemaphore gate;
+  std::atomic<bool> started{false};
+  QStringList questions;
+  QList<QPair<QString, QString>> lastVariables;
+};
+
+TEST_F(TMainAssistantTest, TheDefinitionButtonOpensTheAssistantOnTheTable) {
+  main->show();
+  EXPECT_TRUE(Area()->isHidden());
+  EXPECT_FALSE(ToolBar4()->isHidden());
+  SelectTable(QStringLiteral("customers"));
+  EXPECT_EQ(Ai()->Variables().value(0).second, QStringLiteral("customers"));
+  EXPECT_TRUE(Area()->isHidden());  // the option is off: the area stays hidden
+
+  Button("btnAIDefinition")->click();
+  EXPECT_FALSE(Area()->isHidden());
+  EXPECT_TRUE(ToolBar4()->isHidden());
+  EXPECT_TRUE(Area()->isAncestorOf(Ai()->Panel2()));
+  EXPECT_TRUE(AiOpenOnStart());
+  EXPECT_EQ(Ai()->Question()->text(), QStringLiteral("Explain SQL table customers"));
+  EXPECT_TRUE(Ai()->Variables().value(1).second.contains(QStringLiteral("CREATE TABLE")));
+
+  // With the option set, the next table shows in the open assistant.
+  SelectTable(QStringLiteral("orders"));
+  EXPECT_EQ(Ai()->Question()->text(), QStringLiteral("Explain SQL table orders"));
+  EXPECT_FALSE(Area()->isHidden());
+
+  Button("ToolButton12")->click();
+  EXPECT_TRUE(Area()->isHidden());
+  EXPECT_FALSE(ToolBar4()->isHidden());
+  EXPECT_FALSE(AiOpenOnStart());
+  EXPECT_EQ(ToolBar4()->x(), std::max(main->findChild<QWidget*>(QStringLiteral("PanelMain"))->width() -
+                                          std::max(40, ToolBar4()->width()), 0));
+}
+
+TEST_F(TMainAssistantTest, TheStartOptionDecidesOnSelectingADatabase) {
+  SetAiOpenOnStart(true);
+  Open();
+  EXPECT_FALSE(Area()->isHidden());
+  EXPECT_EQ(Ai()->Variables().value(0).first, QStringLiteral("@TableName"));
+  Button("ToolButton23")->click();
+  EXPECT_TRUE(Area()->isHidden());
+  Open();
+  EXPECT_TRUE(Area()->isHidden());
+}
+
+TEST_F(TMainAssistantTest, TheFillToggleTakesThePageArea) {
+  main->show();
+  Button("btnAIDefinition")->click();
+  auto* splitter = main->findChild<QSplitter*>(QStringLiteral("SplitterAI"));
+  Button("ToolButton21")->click();
+  EXPECT_EQ(splitter->sizes().value(0), 0);
+  ASSERT_TRUE(ChatRunHooks().releaseFillToggle);
+  ChatRunHooks().releaseFillToggle();
+  EXPECT_FALSE(Button("ToolButton21")->isChecked());
+  EXPECT_GT(splitter->sizes().value(0), 0);
+  // Hiding leaves the filled state first.
+  Button("ToolButton21")->click();
+  Button("ToolButton12")->click();
+  EXPECT_FALSE(Button("ToolButton21")->isChecked());
+}
+
+TEST_F(TMainAssistantTest, ClickingTheDataGridAddsTheSelectedRows) {
+  SelectTable(QStringLiteral("customers"));
+  TData& data = main->DataPage()->dataMaster();
+  data.dataGrid->SetCurrent(1, 1, TGridRect{1, 1, 2, 3});
+  emit main->DataPage()->dataGridClicked(data);
+  EXPECT_EQ(Ai()->Variables().value(2).first, QStringLiteral("@SelectedTableRecords"));
+  EXPECT_EQ(Ai()->ObjectLabel()->text(), QStringLiteral("customers (3 records)"));
+}
+
+TEST_F(TMainAssistantTest, TheActivityLogHandsAnErrorOver) {
+  UseRunner(false);
+  boxes->queueAnswer(mrYes);
+  Log().AddError(QStringLiteral("no such column: nme"), QStringLiteral("select nme from customers"));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(questions, QStringList{QStringLiteral("fix this error: no such column: nme")});
+  EXPECT_EQ(lastVariables.value(0).second, QStringLiteral("select nme from customers"));
+  EXPECT_EQ(lastVariables.value(1).first, QStringLiteral("@Error"));
+  EXPECT_FALSE(Area()->isHidden());
+}
+
+TEST_F(TMainAssistantTest, ClosingTheWindowDuringAQuestionClosesItAtTheEnd) {
+  main->show();
+  UseRunner(true);
+  main->AddNewByAi(QStringLiteral("orders"), QStringLiteral("CREATE TABLE orders"));
+  ASSERT_TRUE(Ai()->RequestRunning());
+  ASSERT_TRUE(QTest::qWaitFor([this] { return started.load(); }, kWaitMs));
+  EXPECT_FALSE(main->close());
+  EXPECT_TRUE(main->isVisible());
+  gate.release();
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_FALSE(main->isVisible());
+  EXPECT_EQ(questions, QStringList{QStringLiteral("ACTION:_FAKE_FK")});
+}
+}  // namespace
