@@ -1,6 +1,5 @@
 #include "ai/AiChatList.h"
 
-#include <QUuid>
 
 namespace {
 constexpr int kTitleLength = 50;
@@ -37,5 +36,3 @@ QString ChatTitleOfQuestion(const QString& question) {
   if (trimmed.size() <= kTitleLength) return trimmed;
   return trimmed.left(kTitleLength) + QStringLiteral("...");
 }
-
-QString NewChatId() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }

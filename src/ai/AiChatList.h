@@ -40,5 +40,3 @@ private:
 // The starting title of a chat: the first 50 characters of the trimmed question, followed by
 // "..." when the trimmed question is longer.
 QString ChatTitleOfQuestion(const QString& question);
-// A new chat's identifier: a GUID in its 38-character form, braces and upper-case digits.
-QString NewChatId();

@@ -1,5 +1,7 @@
 #include "ai/AiChatList.h"
 
+#include "ai/AiUserToken.h"
+
 #include <gtest/gtest.h>
 
 TEST(AiChatListTest, StartsWithTheNewChatEntrySelected) {
@@ -34,7 +36,7 @@ TEST(AiChatListTest, TheStartingTitleIsCutAtFiftyCharacters) {
   const QString fifty(50, QLatin1Char('a'));
   EXPECT_EQ(ChatTitleOfQuestion(QStringLiteral("  ") + fifty + QStringLiteral("  ")), fifty);
   EXPECT_EQ(ChatTitleOfQuestion(fifty + QStringLiteral("b")), fifty + QStringLiteral("..."));
-  const QString id = NewChatId();
+  const QString id = GetUniqueID();
   EXPECT_EQ(id.size(), 38);
   EXPECT_EQ(id, id.toUpper());
   EXPECT_TRUE(id.startsWith(QLatin1Char('{')));

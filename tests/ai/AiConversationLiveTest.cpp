@@ -21,10 +21,6 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kRejected = QStringLiteral("The requested data command was rejected. Only SELECT statements are allowed.");
 
-QString Prompt(const QByteArray& body) {
-  const auto json = nlohmann::ordered_json::parse(body.toStdString());
-  return QString::fromStdString(json.at("prompt").get<std::string>());
-}
 
 class AiConversationLiveTest : public TLiveConnectionTest {
 protected:
@@ -71,12 +67,12 @@ void AiConversationLiveTest::AnswersAQuestionWithTablesAndData(TDb& db) {
 
   const auto requests = service->Requests();
   ASSERT_EQ(requests.size(), 4);
-  EXPECT_EQ(Prompt(requests[0].body), QStringLiteral("List of all tables in the database: orders, \r\n\r\nUser request:\r\nHow many orders?"));
-  const QString schema = Prompt(requests[1].body);
+  EXPECT_EQ(PromptOf(requests[0].body), QStringLiteral("List of all tables in the database: orders, \r\n\r\nUser request:\r\nHow many orders?"));
+  const QString schema = PromptOf(requests[1].body);
   EXPECT_TRUE(schema.startsWith(QStringLiteral("Tu sú požadované tabuľky: Orders, Nope.\r\n\r\nOrders: CREATE TABLE"))) << schema.toStdString();
   EXPECT_TRUE(schema.endsWith(QStringLiteral("\r\n\r\n\r\nTabuľka Nope neexistuje\r\n"))) << schema.toStdString();
-  EXPECT_EQ(Prompt(requests[2].body), ExpectedDataReply());
-  EXPECT_EQ(Prompt(requests[3].body), QStringLiteral("ACTION:TITLE Query: How many orders?"));
+  EXPECT_EQ(PromptOf(requests[2].body), ExpectedDataReply());
+  EXPECT_EQ(PromptOf(requests[3].body), QStringLiteral("ACTION:TITLE Query: How many orders?"));
   EXPECT_TRUE(requests[3].body.endsWith(",\"max_tokens\":30}"));
   EXPECT_FALSE(requests[0].body.contains("max_tokens"));
 
@@ -162,7 +158,7 @@ TEST_F(AiConversationLiveTest, SqliteFilterRepairSendsTheSqliteDefinitionAndClea
             QStringLiteral("id = 1"));
   const auto requests = service->Requests();
   ASSERT_EQ(requests.size(), 1);
-  const QString prompt = Prompt(requests[0].body);
+  const QString prompt = PromptOf(requests[0].body);
   EXPECT_TRUE(prompt.contains(QStringLiteral("Current table: orders\r\nTable definition:\r\nCREATE TABLE"))) << prompt.toStdString();
   EXPECT_TRUE(prompt.endsWith(QStringLiteral("SQL query:\r\nSELECT * FROM orders WHERE idd = 1\r\n\r\nDatabase error:\r\nno such column: idd")));
   EXPECT_TRUE(requests[0].body.endsWith(",\"max_tokens\":300}"));

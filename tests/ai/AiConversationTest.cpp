@@ -12,7 +12,6 @@ namespace {
 using json = nlohmann::ordered_json;
 using AiConversationTest = TAiServiceTest;
 
-QString Prompt(const QByteArray& body) { return QString::fromStdString(json::parse(body.toStdString()).at("prompt").get<std::string>()); }
 
 TEST_F(AiConversationTest, TheFullQuestionHasTheKnownVariablesOnlyWhenThereAreAny) {
   TRecordingHost host;
@@ -33,7 +32,7 @@ TEST_F(AiConversationTest, AFollowUpGoesAsTypedWithoutVariables) {
   EXPECT_TRUE(outcome.success);
   EXPECT_TRUE(outcome.title.isEmpty());
   ASSERT_EQ(service->Requests().size(), 1);
-  EXPECT_EQ(Prompt(service->Requests()[0].body), QStringLiteral("and now?"));
+  EXPECT_EQ(PromptOf(service->Requests()[0].body), QStringLiteral("and now?"));
   EXPECT_EQ(host.Lines(QStringLiteral("AI")).last(), QStringLiteral("Sure."));
   EXPECT_EQ(host.questionClears, 1);
 }
@@ -49,7 +48,7 @@ TEST_F(AiConversationTest, AtDepth100TheRequestIsIgnoredAndItsTextIsFinal) {
   EXPECT_EQ(answer, QStringLiteral("step 100"));
   const auto requests = service->Requests();
   ASSERT_EQ(requests.size(), 100);
-  EXPECT_EQ(Prompt(requests[1].body), QStringLiteral("Tu sú požadované funkcie: f.\r\n\r\n\r\nFunkcia f neexistuje\r\n"));
+  EXPECT_EQ(PromptOf(requests[1].body), QStringLiteral("Tu sú požadované funkcie: f.\r\n\r\n\r\nFunkcia f neexistuje\r\n"));
   EXPECT_EQ(host.Lines(QStringLiteral("Kestrel")).size(), 99);
   EXPECT_EQ(host.Lines(QStringLiteral("AI")).count(QStringLiteral("step 100")), 1);
   EXPECT_EQ(host.lines.last(), QStringLiteral("AI: step 100"));

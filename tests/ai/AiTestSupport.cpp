@@ -6,6 +6,7 @@
 #include "platform/scripted/ScriptedMachine.h"
 
 #include <QFile>
+#include <nlohmann/json.hpp>
 
 QStringList TRecordingHost::Lines(const QString& role) const {
   QStringList found;
@@ -27,4 +28,8 @@ std::unique_ptr<TFakeAiService> StartFakeAiService() {
   Platform().setMachine(std::make_unique<TScriptedMachine>());
   WriteAiSettings(service->Address());
   return service;
+}
+
+QString PromptOf(const QByteArray& body) {
+  return QString::fromStdString(nlohmann::ordered_json::parse(body.toStdString()).at("prompt").get<std::string>());
 }

@@ -56,3 +56,6 @@ protected:
   std::unique_ptr<TFakeAiService> service;
   TAiFlags flags;
 };
+
+// The "prompt" member of a request body the fake service recorded.
+QString PromptOf(const QByteArray& body);

@@ -110,6 +110,7 @@ public:
   bool Closing() const { return flags_.closing.load(); }
   // Asks the running question to stop.
   void CancelRequest() { flags_.cancel = true; }
+  const TAiFlags& Flags() const { return flags_; }
 
   // --- Hand-offs (ignored whole while a question runs) ---
   // The activity log's failed statement: "fix this error: " + message, sent at once.

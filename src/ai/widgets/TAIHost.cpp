@@ -1,5 +1,6 @@
 // The assistant's processing indicator and the members a conversation calls from its worker
 // thread: each runs on the window's thread.
+#include "ai/AiResponse.h"
 #include "ai/AiVariables.h"
 #include "ai/ChatParse.h"
 #include "ai/TChatMessage.h"
@@ -108,11 +109,7 @@ void TAI::ShowQuotaNotice(const QString& timeText) {
   RunOnUiThread([this, &timeText] {
     if (!FChatVCL || FChatVCL->DailyQuota) return;
     FChatVCL->DailyQuota = true;
-    LogInPlace(QStringLiteral("system"),
-               QStringLiteral("You have reached your daily quota of questions.\r\n"
-                              "You have been automatically redirected to the base model. "
-                              "Full access will be restored in %1.")
-                   .arg(timeText));
+    LogInPlace(QStringLiteral("system"), QuotaNoticeText(timeText));
   });
 }
 

@@ -2,6 +2,7 @@
 // the hand-offs of other windows, and the chats the questions belong to.
 #include "ai/AiChatHistory.h"
 #include "ai/AiQuestionText.h"
+#include "ai/AiUserToken.h"
 #include "ai/widgets/TAI.h"
 #include "ai/widgets/TChatVCL.h"
 #include "foundation/Dialogs.h"
@@ -50,7 +51,7 @@ bool TAI::ValidateInput() {
   return false;
 }
 
-bool TAI::CreateNewChat(const QString& question) { return TabHistory_.CreateNewChat(question, NewChatId()); }
+bool TAI::CreateNewChat(const QString& question) { return TabHistory_.CreateNewChat(question, GetUniqueID()); }
 
 QString TAI::Directory() { return AiHistoryDirectory(); }
 

@@ -1,5 +1,8 @@
 #include "ui/main/TMainAssistant.h"
 
+#include "ai/AiError.h"
+#include "ai/AiOneShot.h"
+#include "ai/AiQuestion.h"
 #include "ai/ChatCodeRun.h"
 #include "ai/widgets/TAI.h"
 #include "catalog/TDb.h"
@@ -10,6 +13,7 @@
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "platform/widgets/SpokenNames.h"
+#include "ui/main/TDataPage.h"
 #include "ui/main/TMain.h"
 
 #include <QEvent>
@@ -46,6 +50,26 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
   ai_->SetOpenDbProvider([this] { return main_.GetSelectedDb(); });
   ai_->SetCloseAction([this] { main_.close(); });
   Log().SetAiHandOver([this](const QString& message, const QString& statement) { ai_->AnalyzeError(message, statement); });
+  ai_->SetQuestionRunner(RunAiQuestion);
+  // A data filter that fails may be mended by the assistant; when it cannot, the filter's
+  // own error stands and the assistant's reason is logged.
+  const auto repair = [this](TDb* db, const QString& table, const QString& statement, const QString& error) {
+    if (db == nullptr) return QString();
+    try {
+      return GenerateSqlCondition(*db, table, statement, error, ai_->Flags());
+    } catch (const EAiError& failure) {
+      Log().AddErrorLine(failure.Message());
+    } catch (const ESqlError& failure) {
+      Log().AddErrorLine(failure.Message());
+    }
+    return QString();
+  };
+  main_.DataPage()->SetFilterRepair([this, repair](const QString& table, const QString& statement, const QString& error) {
+    return repair(main_.GetSelectedDb(), table, statement, error);
+  });
+  TData::SetFilterRepair([repair](TData& data, const QString& statement, const QString& error) {
+    return repair(data.DB, data.TableName(), statement, error);
+  });
   ChatRunHooks().releaseFillToggle = [this] { SetFilling(false); };
   splitter_->parentWidget()->installEventFilter(this);
   splitter_->installEventFilter(this);
@@ -53,6 +77,7 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
 
 TMainAssistant::~TMainAssistant() {
   Log().SetAiHandOver(nullptr);
+  TData::SetFilterRepair(nullptr);
   ChatRunHooks().releaseFillToggle = nullptr;
   // The panel goes back to its own window before the area is freed.
   ai_->Panel2()->setParent(ai_.get());
