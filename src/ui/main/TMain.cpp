@@ -18,6 +18,7 @@
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
+#include "ui/main/TSchemaCommands.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
@@ -55,6 +56,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   InstallBackupCommands();
   InstallTabPath();
   InstallSchemaMenus();
+  schemaCommands_ = std::make_unique<TSchemaCommands>(*this);
+  schemaCommands_->Install();
   // 3. The backup folder.
   panel_->BackupDirEdit()->setText(
       conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), DefaultBackupDir()));

@@ -20,6 +20,7 @@ class TConnectionPanel;
 class TDataPage;
 class TQueryTabs;
 class QAction;
+class TColumn;
 class TDb;
 class TFunction;
 class TFunctionsPage;
@@ -27,6 +28,7 @@ class TKeepAlive;
 class TLogView;
 class TMainStatusBar;
 class TTable;
+class TSchemaCommands;
 class TSchemaPopup;
 class TTablesPage;
 class Toptions;
@@ -51,10 +53,15 @@ public:
   TTable* GetSelectedTable();
   // The routine selected on the "Functions" page; none while the routine list is not loaded.
   TFunction* GetSelectedFunction();
+  // The column named in the current row of the columns grid; none when no row is current.
+  TColumn* GetSelectedColumn();
   void DatabasesGridClick();
   void TablesGridClick();
   // The "Functions" page's grid, from the connection's routine list (loaded when needed).
   void LoadFunctions();
+  // The routine list is read again: with the database selection when ReloadWindow, else
+  // the "Functions" page reloads.
+  void RefreshFunctions(bool ReloadWindow);
   // The selected routine's definition in the routine editor, the status and the title.
   void FunctionsGridClick();
   // Goes to a routine on the "Functions" page (loading the list when needed), makes its row
@@ -157,6 +164,8 @@ public:
   TMainStatusBar* Status() const { return status_; }
   TKeepAlive& KeepAlive() const { return *keepAlive_; }
   TLogView* LogView() const { return logView_; }
+  // The schema editing commands of the browser's menus, buttons and clicks.
+  TSchemaCommands& SchemaCommands() const { return *schemaCommands_; }
   bool AppStarting() const { return appStarting_; }
 
 protected:
@@ -231,4 +240,5 @@ private:
   QString goToTable_;
   std::map<TSchemaMenu, TSchemaPopup*> popups_;
   std::map<TSchemaItem, std::function<void()>> schemaHooks_;
+  std::unique_ptr<TSchemaCommands> schemaCommands_;
 };
