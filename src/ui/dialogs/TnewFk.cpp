@@ -129,6 +129,8 @@ bool TnewFk::Show(bool autoCreate) {
   cbAutoCreate->setChecked(autoCreate);
   cbAutoCreate->setVisible(autoCreate);
   ResetPairGrid(Cells(), table_, refTables->currentText());
+  Cells().SetColWidth(kPairColumnCol, 200);
+  Cells().SetColWidth(kPairRefCol, 200);
   grid->setVisible(!autoCreate || refTables->currentIndex() >= 0);
   refTablesChange();
   cbFakeClick();
@@ -189,6 +191,11 @@ void TnewFk::ChooseInEditor(int index) {
   const int row = Cells().CurrentRow();
   ChoosePairCell(Cells(), col, row, index <= 0 ? QString() : ComboBox1->itemText(index));
   grid->viewport()->update();
+}
+
+void TnewFk::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (grid->isVisible()) SelectCell(Cells().Col(), Cells().CurrentRow());
 }
 
 bool TnewFk::eventFilter(QObject* watched, QEvent* event) {

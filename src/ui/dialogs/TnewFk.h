@@ -53,6 +53,8 @@ public:
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The cell editor opens once the grid has its place on the screen.
+  void showEvent(QShowEvent* event) override;
 
 private:
   bool Show(bool autoCreate);

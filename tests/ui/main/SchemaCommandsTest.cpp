@@ -17,7 +17,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include "data/widgets/TInputMemoBox.h"
 #include "ui/dialogs/TnewColumn.h"
 #include "ui/dialogs/TnewFk.h"
 #include "catalog/schema/FkPairGrid.h"
@@ -285,5 +287,27 @@ TEST_F(SchemaCommandsMariaDbTest, VirtualKeysAreWrittenAndDroppedThroughTheComma
   EXPECT_EQ(FirstColumn(*fresh.record, QStringLiteral("SELECT count(*) FROM _fake_fk")), QStringLiteral("0"));
   EXPECT_EQ(FirstColumn(*fresh.record, QStringLiteral("SELECT count(*) FROM _fake_fk_ref")), QStringLiteral("0"));
   EXPECT_EQ(main.TablesPage()->Pages()->FkFromGrid().Cell(5, 1), QString());
+}
+
+TEST_F(SchemaCommandsMariaDbTest, TheCommentIsWrittenAtOnceWithoutTheRunDialog) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  RunOrFail(*fresh.record, QStringLiteral("CREATE TABLE notes (id INT PRIMARY KEY)"));
+  TMain main;
+  main.ConnectionList().AddConnection(MariaDbRecord(server, fresh.name));
+  main.DatabasesGridClick();
+  main.SelectTable(QStringLiteral("notes"));
+  Dialogs().handlers.push_back([](QObject* object) {
+    auto* box = qobject_cast<TInputMemoBox*>(object);
+    if (!box) return 0;
+    box->Memo->setPlainText(QStringLiteral("it's a note"));
+    return 1;
+  });
+  main.SchemaCommands().EditComment();
+  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_EQ(FirstColumn(*fresh.record, QStringLiteral("SELECT TABLE_COMMENT FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                                                      "AND TABLE_NAME = 'notes'")),
+            QStringLiteral("it's a note"));
+  EXPECT_EQ(main.GetSelectedTable()->Description, QStringLiteral("it's a note"));
 }
 } // namespace
