@@ -107,8 +107,10 @@ bool TSchemaCommands::Selected(TDb*& db, TTable*& table, bool tablesOnly) {
 }
 
 void TSchemaCommands::Reload(bool window, const QString& select) {
+  const QString name = select;  // `select` may be the name of a table record the reload frees
   main_.RefreshTables(window);
-  if (!select.isEmpty()) main_.SelectTable(select);
+  TDb* db = main_.GetSelectedDb();
+  if (!name.isEmpty() && db && db->tables && db->GetTableByName(name)) main_.SelectTable(name);
 }
 
 void TSchemaCommands::ReloadIndexes() {
@@ -178,6 +180,7 @@ void TSchemaCommands::AddColumn() {
   TDb* db = nullptr;
   TTable* table = nullptr;
   if (!Selected(db, table, true)) return;
+  const QString tableName = table->Name;
   TnewColumn& dialog = ColumnDialog();
   dialog.setWindowTitle(QStringLiteral("Create new column"));
   dialog.lblTable->setText(table->Name);
@@ -191,7 +194,7 @@ void TSchemaCommands::AddColumn() {
   TrunSql::showQuestion(QStringLiteral("Add column ") + name,
                         SqlAddColumn(*db, table->Name, name, dialog.edtType->text(), dialog.cbNullAble->isChecked(),
                                      dialog.cbbDefaultValue->currentText()));
-  Reload(true, table->Name);
+  Reload(true, tableName);
 }
 
 void TSchemaCommands::EditColumn(const QString& columnName) {

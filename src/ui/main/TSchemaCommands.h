@@ -56,7 +56,8 @@ private:
   // The selected connection and table, or nothing (then the command does nothing).
   bool Selected(TDb*& db, TTable*& table, bool tablesOnly);
   // The caches of the table list, columns, indexes and keys go; the table selection runs,
-  // and the database selection too when `window`. The table `select` is selected after.
+  // and the database selection too when `window`. The table `select`, when it is there, is
+  // selected after.
   void Reload(bool window, const QString& select = QString());
   // The index and column caches go, the table selection runs and "Indexes" shows.
   void ReloadIndexes();

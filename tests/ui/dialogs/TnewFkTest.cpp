@@ -53,7 +53,7 @@ TEST_F(TnewFkTest, AVirtualKeyIsMadeThroughTheGridAndRunItWantsAPair) {
   dialog.Prepare(*db, QStringLiteral("orders"), {QStringLiteral("id"), QStringLiteral("customer_id")},
                  {QStringLiteral("customers"), QStringLiteral("orders")}, true, false);
   bool stayedOpen = false;
-  dialogs->handlers.push_back([&](QObject*) {
+  dialogs->handlers.emplace_back([&](QObject*) {
     EXPECT_FALSE(dialog.onDeletePanel->isVisibleTo(&dialog));  // a virtual key has no rule
     dialog.refTables->setCurrentIndex(0);
     dialog.refTablesChange();

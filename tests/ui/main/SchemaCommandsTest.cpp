@@ -47,13 +47,13 @@ TEST_F(SchemaCommandsTest, ACancelledCreateStillReloadsAndShowsTheStatement) {
     return std::nullopt;
   });
   db->tables->front()->Description = QStringLiteral("stale");  // a reload reads the list again
-  Dialogs().inputs.push_back(QStringLiteral("gadgets"));
+  Dialogs().inputs.emplace_back(QStringLiteral("gadgets"));
   main->SchemaCommands().CreateTable();
   EXPECT_EQ(questions, QStringList{QStringLiteral("Create new table: gadgets|CREATE TABLE `gadgets` (\r`id` INTEGER PRIMARY KEY AUTOINCREMENT);")});
   EXPECT_NE(db->tables->front()->Description, QStringLiteral("stale"));
   EXPECT_EQ(db->GetTableByName(QStringLiteral("gadgets")), nullptr);
   // An empty name asks nothing.
-  Dialogs().inputs.push_back(QString());
+  Dialogs().inputs.emplace_back(QString());
   main->SchemaCommands().CreateTable();
   EXPECT_EQ(questions.size(), 1);
 }
@@ -66,7 +66,7 @@ TEST_F(SchemaCommandsTest, TwoIndexesGetTheirNamesFromTheRandomSource) {
   });
   main->SelectTable(QStringLiteral("orders"));
   for (int i = 0; i < 2; ++i) {
-    Dialogs().handlers.push_back([](QObject* dialog) {
+    Dialogs().handlers.emplace_back([](QObject* dialog) {
       auto* d = qobject_cast<TnewIndex*>(dialog);
       if (!d) return 0;
       d->columns->item(1)->setCheckState(Qt::Checked);
@@ -118,7 +118,7 @@ TEST_F(SchemaCommandsTest, SqliteColumnTypeChangeRebuildsAndARefusedCheckLeavesA
   BuildBoxes(*db);
   main->RefreshTables(true);
   main->SelectTable(QStringLiteral("boxes"));
-  Dialogs().handlers.push_back([](QObject* dialog) {
+  Dialogs().handlers.emplace_back([](QObject* dialog) {
     auto* d = qobject_cast<TnewColumn*>(dialog);
     if (!d) return 0;
     d->edtType->setText(QStringLiteral("REAL"));
@@ -133,7 +133,7 @@ TEST_F(SchemaCommandsTest, SqliteColumnTypeChangeRebuildsAndARefusedCheckLeavesA
   ASSERT_EQ(questions.size(), 1);
 
   // A NOT NULL on a column holding NULL fails in the copy: nothing changes.
-  Dialogs().handlers.push_back([](QObject* dialog) {
+  Dialogs().handlers.emplace_back([](QObject* dialog) {
     auto* d = qobject_cast<TnewColumn*>(dialog);
     if (!d) return 0;
     d->cbNullAble->setChecked(false);
@@ -187,7 +187,7 @@ TEST_F(SchemaCommandsMariaDbTest, RoutinesAreDroppedAndATriggerIsNotRenamed) {
     return main.GetSelectedFunction() && main.GetSelectedFunction()->Name == name;
   };
   ASSERT_TRUE(select(QStringLiteral("trg_t")));
-  Dialogs().inputs.push_back(QStringLiteral("trg_renamed"));
+  Dialogs().inputs.emplace_back(QStringLiteral("trg_renamed"));
   main.SchemaCommands().RenameRoutine();
   EXPECT_TRUE(questions.isEmpty());
   ASSERT_EQ(boxes->shown.size(), 1);
@@ -215,7 +215,7 @@ TEST_F(SchemaCommandsMariaDbTest, ASetNullKeyFromTheDialogAndACascadeKeyThatCome
   main.DatabasesGridClick();
   main.SelectTable(QStringLiteral("child"));
   SetSchemaRandom([](int) { return 7; });
-  Dialogs().handlers.push_back([](QObject* object) {
+  Dialogs().handlers.emplace_back([](QObject* object) {
     auto* dialog = qobject_cast<TnewFk*>(object);
     if (!dialog) return 0;
     dialog->refTables->setCurrentIndex(dialog->refTables->findText(QStringLiteral("parent")));
@@ -237,7 +237,7 @@ TEST_F(SchemaCommandsMariaDbTest, ASetNullKeyFromTheDialogAndACascadeKeyThatCome
             QStringLiteral("FK_child_7_parent"));
 
   main.SelectTable(QStringLiteral("parent"));
-  Dialogs().handlers.push_back([](QObject* object) {
+  Dialogs().handlers.emplace_back([](QObject* object) {
     auto* dialog = qobject_cast<TnewColumn*>(object);
     if (!dialog) return 0;
     dialog->edtType->setText(QStringLiteral("bigint"));
@@ -264,7 +264,7 @@ TEST_F(SchemaCommandsMariaDbTest, VirtualKeysAreWrittenAndDroppedThroughTheComma
   main.ConnectionList().AddConnection(MariaDbRecord(server, fresh.name));
   main.DatabasesGridClick();
   main.SelectTable(QStringLiteral("orders"));
-  Dialogs().handlers.push_back([](QObject* object) {
+  Dialogs().handlers.emplace_back([](QObject* object) {
     auto* dialog = qobject_cast<TnewFk*>(object);
     if (!dialog) return 0;
     dialog->cbFake->setChecked(true);
@@ -297,7 +297,7 @@ TEST_F(SchemaCommandsMariaDbTest, TheCommentIsWrittenAtOnceWithoutTheRunDialog) 
   main.ConnectionList().AddConnection(MariaDbRecord(server, fresh.name));
   main.DatabasesGridClick();
   main.SelectTable(QStringLiteral("notes"));
-  Dialogs().handlers.push_back([](QObject* object) {
+  Dialogs().handlers.emplace_back([](QObject* object) {
     auto* box = qobject_cast<TInputMemoBox*>(object);
     if (!box) return 0;
     box->Memo->setPlainText(QStringLiteral("it's a note"));

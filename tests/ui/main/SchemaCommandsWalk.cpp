@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,19 +47,19 @@ void WalkSchemaCommands(TMain& main, TScriptedDialogs& dialogs, const QString& n
   const QString renamed = name + QStringLiteral("_2");
   const QString column = name + QStringLiteral(" col");
 
-  dialogs.inputs.push_back(name);
+  dialogs.inputs.emplace_back(name);
   commands.CreateTable();
   ASSERT_TRUE(Tables(main).contains(name));
   ASSERT_NE(main.GetSelectedTable(), nullptr);
   EXPECT_EQ(main.GetSelectedTable()->Name, name);
 
-  dialogs.inputs.push_back(renamed);
+  dialogs.inputs.emplace_back(renamed);
   commands.RenameTable();
   EXPECT_FALSE(Tables(main).contains(name));
   ASSERT_TRUE(Tables(main).contains(renamed));
   ASSERT_EQ(main.GetSelectedTable()->Name, renamed);
 
-  dialogs.handlers.push_back([&](QObject* dialog) {
+  dialogs.handlers.emplace_back([&](QObject* dialog) {
     auto* d = qobject_cast<TnewColumn*>(dialog);
     if (!d) return 0;
     d->edtName->setText(column);
@@ -68,7 +69,7 @@ void WalkSchemaCommands(TMain& main, TScriptedDialogs& dialogs, const QString& n
   ASSERT_EQ(main.GetSelectedTable()->Name, renamed);
   EXPECT_EQ(Column1(pages->ColumnsGrid()), (QStringList{QStringLiteral("id"), column}));
 
-  dialogs.handlers.push_back([&](QObject* dialog) {
+  dialogs.handlers.emplace_back([&](QObject* dialog) {
     auto* d = qobject_cast<TnewIndex*>(dialog);
     if (!d) return 0;
     for (int i = 0; i < d->columns->count(); ++i)
