@@ -107,7 +107,8 @@ bool TSchemaCommands::Selected(TDb*& db, TTable*& table, bool tablesOnly) {
 }
 
 void TSchemaCommands::Reload(bool window, const QString& select) {
-  const QString name = select;  // `select` may be the name of a table record the reload frees
+  // `select` may be the name held by a table record that the reload frees: keep a copy.
+  const QString name = select;  // NOLINT(performance-unnecessary-copy-initialization)
   main_.RefreshTables(window);
   TDb* db = main_.GetSelectedDb();
   if (!name.isEmpty() && db && db->tables && db->GetTableByName(name)) main_.SelectTable(name);
