@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -195,7 +196,10 @@ void TnewFk::ChooseInEditor(int index) {
 
 void TnewFk::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  if (grid->isVisible()) SelectCell(Cells().Col(), Cells().CurrentRow());
+  // The grid's cells have their places after the layout has run.
+  QTimer::singleShot(0, this, [this] {
+    if (grid->isVisible()) SelectCell(Cells().Col(), Cells().CurrentRow());
+  });
 }
 
 bool TnewFk::eventFilter(QObject* watched, QEvent* event) {
