@@ -4,6 +4,7 @@
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlParamScan.h"
+#include "foundation/sql/SqlTransaction.h"
 #include "foundation/sql/TSqlParams.h"
 
 namespace {
@@ -36,23 +37,6 @@ void RollbackQuietly(ISqlRunner& runner, const QString& statement) {
   }
 }
 } // namespace
-
-QString SqlBeginTransaction(const QString& engine) {
-  if (IsEngine(engine, "MYSQL")) return QStringLiteral("START TRANSACTION");
-  if (IsEngine(engine, "SQLITE")) return QStringLiteral("BEGIN");
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("BEGIN TRANSACTION");
-  return QString();
-}
-
-QString SqlCommit(const QString& engine) {
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("COMMIT TRANSACTION");
-  return SqlBeginTransaction(engine).isEmpty() ? QString() : QStringLiteral("COMMIT");
-}
-
-QString SqlRollback(const QString& engine) {
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("ROLLBACK TRANSACTION");
-  return SqlBeginTransaction(engine).isEmpty() ? QString() : QStringLiteral("ROLLBACK");
-}
 
 QString TChangeOutcome::Message() const {
   switch (result) {

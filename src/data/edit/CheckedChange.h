@@ -37,8 +37,3 @@ QString LoggedStatement(const ISqlRunner& runner, const QString& statement, cons
 // logged as an error, rolled back and thrown on (ESqlError).
 TChangeOutcome RunCheckedChange(ISqlRunner& runner, const TCheckedChange& change);
 
-// The statements that open, commit and roll back a transaction on the engine; empty for
-// an engine without them here.
-QString SqlBeginTransaction(const QString& engine);
-QString SqlCommit(const QString& engine);
-QString SqlRollback(const QString& engine);

@@ -57,7 +57,8 @@ TrunSqlDialog::TrunSqlDialog(QWidget* parent) : QDialog(parent) {
 }
 
 void TrunSqlDialog::SetQuestion(const QString& message, const QString& statement) {
-  lblMessage->setText(message);
+  // A title may break its line with a CR alone ("Delete constraint" + CR + the key).
+  lblMessage->setText(QString(message).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n')));
   mmoSql->setText(ToCrLf(statement));
 }
 

@@ -19,6 +19,7 @@
 #include "ui/main/TMainAssistant.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
+#include "ui/main/TSchemaCommands.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
@@ -57,6 +58,10 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   InstallBackupCommands();
   InstallTabPath();
   InstallSchemaMenus();
+  schemaCommands_ = std::make_unique<TSchemaCommands>(*this);
+  schemaCommands_->Install();
+  schemaCommands_->SetCreateTablesByAiHook([this] { CreateTablesByAi(); });
+  schemaCommands_->SetAddNewByAiHook([this] { AddNewByAiOfSelectedTable(); });
   // 3. The backup folder.
   panel_->BackupDirEdit()->setText(
       conf().GetString(QStringLiteral("Directory"), QStringLiteral("Backup dir"), DefaultBackupDir()));

@@ -20,6 +20,7 @@ class TConnectionPanel;
 class TDataPage;
 class TQueryTabs;
 class QAction;
+class TColumn;
 class TDb;
 class TFunction;
 class TFunctionsPage;
@@ -29,6 +30,7 @@ class TAI;
 class TMainAssistant;
 class TMainStatusBar;
 class TTable;
+class TSchemaCommands;
 class TSchemaPopup;
 class TTablesPage;
 class Toptions;
@@ -53,10 +55,15 @@ public:
   TTable* GetSelectedTable();
   // The routine selected on the "Functions" page; none while the routine list is not loaded.
   TFunction* GetSelectedFunction();
+  // The column named in the current row of the columns grid; none when no row is current.
+  TColumn* GetSelectedColumn();
   void DatabasesGridClick();
   void TablesGridClick();
   // The "Functions" page's grid, from the connection's routine list (loaded when needed).
   void LoadFunctions();
+  // The routine list is read again: with the database selection when ReloadWindow, else
+  // the "Functions" page reloads.
+  void RefreshFunctions(bool ReloadWindow);
   // The selected routine's definition in the routine editor, the status and the title.
   void FunctionsGridClick();
   // Goes to a routine on the "Functions" page (loading the list when needed), makes its row
@@ -166,8 +173,13 @@ public:
   // --- Hand-offs to the assistant (ignored while it answers a question) ---
   // "Add new by AI" of the foreign keys: the table's name and script, sent at once.
   void AddNewByAi(const QString& tableName, const QString& tableDefinition);
+  // The same for the selected table and the text of its script editor, once the virtual-key
+  // tables exist.
+  void AddNewByAiOfSelectedTable();
   // "Create tables by AI": the question is prepared and the assistant shown; nothing is sent.
   void CreateTablesByAi();
+  // The schema editing commands of the browser's menus, buttons and clicks.
+  TSchemaCommands& SchemaCommands() const { return *schemaCommands_; }
   bool AppStarting() const { return appStarting_; }
 
 protected:
@@ -244,4 +256,5 @@ private:
   QString goToTable_;
   std::map<TSchemaMenu, TSchemaPopup*> popups_;
   std::map<TSchemaItem, std::function<void()>> schemaHooks_;
+  std::unique_ptr<TSchemaCommands> schemaCommands_;
 };

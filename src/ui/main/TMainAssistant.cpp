@@ -13,7 +13,10 @@
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "platform/widgets/SpokenNames.h"
+#include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TTablesPage.h"
+#include "ui/main/TTablePages.h"
 #include "ui/main/TMain.h"
 
 #include <QEvent>
@@ -209,6 +212,19 @@ TAI* TMain::Assistant() const { return assistant_ ? assistant_->Assistant() : nu
 
 void TMain::AddNewByAi(const QString& tableName, const QString& tableDefinition) {
   if (TAI* ai = Assistant()) ai->AddNewByAi(tableName, tableDefinition);
+}
+
+void TMain::AddNewByAiOfSelectedTable() {
+  TDb* db = GetSelectedDb();
+  TTable* table = GetSelectedTable();
+  if (db == nullptr || table == nullptr) return;
+  try {
+    db->createFakeTables();
+  } catch (const ESqlError& e) {
+    Log().AddError(e.Message());
+    return;
+  }
+  AddNewByAi(table->Name, tablesPage_->Pages()->DefinitionEditor()->text());
 }
 
 void TMain::CreateTablesByAi() {

@@ -47,6 +47,15 @@ void TMain::MainPageChanged() {
   SetTitle(true);
 }
 
+void TMain::RefreshFunctions(bool ReloadWindow) {
+  if (TDb* db = GetSelectedDb()) db->functions.reset();
+  if (ReloadWindow) {
+    DatabasesGridClick();
+  } else {
+    LoadFunctions();
+  }
+}
+
 void TMain::LoadFunctions() {
   TDb* db = GetSelectedDb();
   if (!db || !db->Prepared()) {

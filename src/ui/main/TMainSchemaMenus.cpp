@@ -72,6 +72,13 @@ QString TMain::SelectedColumnName() const {
   return row >= 1 && grid.RowVisible(row) ? grid.Cell(1, row) : QString();
 }
 
+TColumn* TMain::GetSelectedColumn() {
+  TDb* db = GetSelectedDb();
+  const TTable* table = GetSelectedTable();
+  const QString column = SelectedColumnName();
+  return db && table && !column.isEmpty() ? db->GetColumnByName(table->Name, column) : nullptr;
+}
+
 bool TMain::PrepareSchemaPopup(TSchemaMenu menu) {
   TDb* db = GetSelectedDb();
   TTable* table = GetSelectedTable();

@@ -56,6 +56,15 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   fkPages->addTab(fkDiagram_, QStringLiteral("Diagram"));
   structure->layout()->addWidget(Named(new QLabel(QStringLiteral("Outgoing"), structure), QStringLiteral("labFkFrom")));
   fkFromGrid_ = AddGrid(structure, QStringLiteral("FkFromGrid"), QStringLiteral("Outgoing foreign keys"), FkHeader());
+  auto* addRow = new QHBoxLayout;
+  btnAddFk_ = Named(new QPushButton(QStringLiteral("Add new"), structure), QStringLiteral("btnAddFk"));
+  btnAddFkByAi_ = Named(new QPushButton(QStringLiteral("Add new by AI"), structure), QStringLiteral("btnAddFkByAi"));
+  addRow->addWidget(btnAddFk_);
+  addRow->addWidget(btnAddFkByAi_);
+  addRow->addStretch(1);
+  static_cast<QBoxLayout*>(structure->layout())->addLayout(addRow);
+  SetButtonHook(btnAddFk_, nullptr);
+  SetButtonHook(btnAddFkByAi_, nullptr);
   structure->layout()->addWidget(Named(new QLabel(QStringLiteral("Incoming"), structure), QStringLiteral("labFkTo")));
   fkToGrid_ = AddGrid(structure, QStringLiteral("FkToGrid"), QStringLiteral("Incoming foreign keys"), FkHeader());
   for (TStringGridView* keys : {fkFromGrid_, fkToGrid_}) keys->SetDrawCellHook(KeyGridDrawHook(*keys->Grid()));
@@ -273,3 +282,7 @@ void TTablePages::SetNameClickHook(const std::function<void()>& hook) { SetLabel
 void TTablePages::SetCommentClickHook(const std::function<void()>& hook) { SetLabelClickHook(attrComment_, hook); }
 
 void TTablePages::SetColumnDoubleClickHook(const std::function<void(const QString& column)>& hook) { columnDoubleClick_ = hook; }
+
+void TTablePages::SetAddFkHook(const std::function<void()>& hook) { SetButtonHook(btnAddFk_, hook); }
+
+void TTablePages::SetAddFkByAiHook(const std::function<void()>& hook) { SetButtonHook(btnAddFkByAi_, hook); }

@@ -67,6 +67,11 @@ public:
   void SetNameClickHook(const std::function<void()>& hook);
   void SetCommentClickHook(const std::function<void()>& hook);
   void SetColumnDoubleClickHook(const std::function<void(const QString& column)>& hook);
+  // "Add new" and "Add new by AI" under the outgoing keys: hidden until their hook is set.
+  void SetAddFkHook(const std::function<void()>& hook);
+  void SetAddFkByAiHook(const std::function<void()>& hook);
+  QPushButton* AddFkButton() const { return btnAddFk_; }
+  QPushButton* AddFkByAiButton() const { return btnAddFkByAi_; }
   // The pictures of the columns grid's marker cells, per data row (x from the cell's left).
   const QList<QList<THeaderIconPlace>>& ColumnIcons() const { return columnIcons_; }
   TStringGrid& ColumnsGrid() const;
@@ -121,6 +126,8 @@ private:
   QPushButton* btnSaveView_ = nullptr;
   QPushButton* btnReloadView_ = nullptr;
   QPushButton* btnEditViewAsQuery_ = nullptr;
+  QPushButton* btnAddFk_ = nullptr;
+  QPushButton* btnAddFkByAi_ = nullptr;
   TStringGridView* backupsGrid_;
   TFkDiagramPage* fkDiagram_;
 };

@@ -53,3 +53,7 @@ protected:
     if (!HasFailure()) GTEST_SKIP() << "no MariaDB test server configured"; \
     return;                                                                \
   }
+
+// A SQLite query that runs for minutes unless stopped.
+inline const QString kSqliteLong = QStringLiteral(
+    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT count(*) FROM n");

@@ -18,10 +18,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// A SQLite query that runs for minutes unless stopped.
-const QString kSqliteLong = QStringLiteral(
-    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT count(*) FROM n");
-
 // Asks the connection to cancel, from a thread of its own, once `ready` has returned.
 class TCancelLater {
 public:

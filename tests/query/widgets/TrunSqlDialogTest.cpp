@@ -62,4 +62,13 @@ TEST_F(TrunSqlDialogTest, CancelRunsNothing) {
   EXPECT_FALSE(TrunSql::showQuestion(QStringLiteral("Drop?"), QStringLiteral("DROP TABLE t"), nullptr, QString(), &db));
   EXPECT_TRUE(runner.statements.isEmpty());
 }
+TEST_F(TrunSqlDialogTest, ATitleBrokenByACarriageReturnShowsAsTwoLines) {
+  QString message;
+  dialogs->handlers.emplace_back([&](QObject* object) {
+    message = qobject_cast<TrunSqlDialog*>(object)->lblMessage->text();
+    return 0;
+  });
+  EXPECT_FALSE(TrunSql::Ask(QStringLiteral("Delete constraint\rorders (customer_id) => customers (id)"), QStringLiteral("SELECT 1")));
+  EXPECT_EQ(message, QStringLiteral("Delete constraint\norders (customer_id) => customers (id)"));
+}
 } // namespace

@@ -65,3 +65,18 @@ TEST(SchemaHooksTest, RoutineDoubleClickRunsTheHookOnDataRowsOnly) {
   emit page.GridView()->cellDoubleClicked(1, 0);
   EXPECT_EQ(runs, 1);
 }
+
+TEST(SchemaHooksTest, AddNewButtonsUnderTheOutgoingKeysAreHiddenUntilTheirHookIsSet) {
+  TTablePages pages;
+  EXPECT_TRUE(pages.AddFkButton()->isHidden());
+  EXPECT_TRUE(pages.AddFkByAiButton()->isHidden());
+  int byAi = 0;
+  pages.SetAddFkByAiHook([&] { ++byAi; });
+  EXPECT_FALSE(pages.AddFkByAiButton()->isHidden());
+  EXPECT_EQ(pages.AddFkByAiButton()->text(), QStringLiteral("Add new by AI"));
+  pages.AddFkByAiButton()->click();
+  EXPECT_EQ(byAi, 1);
+  EXPECT_TRUE(pages.AddFkButton()->isHidden());
+  pages.SetAddFkByAiHook(nullptr);
+  EXPECT_TRUE(pages.AddFkByAiButton()->isHidden());
+}

@@ -39,20 +39,23 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
   const QMenu* tables = main->SchemaPopup(TSchemaMenu::Tables);
   EXPECT_EQ(tables->objectName(), QStringLiteral("pmTables"));
-  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("\"Create view\" script > Show query"),
-                                        QStringLiteral("\"Create view\" script > Copy query to clipboard"),
-                                        QStringLiteral("Open view in new window")}));
-  main->SetSchemaCommandHook(TSchemaItem::RenameObject, [] {});
-  ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
-  EXPECT_EQ(ShownItems(tables).first(), QStringLiteral("Rename view"));
+  const QStringList builtIn = {QStringLiteral("\"Create view\" script > Show query"),
+                               QStringLiteral("\"Create view\" script > Copy query to clipboard"), QStringLiteral("Open view in new window")};
+  // The schema editing commands are handed over by the window itself.
+  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Rename view"), QStringLiteral("Drop view")}) + builtIn);
   main->SetSchemaCommandHook(TSchemaItem::RenameObject, nullptr);
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
-  EXPECT_EQ(ShownItems(tables).size(), 3);
+  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Drop view")}) + builtIn);
+  main->SetSchemaCommandHook(TSchemaItem::RenameObject, [] {});
+  ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
+  EXPECT_EQ(ShownItems(tables).at(1), QStringLiteral("Rename view"));
 
-  // Nothing of the indexes and key menus works yet: they do not open.
+  // The indexes and outgoing keys menus have their commands; nothing of the incoming keys
+  // menu is handed over yet: it does not open.
   main->SelectTable(QStringLiteral("orders"));
-  EXPECT_FALSE(main->PrepareSchemaPopup(TSchemaMenu::Indexes));
-  EXPECT_FALSE(main->PrepareSchemaPopup(TSchemaMenu::FkFrom));
+  ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Indexes));
+  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::Indexes)), QStringList({QStringLiteral("Add index"), QStringLiteral("Drop index")}));
+  EXPECT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::FkFrom));
   EXPECT_FALSE(main->PrepareSchemaPopup(TSchemaMenu::FkTo));
 
   TStringGrid& columns = main->TablesPage()->Pages()->ColumnsGrid();
@@ -60,8 +63,10 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   ASSERT_EQ(columns.Cell(1, 2), QStringLiteral("customer_id"));
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Columns));
   EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::Columns)),
-            QStringList({QStringLiteral("Column customer_id > Show script for create column"),
-                         QStringLiteral("Column customer_id > Display all values in a GROUP BY"), QStringLiteral("Copy columns")}));
+            QStringList({QStringLiteral("Column customer_id > Drop column"), QStringLiteral("Column customer_id > Show script for create column"),
+                         QStringLiteral("Column customer_id > Finding duplicate values"),
+                         QStringLiteral("Column customer_id > Display all values in a GROUP BY"), QStringLiteral("Add primary key"),
+                         QStringLiteral("Delete primary key"), QStringLiteral("Add column"), QStringLiteral("Copy columns")}));
 }
 
 TEST_F(SchemaPopupTest, TheBrowsersOwnCommandsRun) {

@@ -17,9 +17,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-const QString kSqliteLong = QStringLiteral(
-    "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000000000) SELECT count(*) FROM n");
-
 // A widget that counts its paint events and its clicks.
 class TCountingWidget : public QWidget {
 public:

@@ -1,0 +1,21 @@
+#include "catalog/schema/IndexSql.h"
+
+#include "catalog/TDb.h"
+#include "catalog/dialect/KeyDdl.h"
+
+QString NewIndexName(int random) { return QStringLiteral("index_") + QString::number(random); }
+
+QString SqlAddIndexFor(const TDb& db, const QString& table, const QStringList& columns, bool unique, bool primary, int random) {
+  QStringList quoted;
+  for (const QString& column : columns) quoted << db.fCol(column);
+  return GetSqlAddIndex(db, NewIndexName(random), table, quoted.join(QStringLiteral(", ")), unique, primary);
+}
+
+QStringList IndexColumns(const TIndex& index) {
+  QStringList columns;
+  for (const QString& part : index.columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty()) columns << name;
+  }
+  return columns;
+}

@@ -1,0 +1,215 @@
+#include "catalog/schema/SqliteRebuild.h"
+
+#include "catalog/CatalogRows.h"
+#include "catalog/TDb.h"
+#include "catalog/dialect/DefaultValue.h"
+#include "foundation/log/TLog.h"
+#include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/SqlErrors.h"
+
+#include <QRegularExpression>
+
+namespace {
+const QString kEnd = QStringLiteral(";\r\n");
+
+struct TInfoColumn {
+  QString name;
+  QString type;
+  bool notNull = false;
+  QString defaultValue;  // as stored (an expression), empty for none
+  int pk = 0;            // position in the primary key, 0 for none
+};
+
+QString StoredCreate(ISqlRunner& r, const TDb& db, const QString& table) {
+  r.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ") + db.fValue(table));
+  r.Open();
+  r.First();
+  return r.Eof() ? QString() : CatalogText(r, QStringLiteral("sql"));
+}
+
+QList<TInfoColumn> InfoColumns(ISqlRunner& r, const TDb& db, const QString& table) {
+  QList<TInfoColumn> columns;
+  r.SetText(QStringLiteral("PRAGMA table_info(") + db.fValue(table) + QLatin1Char(')'));
+  r.Open();
+  for (r.First(); !r.Eof(); r.Next()) {
+    TInfoColumn c;
+    c.name = CatalogText(r, QStringLiteral("name"));
+    c.type = CatalogText(r, QStringLiteral("type"));
+    c.notNull = CatalogBool(r, QStringLiteral("notnull"));
+    c.defaultValue = CatalogText(r, QStringLiteral("dflt_value"));
+    c.pk = static_cast<int>(CatalogInt(r, QStringLiteral("pk")));
+    columns << c;
+  }
+  return columns;
+}
+
+// The table's foreign-key clauses, one per key.
+QStringList KeyClauses(ISqlRunner& r, const TDb& db, const QString& table) {
+  struct TKey {
+    QString table, onUpdate, onDelete;
+    QStringList from, to;
+  };
+  QList<TKey> keys;
+  QList<qint64> ids;
+  r.SetText(QStringLiteral("PRAGMA foreign_key_list(") + db.fValue(table) + QLatin1Char(')'));
+  r.Open();
+  for (r.First(); !r.Eof(); r.Next()) {
+    const qint64 id = CatalogInt(r, QStringLiteral("id"));
+    qsizetype at = ids.indexOf(id);
+    if (at < 0) {
+      ids << id;
+      keys << TKey{CatalogText(r, QStringLiteral("table")), CatalogText(r, QStringLiteral("on_update")),
+                   CatalogText(r, QStringLiteral("on_delete")), {}, {}};
+      at = keys.size() - 1;
+    }
+    keys[at].from << db.fCol(CatalogText(r, QStringLiteral("from")));
+    const QString to = CatalogText(r, QStringLiteral("to"));
+    if (!to.isEmpty()) keys[at].to << db.fCol(to);
+  }
+  QStringList clauses;
+  for (const TKey& key : keys) {
+    QString clause = QStringLiteral("  FOREIGN KEY (") + key.from.join(QStringLiteral(", ")) + QStringLiteral(") REFERENCES ") + db.fTable(key.table);
+    if (!key.to.isEmpty()) clause += QStringLiteral(" (") + key.to.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!key.onUpdate.isEmpty() && key.onUpdate != QLatin1String("NO ACTION")) clause += QStringLiteral(" ON UPDATE ") + key.onUpdate;
+    if (!key.onDelete.isEmpty() && key.onDelete != QLatin1String("NO ACTION")) clause += QStringLiteral(" ON DELETE ") + key.onDelete;
+    clauses << clause;
+  }
+  return clauses;
+}
+
+// The stored statements of the table's indexes, then of its triggers.
+QStringList IndexAndTriggerStatements(ISqlRunner& r, const TDb& db, const QString& table) {
+  QStringList statements;
+  r.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ") + db.fValue(table) +
+            QStringLiteral(" AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type = 'trigger', rowid"));
+  r.Open();
+  for (r.First(); !r.Eof(); r.Next()) statements << CatalogText(r, QStringLiteral("sql"));
+  return statements;
+}
+
+// Parts of a table statement the rebuild does not write again.
+QString LostPart(const QString& create) {
+  static const QRegularExpression lost(QStringLiteral("\\b(CHECK|COLLATE|UNIQUE|GENERATED|AS\\s*\\(|WITHOUT\\s+ROWID)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+  const QRegularExpressionMatch match = lost.match(create);
+  return match.hasMatch() ? match.captured(1).toUpper() : QString();
+}
+} // namespace
+
+TSqliteRebuild SqliteRebuildScript(TDb& db, const QString& table, const TSqliteTableChange& change) {
+  TSqliteRebuild result;
+  if (!db.CatalogConnected()) {
+    result.problem = QStringLiteral("Not connected.");
+    return result;
+  }
+  ISqlRunner& r = db.CatalogRunner();
+  const QString create = StoredCreate(r, db, table);
+  if (create.isEmpty()) {
+    result.problem = QStringLiteral("Table ") + table + QStringLiteral(" not found.");
+    return result;
+  }
+  if (const QString lost = LostPart(create); !lost.isEmpty()) {
+    result.problem = QStringLiteral("The table cannot be rebuilt here: its definition holds ") + lost +
+                     QStringLiteral(", which the rebuild would not keep.");
+    return result;
+  }
+  QList<TInfoColumn> columns = InfoColumns(r, db, table);
+  const QStringList keys = KeyClauses(r, db, table);
+  const QStringList others = IndexAndTriggerStatements(r, db, table);
+
+  if (change.column) {
+    bool found = false;
+    for (TInfoColumn& c : columns) {
+      if (c.name != change.column->column) continue;
+      found = true;
+      c.type = change.column->newType;
+      c.notNull = !change.column->nullable;
+      const QString clause = getDefaultColumnValueFromCombo(db, change.column->defaultCombo);
+      c.defaultValue = clause.startsWith(QLatin1String(" DEFAULT ")) ? clause.mid(9) : QString();
+    }
+    if (!found) {
+      result.problem = QStringLiteral("Column ") + change.column->column + QStringLiteral(" not found.");
+      return result;
+    }
+  }
+  QStringList primary;
+  if (change.primaryKey) {
+    primary = *change.primaryKey;
+  } else {
+    QList<std::pair<int, QString>> ordered;
+    for (const TInfoColumn& c : columns)
+      if (c.pk > 0) ordered << std::pair<int, QString>(c.pk, c.name);
+    std::sort(ordered.begin(), ordered.end());
+    for (const auto& [position, name] : ordered) primary << name;
+  }
+  const bool autoincrement = create.contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive) && primary.size() == 1;
+
+  const QString temporary = QStringLiteral("_rebuild_") + table;
+  QStringList lines;
+  QStringList names;
+  for (const TInfoColumn& c : columns) {
+    QString line = QStringLiteral("  ") + db.fCol(c.name);
+    if (!c.type.isEmpty()) line += QLatin1Char(' ') + c.type;
+    if (autoincrement && c.name == primary.first()) line += QStringLiteral(" PRIMARY KEY AUTOINCREMENT");
+    if (c.notNull) line += QStringLiteral(" NOT NULL");
+    if (!c.defaultValue.isEmpty()) line += QStringLiteral(" DEFAULT ") + c.defaultValue;
+    lines << line;
+    names << db.fCol(c.name);
+  }
+  if (!primary.isEmpty() && !autoincrement) {
+    QStringList quoted;
+    for (const QString& name : primary) quoted << db.fCol(name);
+    lines << QStringLiteral("  PRIMARY KEY (") + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+  }
+  lines << keys;
+  const QString list = names.join(QStringLiteral(", "));
+  QString script = QStringLiteral("CREATE TABLE ") + db.fTable(temporary) + QStringLiteral(" (\r\n") + lines.join(QStringLiteral(",\r\n")) +
+                   QStringLiteral("\r\n)") + kEnd;
+  script += QStringLiteral("INSERT INTO ") + db.fTable(temporary) + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list +
+            QStringLiteral(" FROM ") + db.fTable(table) + kEnd;
+  script += QStringLiteral("DROP TABLE ") + db.fTable(table) + kEnd;
+  script += QStringLiteral("ALTER TABLE ") + db.fTable(temporary) + QStringLiteral(" RENAME TO ") + db.fTable(table) + kEnd;
+  for (const QString& statement : others) script += statement + kEnd;
+  script += QStringLiteral("PRAGMA foreign_key_check") + kEnd;
+  result.script = script;
+  return result;
+}
+
+QString RunSqliteRebuild(TDb& db, const QString& script) {
+  if (!db.CatalogConnected()) return QStringLiteral("Not connected.");
+  ISqlRunner& r = db.CatalogRunner();
+  auto run = [&r](const QString& text) {
+    Log().AddSql(text);
+    r.SetText(text);
+    r.ExecSQL();
+  };
+  const bool enforced = db.sqliteForeignKeys;
+  QString problem;
+  try {
+    if (enforced) run(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    run(QStringLiteral("BEGIN"));
+    try {
+      r.SetText(script);
+      r.Execute();
+      r.SetText(QStringLiteral("PRAGMA foreign_key_check"));
+      r.Open();
+      r.First();
+      if (!r.Eof())
+        problem = QStringLiteral("The rebuilt table breaks a foreign key (table ") + CatalogText(r, QStringLiteral("table")) +
+                  QStringLiteral("): nothing was changed.");
+      run(problem.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    } catch (const ESqlError& e) {
+      problem = e.Message();
+      try {
+        run(QStringLiteral("ROLLBACK"));
+      } catch (const ESqlError& again) {
+        Log().AddNote(again.Message());
+      }
+    }
+    if (enforced) run(QStringLiteral("PRAGMA foreign_keys = ON"));
+  } catch (const ESqlError& e) {
+    if (problem.isEmpty()) problem = e.Message();
+  }
+  if (!problem.isEmpty()) Log().AddError(problem);
+  return problem;
+}
