@@ -183,10 +183,24 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
     r.SetText(text);
     r.ExecSQL();
   };
-  const bool enforced = db.sqliteForeignKeys;
+  // The connection's own state counts, not the record's setting: a query tab may have
+  // switched enforcement on, and then dropping the old table would cascade into the rows
+  // that reference it. The rename of the new table must not check the views and triggers
+  // that name the old one (they name the table again once it is renamed).
+  auto pragmaOn = [&r](const QString& name) {
+    r.SetText(QStringLiteral("PRAGMA ") + name);
+    r.Open();
+    r.First();
+    return !r.Eof() && CatalogText(r, name) == QLatin1String("1");
+  };
   QString problem;
+  bool enforced = false;
+  bool legacyAlter = false;
   try {
+    enforced = pragmaOn(QStringLiteral("foreign_keys"));
+    legacyAlter = pragmaOn(QStringLiteral("legacy_alter_table"));
     if (enforced) run(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    if (!legacyAlter) run(QStringLiteral("PRAGMA legacy_alter_table = ON"));
     run(QStringLiteral("BEGIN"));
     try {
       r.SetText(script);
@@ -206,6 +220,12 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
         Log().AddNote(again.Message());
       }
     }
+  } catch (const ESqlError& e) {
+    if (problem.isEmpty()) problem = e.Message();
+  }
+  // Back to the connection's own settings, whatever happened above.
+  try {
+    if (!legacyAlter) run(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
     if (enforced) run(QStringLiteral("PRAGMA foreign_keys = ON"));
   } catch (const ESqlError& e) {
     if (problem.isEmpty()) problem = e.Message();

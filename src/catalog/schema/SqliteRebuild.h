@@ -33,7 +33,7 @@ struct TSqliteRebuild {
 TSqliteRebuild SqliteRebuildScript(TDb& db, const QString& table, const TSqliteTableChange& change);
 
 // Runs a confirmed rebuild script in one transaction (foreign-key enforcement paused when
-// the record has it on): after the statements PRAGMA foreign_key_check must find nothing,
+// the connection has it on, the rename's check of views and triggers off): after the statements PRAGMA foreign_key_check must find nothing,
 // else everything is rolled back. Empty on success, else the reason; a failing statement
 // rolls back as well.
 QString RunSqliteRebuild(TDb& db, const QString& script);

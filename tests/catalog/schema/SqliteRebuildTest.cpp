@@ -1,0 +1,60 @@
+// SQLite's table rebuild on a real file, where the connection's own state differs from what
+// the connection record says, and where other schema objects name the table.
+#include "catalog/DbTestRecords.h"
+#include "catalog/LiveSql.h"
+#include "catalog/TDb.h"
+#include "catalog/schema/SqliteRebuild.h"
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+class SqliteRebuildTest : public TLiveConnectionTest {
+protected:
+  void SetUp() override {
+    TLiveConnectionTest::SetUp();
+    Platform().setMessageBoxes(std::make_unique<TScriptedMessageBoxes>());
+    ASSERT_TRUE(dir.isValid());
+    db = SqliteRecord(dir.filePath(QStringLiteral("rebuild.db")));
+    RunOrFail(*db, QStringLiteral("CREATE TABLE parents (id INTEGER PRIMARY KEY, size INTEGER)"));
+    RunOrFail(*db, QStringLiteral("CREATE TABLE kids (pid INTEGER REFERENCES parents (id) ON DELETE CASCADE, name TEXT)"));
+    RunOrFail(*db, QStringLiteral("CREATE VIEW big_parents AS SELECT id FROM parents WHERE size > 1"));
+    RunOrFail(*db, QStringLiteral("INSERT INTO parents VALUES (1, 1), (2, 2)"));
+    RunOrFail(*db, QStringLiteral("INSERT INTO kids VALUES (1, 'a'), (2, 'b'), (2, 'c')"));
+  }
+  QString Column0(const char* query) { return FirstColumn(*db, QString::fromLatin1(query)); }
+  QString ChangeSizeToReal() {
+    TSqliteTableChange change;
+    change.column = TSqliteColumnChange{QStringLiteral("size"), QStringLiteral("REAL"), true, QString()};
+    const TSqliteRebuild rebuild = SqliteRebuildScript(*db, QStringLiteral("parents"), change);
+    EXPECT_EQ(rebuild.problem, QString());
+    return RunSqliteRebuild(*db, rebuild.script);
+  }
+
+  QTemporaryDir dir;
+  std::unique_ptr<TDb> db;
+};
+
+// Foreign keys switched on in the connection itself (a query tab can do that) while the
+// record says off: dropping the old table must not cascade into the child rows.
+TEST_F(SqliteRebuildTest, ForeignKeysOnInTheConnectionKeepTheChildRows) {
+  ASSERT_FALSE(db->sqliteForeignKeys);
+  RunOrFail(*db, QStringLiteral("DROP VIEW big_parents"));  // only the keys matter here
+  RunOrFail(*db, QStringLiteral("PRAGMA foreign_keys = ON"));
+  ASSERT_EQ(Column0("PRAGMA foreign_keys"), QStringLiteral("1"));
+  EXPECT_EQ(ChangeSizeToReal(), QString());
+  EXPECT_EQ(Column0("SELECT type FROM pragma_table_info('parents') WHERE name = 'size'"), QStringLiteral("REAL"));
+  EXPECT_EQ(Column0("SELECT count(*) FROM kids"), QStringLiteral("3"));
+  EXPECT_EQ(Column0("PRAGMA foreign_keys"), QStringLiteral("1"));  // as the connection had it
+}
+
+// A view naming the table does not stop the rename of the rebuilt table, and still works.
+TEST_F(SqliteRebuildTest, AViewOnTheTableSurvivesTheRebuild) {
+  EXPECT_EQ(ChangeSizeToReal(), QString());
+  EXPECT_EQ(Column0("SELECT group_concat(id) FROM big_parents"), QStringLiteral("2"));
+  EXPECT_EQ(Column0("SELECT count(*) FROM parents"), QStringLiteral("2"));
+  EXPECT_EQ(Column0("PRAGMA legacy_alter_table"), QStringLiteral("0"));
+}
+}  // namespace
