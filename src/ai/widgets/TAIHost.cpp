@@ -1,5 +1,6 @@
 // The assistant's processing indicator and the members a conversation calls from its worker
 // thread: each runs on the window's thread.
+#include "ai/AiError.h"
 #include "ai/AiResponse.h"
 #include "ai/AiVariables.h"
 #include "ai/ChatParse.h"
@@ -7,9 +8,11 @@
 #include "ai/widgets/TAI.h"
 #include "ai/widgets/TChatVCL.h"
 #include "catalog/TDb.h"
+#include "foundation/sql/StatementWait.h"
 #include "foundation/thread/RunOnUiThread.h"
 #include "query/widgets/TsqlMemo2.h"
 
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -120,5 +123,23 @@ QList<QPair<QString, QString>> TAI::Variables() {
 }
 
 void TAI::WithOpenDb(const std::function<void(TDb*)>& step) {
-  RunOnUiThread([this, &step] { step(openDb_ ? openDb_() : nullptr); });
+  if (OnUiThread()) {
+    step(openDb_ ? openDb_() : nullptr);
+    return;
+  }
+  // A step handed over from the worker may arrive while the window's thread waits inside
+  // something else (a statement, a zip of a backup, a filter repair's request): it must not
+  // run a statement or switch the connection in the middle of that, so it waits its turn.
+  constexpr unsigned long kRetryMs = 50;
+  for (;;) {
+    bool ran = false;
+    RunOnUiThread([this, &step, &ran] {
+      if (StatementRunning()) return;
+      ran = true;
+      step(openDb_ ? openDb_() : nullptr);
+    });
+    if (ran) return;
+    if (flags_.Stopping()) throw EAiError(QStringLiteral("The question was stopped."));
+    QThread::msleep(kRetryMs);
+  }
 }

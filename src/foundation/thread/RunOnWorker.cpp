@@ -1,5 +1,6 @@
 #include "foundation/thread/RunOnWorker.h"
 
+#include "foundation/sql/StatementWait.h"
 #include "foundation/thread/RunOnUiThread.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,9 @@
 
 bool RunOnWorker(const std::function<bool()>& work, const std::function<bool()>& cancelled, std::atomic<bool>& stop) {
   constexpr auto kEventsEvery = std::chrono::milliseconds(10);
+  // While the window's thread waits here, work handed over from other threads must not run
+  // statements in the middle of the caller's (a backup between its steps, say).
+  const TStatementRunningScope busy;
   std::future<bool> done = std::async(std::launch::async, work);
   const bool events = QCoreApplication::instance() != nullptr && OnUiThread();
   do {

@@ -12,6 +12,7 @@
 #include "foundation/config/AiSettings.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/StatementWait.h"
 #include "platform/widgets/SpokenNames.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TDataPage.h"
@@ -59,6 +60,8 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
   const auto repair = [this](TDb* db, const QString& table, const QString& statement, const QString& error) {
     if (db == nullptr) return QString();
     try {
+      // The window's thread waits for the service here: the assistant's own steps wait too.
+      const TStatementRunningScope busy;
       return GenerateSqlCondition(*db, table, statement, error, ai_->Flags());
     } catch (const EAiError& failure) {
       Log().AddErrorLine(failure.Message());

@@ -1,15 +1,20 @@
 #include "ai/widgets/TAI.h"
 
+#include "ai/AiError.h"
 #include "ai/TChatMessage.h"
 #include "ai/widgets/TChatVCL.h"
 #include "foundation/config/AiSettings.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/sql/StatementWait.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClipboard.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "query/widgets/TsqlMemo2.h"
+#include "support/WaitUntil.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -392,5 +397,57 @@ TEST_F(TAITest, DestroyingTheAssistantMidQuestionStopsTheWorkerFirst) {
   ASSERT_TRUE(QTest::qWaitFor([this] { return !ai->ProcessingText().isEmpty(); }, kWaitMs));
   ai.reset();
   EXPECT_TRUE(stopped.load());
+}
+}  // namespace
+
+namespace {
+// Serves the window's thread's events until `condition` holds (or a generous time passed).
+template <typename Condition>
+bool ServeUntil(Condition condition) {
+  return WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return condition();
+  });
+}
+
+// A database step from the worker waits while the window's thread is inside a statement
+// (its wait serves events), and runs once that statement has ended.
+TEST_F(TAITest, ADatabaseStepWaitsUntilNoStatementRuns) {
+  std::atomic<bool> ran{false};
+  std::atomic<bool> done{false};
+  auto statement = std::make_unique<TStatementRunningScope>();
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    ai->WithOpenDb([&](TDb*) { ran = true; });
+    done = true;
+  }));
+  worker->start();
+  QElapsedTimer served;
+  served.start();
+  while (served.elapsed() < 300) QCoreApplication::processEvents();  // offers the step come and go
+  EXPECT_FALSE(ran.load());
+  statement.reset();
+  EXPECT_TRUE(ServeUntil([&] { return done.load(); }));
+  EXPECT_TRUE(ran.load());
+  worker->wait();
+}
+
+// Stopping the question ends such a wait with an error instead of running the step.
+TEST_F(TAITest, ADatabaseStepWaitingForAStatementEndsWhenTheQuestionStops) {
+  std::atomic<bool> ran{false};
+  std::atomic<bool> failed{false};
+  const TStatementRunningScope statement;
+  std::unique_ptr<QThread> worker(QThread::create([&] {
+    try {
+      ai->WithOpenDb([&](TDb*) { ran = true; });
+    } catch (const EAiError&) {
+      failed = true;
+    }
+  }));
+  worker->start();
+  ai->CancelRequest();
+  EXPECT_TRUE(ServeUntil([&] { return worker->isFinished(); }));
+  EXPECT_TRUE(failed.load());
+  EXPECT_FALSE(ran.load());
+  worker->wait();
 }
 }  // namespace
