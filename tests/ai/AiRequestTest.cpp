@@ -146,6 +146,22 @@ TEST_F(AiRequestTest, AStatusOtherThan200IsAnErrorWithTheBody) {
   }
 }
 
+// A redirect is not followed: the request and its token would go to an address that was
+// never checked. The answer counts as a failed request.
+TEST_F(AiRequestTest, ARedirectIsNotFollowed) {
+  TFakeAiService elsewhere;
+  service->SetRedirectLocation((elsewhere.Address() + QStringLiteral("/kestrel")).toUtf8());
+  service->Queue({307, {}, 0, false});
+  try {
+    ExecuteRequest("{}", flags);
+    ADD_FAILURE() << "no error";
+  } catch (const EAiError& error) {
+    EXPECT_TRUE(error.Message().startsWith(QStringLiteral("AI request failed:\r\n307"))) << error.Message().toStdString();
+  }
+  EXPECT_EQ(service->Requests().size(), 1);
+  EXPECT_TRUE(elsewhere.Requests().isEmpty());
+}
+
 TEST_F(AiRequestTest, ADroppedConnectionEndsTheQuestionWithTheSystemMessages) {
   service->Queue({200, {}, 0, true});
   TRecordingHost host;

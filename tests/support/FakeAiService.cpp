@@ -40,9 +40,11 @@ bool ParseRequest(const QByteArray& bytes, TFakeAiRequest& request) {
   return true;
 }
 
-QByteArray ResponseBytes(const TFakeAiAnswer& answer) {
+QByteArray ResponseBytes(const TFakeAiAnswer& answer, const QByteArray& location) {
   return "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: " +
-         QByteArray::number(answer.body.size()) + "\r\nConnection: close\r\n\r\n" + answer.body;
+         QByteArray::number(answer.body.size()) + "\r\n" +
+         (answer.status / 100 == 3 ? "Location: " + location + "\r\n" : QByteArray()) + "Connection: close\r\n\r\n" +
+         answer.body;
 }
 
 void Serve(TFakeAiService& service, QTcpSocket* socket) {
@@ -59,15 +61,16 @@ void Serve(TFakeAiService& service, QTcpSocket* socket) {
     buffer->clear();
     service.Record(request);
     const TFakeAiAnswer answer = service.NextAnswer();
+    const QByteArray location = service.RedirectLocation();
     const QPointer<QTcpSocket> guarded(socket);
-    const auto reply = [guarded, answer, answered] {
+    const auto reply = [guarded, answer, answered, location] {
       if (guarded.isNull() || guarded->state() != QAbstractSocket::ConnectedState) return;
       *answered = true;
       if (answer.drop) {
         guarded->abort();
         return;
       }
-      guarded->write(ResponseBytes(answer));
+      guarded->write(ResponseBytes(answer, location));
       guarded->disconnectFromHost();
     };
     if (answer.delayMs > 0) QTimer::singleShot(answer.delayMs, socket, reply);
@@ -103,6 +106,16 @@ QString TFakeAiService::Address() const { return QStringLiteral("http://127.0.0.
 void TFakeAiService::Queue(const TFakeAiAnswer& answer) {
   const QMutexLocker lock(&mutex_);
   answers_.push_back(answer);
+}
+
+void TFakeAiService::SetRedirectLocation(const QByteArray& location) {
+  const QMutexLocker lock(&mutex_);
+  location_ = location;
+}
+
+QByteArray TFakeAiService::RedirectLocation() const {
+  const QMutexLocker lock(&mutex_);
+  return location_;
 }
 
 QList<TFakeAiRequest> TFakeAiService::Requests() const {

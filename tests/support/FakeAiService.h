@@ -38,12 +38,15 @@ public:
   QString Address() const;
   void Queue(const TFakeAiAnswer& answer);
   void QueueJson(const QByteArray& body) { Queue({200, body, 0, false}); }
+  // Answers with a 3xx status carry this "Location" header.
+  void SetRedirectLocation(const QByteArray& location);
   QList<TFakeAiRequest> Requests() const;
   // Requests whose connection was closed by the client before the answer went out.
   int Abandoned() const;
 
   // Used on the service's thread.
   TFakeAiAnswer NextAnswer();
+  QByteArray RedirectLocation() const;
   void Record(const TFakeAiRequest& request);
   void CountAbandoned();
 
@@ -51,6 +54,7 @@ private:
   mutable QMutex mutex_;
   std::deque<TFakeAiAnswer> answers_;
   QList<TFakeAiRequest> requests_;
+  QByteArray location_;
   int abandoned_ = 0;
   quint16 port_ = 0;
   std::unique_ptr<QThread> thread_;

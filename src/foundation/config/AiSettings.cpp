@@ -4,8 +4,10 @@
 #include "foundation/config/TConf.h"
 #include "foundation/config/TMConf.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QStringList>
@@ -56,6 +58,7 @@ bool WholeIniFile(const QByteArray& bytes, qsizetype keys) {
 void WriteValue(const QString& key, const QVariant& value) {
   QDir().mkpath(TConf::GetAppData());
   const QString fileName = AiSettingsFileName();
+  const QDateTime before = QFileInfo(fileName).lastModified();
   const QString fresh = fileName + QStringLiteral(".") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".new");
   qsizetype keys = 0;
   bool written = false;
@@ -69,7 +72,11 @@ void WriteValue(const QString& key, const QVariant& value) {
     written = next.status() == QSettings::NoError;
   }
   QFile file(fresh);
-  written = written && file.open(QIODevice::ReadOnly) && WholeIniFile(file.readAll(), keys);
+  written = written && file.open(QIODevice::ReadWrite) && WholeIniFile(file.readAll(), keys);
+  // QSettings keeps a file it has read until the file's modification time or size changes;
+  // a value changed within the same millisecond that keeps the size would be read stale.
+  if (written && before.isValid() && QFileInfo(fresh).lastModified() <= before)
+    written = file.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
   file.close();
   if (written && std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(fileName).constData()) == 0) return;
   QFile::remove(fresh);

@@ -4,6 +4,7 @@
 #include "foundation/thread/RunOnUiThread.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <chrono>
 #include <future>
 
@@ -15,7 +16,9 @@ bool RunOnWorker(const std::function<bool()>& work, const std::function<bool()>&
   std::future<bool> done = std::async(std::launch::async, work);
   const bool events = QCoreApplication::instance() != nullptr && OnUiThread();
   do {
-    if (events) QCoreApplication::processEvents();
+    // Without a cancel check nothing here is for the user to press: the window draws but
+    // takes no input, so no second command starts inside this one.
+    if (events) QCoreApplication::processEvents(cancelled ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     if (!stop.load() && cancelled && cancelled()) stop.store(true);
   } while (done.wait_for(kEventsEvery) != std::future_status::ready);
   const bool ok = done.get();

@@ -1,7 +1,8 @@
 #pragma once
 // Long work that must not hold up the window: it runs on a thread of its own while the
 // calling thread waits. On the window's thread the wait lets events run about every 10 ms,
-// so the window keeps drawing and a "Stop" button is noticed.
+// so the window keeps drawing and a "Stop" button is noticed; without a cancel check the
+// user's input waits until the work has ended.
 #include <atomic>
 #include <functional>
 

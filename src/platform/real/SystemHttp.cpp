@@ -19,6 +19,9 @@ THttpResponse TSystemHttp::send(const THttpRequest& request) {
   QNetworkRequest networkRequest{QUrl(request.url)};
   for (const auto& header : request.headers) networkRequest.setRawHeader(header.first, header.second);
   networkRequest.setTransferTimeout(request.timeoutMs);
+  // A redirect is answered as it came (a 3xx status): following it would send the request,
+  // with its authorization header, to an address nobody checked.
+  networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
   QNetworkReply* reply = request.method.compare(QLatin1String("GET"), Qt::CaseInsensitive) == 0
                              ? manager.get(networkRequest)
