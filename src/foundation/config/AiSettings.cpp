@@ -78,6 +78,8 @@ void WriteValue(const QString& key, const QVariant& value) {
   if (written && before.isValid() && QFileInfo(fresh).lastModified() <= before)
     written = file.setFileTime(before.addMSecs(1), QFileDevice::FileModificationTime);
   file.close();
+  // The file may hold the AI service's token: readable by its owner only.
+  written = written && QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   if (written && std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(fileName).constData()) == 0) return;
   QFile::remove(fresh);
   DlgChyba(QStringLiteral("IO error - ") + fileName);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -83,6 +84,9 @@ TEST(AiSettingsTest, WritesCreateTheFolderAndUseOneAndZero) {
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray text = file.readAll();
   EXPECT_TRUE(text.contains("OpenOnStart=0")) << text.constData();
+  // It may hold the service's token: its owner alone reads it.
+  EXPECT_EQ(QFileInfo(AiSettingsFileName()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   EXPECT_FALSE(AiOpenOnStart());
   EXPECT_EQ(AiLanguage(), QStringLiteral("de-DE"));
   SetAiOpenOnStart(true);
