@@ -4,6 +4,7 @@
 // engine, and the cache of its catalog. `dbConnect` points the one live connection
 // (dbConnection, used by the shared runner `sql`) at this record's database.
 #include "catalog/TAfterType.h"
+#include "catalog/TAiAgent.h"
 #include "catalog/TCatalogMap.h"
 #include "catalog/TColumn.h"
 #include "catalog/TFk.h"
@@ -251,6 +252,18 @@ public:
 
   // The engine tag of the quoting and statement helpers: "MYSQL", "MSSQL", "SQLITE", "IB".
   QString Engine() const;
+
+  // --- AI agents ---
+  // Absent until GetAgents loads it; discarded by a refresh of the tables.
+  std::unique_ptr<TAiAgentList> agents;
+
+  // The agents by name, each with its steps; loaded on first use and kept. A failing
+  // statement throws ESqlError; the list stays as far as it was loaded (empty), so later
+  // calls see it until a refresh discards it.
+  TAiAgentList& GetAgents();
+  // The first cached agent with that id / with that name, letter case ignored; nullptr when none.
+  TAiAgent* GetAgentById(qint64 agentId);
+  TAiAgent* GetAgentByName(const QString& name);
 
   // --- Catalog: stored routines and triggers ---
   // Absent until GetFunctions loads it; discarded by a refresh or rename of the list.

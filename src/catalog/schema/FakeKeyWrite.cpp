@@ -1,33 +1,23 @@
 #include "catalog/schema/FakeKeyWrite.h"
 
 #include "catalog/TDb.h"
-#include "foundation/log/TLog.h"
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlTransaction.h"
-
-namespace {
-void RunControl(ISqlRunner& runner, const QString& statement) {
-  if (statement.isEmpty()) return;
-  runner.SetText(statement);
-  runner.Execute();
-}
-} // namespace
 
 qint64 WriteFakeFk(TDb& db, const QString& table, const QString& refTable, const QList<TColumnPair>& pairs) {
   db.createFakeTables();
   if (!db.CatalogConnected()) throw ESqlError(QStringLiteral("Not connected."));
   ISqlRunner& runner = db.CatalogRunner();
-  const QString engine = runner.Engine();
-  RunControl(runner, SqlBeginTransaction(engine));
-  try {
+  qint64 id = 0;
+  RunInTransaction(runner, [&] {
     runner.SetText(QStringLiteral("INSERT INTO ") + db.fTable(QStringLiteral("_fake_fk")) + QStringLiteral(" (") +
                    db.fCol(QStringLiteral("table")) + QStringLiteral(", ") + db.fCol(QStringLiteral("ref_table")) + QStringLiteral(") "));
     runner.AddLine(QStringLiteral("VALUES (:table, :refTable)"));
     runner.ParamByName(QStringLiteral("table")).SetAsWideString(table);
     runner.ParamByName(QStringLiteral("refTable")).SetAsWideString(refTable);
     runner.Execute();
-    const qint64 id = runner.LastInsertId();
+    id = runner.LastInsertId();
     for (const TColumnPair& pair : pairs) {
       runner.SetText(QStringLiteral("INSERT INTO ") + db.fTable(QStringLiteral("_fake_fk_ref")) + QStringLiteral(" (") +
                      db.fCol(QStringLiteral("_fake_fk_id")) + QStringLiteral(", ") + db.fCol(QStringLiteral("column")) + QStringLiteral(", ") +
@@ -38,14 +28,6 @@ qint64 WriteFakeFk(TDb& db, const QString& table, const QString& refTable, const
       runner.ParamByName(QStringLiteral("ref_column")).SetAsWideString(pair.refColumn);
       runner.Execute();
     }
-    RunControl(runner, SqlCommit(engine));
-    return id;
-  } catch (const ESqlError&) {
-    try {
-      RunControl(runner, SqlRollback(engine));
-    } catch (const ESqlError& e) {
-      Log().AddNote(e.Message());
-    }
-    throw;
-  }
+  });
+  return id;
 }

@@ -3,7 +3,15 @@
 // "MYSQL", "MSSQL", "MSSQL OS-AUTH", "SQLITE" or "IB" (any letter case); the texts are
 // empty for an engine without transactions here.
 #include <QString>
+#include <functional>
 
 QString SqlBeginTransaction(const QString& engine);
 QString SqlCommit(const QString& engine);
 QString SqlRollback(const QString& engine);
+
+class ISqlRunner;
+
+// Runs `work` on the runner inside a transaction of its engine (none where the engine has
+// none): committed when `work` returns, rolled back when it throws, and the error thrown on.
+// A failing rollback is logged as a note; the first error is the one that reaches the caller.
+void RunInTransaction(ISqlRunner& runner, const std::function<void()>& work);

@@ -219,6 +219,7 @@ void TMain::RefreshTables(bool ReloadWindow) {
     db->indexes.reset();
     db->fks.reset();
     db->ClearForeignKeyFieldsCache();
+    db->agents.reset();
     DropBackups(*db);
     if (db->active == 1) OpenWithTables(*db);  // the table list again, for the selection
   }
