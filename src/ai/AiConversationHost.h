@@ -25,6 +25,8 @@ public:
   virtual void StartProcessingAnimation() = 0;
   virtual void StopProcessingAnimation() = 0;
   virtual void ClearQuestion() = 0;
+  // Empties the chat view (the chat and its history entry stay).
+  virtual void ClearChat() = 0;
   virtual void SaveHistory() = 0;
   virtual void ScrollChatToEnd() = 0;
   // Shows the quota notice with that time text, once per run of the program.

@@ -1,32 +1,9 @@
 #include "ai/AiQuestion.h"
 
+#include "ai/AiAgentRun.h"
 #include "ai/AiConversation.h"
 #include "ai/AiError.h"
 #include "ai/AiOneShot.h"
-
-#include <mutex>
-
-namespace {
-std::mutex& AgentMutex() {
-  static std::mutex mutex;
-  return mutex;
-}
-TAiAgentRunner& AgentRunner() {
-  static TAiAgentRunner runner;
-  return runner;
-}
-TAiAgentRunner CurrentAgentRunner() {
-  const std::lock_guard<std::mutex> lock(AgentMutex());
-  return AgentRunner();
-}
-}  // namespace
-
-void SetAiAgentRunner(TAiAgentRunner runner) {
-  const std::lock_guard<std::mutex> lock(AgentMutex());
-  AgentRunner() = std::move(runner);
-}
-
-QString AgentsMissingMessage() { return QStringLiteral("AI agents are not available in this version of the program."); }
 
 TAiQuestionOutcome RunAiQuestion(const TAISettings& settings, const QString& question, bool isNewChat,
                                  IAiConversationHost& host, TAiFlags& flags) {
@@ -36,9 +13,7 @@ TAiQuestionOutcome RunAiQuestion(const TAISettings& settings, const QString& que
     const QString trimmed = question.trimmed();
     if (trimmed.toUpper().startsWith(QLatin1String("AGENT:"))) {
       const QString name = trimmed.mid(6).trimmed();
-      const TAiAgentRunner agent = CurrentAgentRunner();
-      if (!agent) throw EAiError(AgentsMissingMessage());
-      outcome.success = agent(settings, name, host, flags);
+      outcome.success = DoAgent(settings, name, host, flags);
       host.ClearQuestion();
       return outcome;
     }

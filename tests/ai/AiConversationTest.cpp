@@ -70,19 +70,14 @@ TEST_F(AiConversationTest, AnEmptyOrUnusableAnswerShowsTheRawText) {
   EXPECT_EQ(host.Lines(QStringLiteral("System")), (QStringList{QStringLiteral("ERROR:"), QStringLiteral(R"({"unexpected":true})")}));
 }
 
-TEST_F(AiConversationTest, AnAgentQuestionWithoutAgentsSaysSo) {
+TEST_F(AiConversationTest, AnAgentQuestionWithoutAnOpenDatabaseFindsNoAgent) {
   TRecordingHost host;
+  host.lines = {QStringLiteral("user: earlier")};
   const TAiQuestionOutcome outcome = RunAiQuestion({QStringLiteral("en")}, QStringLiteral("  agent: Tuner "), false, host, flags);
   EXPECT_FALSE(outcome.success);
-  EXPECT_EQ(outcome.error, AgentsMissingMessage());
-  QString ran;
-  SetAiAgentRunner([&ran](const TAISettings&, const QString& name, IAiConversationHost&, TAiFlags&) {
-    ran = name;
-    return true;
-  });
-  EXPECT_TRUE(RunAiQuestion({QStringLiteral("en")}, QStringLiteral("AGENT: Tuner "), false, host, flags).success);
-  SetAiAgentRunner(nullptr);
-  EXPECT_EQ(ran, QStringLiteral("Tuner"));
+  EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+  EXPECT_EQ(host.chatClears, 1);
+  EXPECT_EQ(host.lines, (QStringList{QStringLiteral("user: AGENT:Tuner"), QStringLiteral("Kestrel: ERROR: Agent Tuner not found.")}));
   EXPECT_EQ(host.questionClears, 1);
   EXPECT_TRUE(service->Requests().isEmpty());
 }

@@ -21,6 +21,10 @@ public:
   void StartProcessingAnimation() override { ++animationStarts; }
   void StopProcessingAnimation() override { ++animationStops; }
   void ClearQuestion() override { ++questionClears; }
+  void ClearChat() override {
+    lines.clear();
+    ++chatClears;
+  }
   void SaveHistory() override { ++saves; }
   void ScrollChatToEnd() override {}
   void ShowQuotaNotice(const QString& timeText) override { quotaNotices.append(timeText); }
@@ -39,6 +43,7 @@ public:
   int animationStarts = 0;
   int animationStops = 0;
   int questionClears = 0;
+  int chatClears = 0;
   int saves = 0;
 };
 

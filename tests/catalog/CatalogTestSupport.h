@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// The columns of the MySQL and MS SQL table list statements.
+inline const QStringList kTableColumns{"TABLE_DESC", "TYPE", "TABLE_NAME", "TABLE_ROWS", "SIZE"};
+
 class TRecordedCatalogTest : public ::testing::Test {
 protected:
   // A record with the given driver id whose catalog runs on `runner`.

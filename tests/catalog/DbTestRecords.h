@@ -5,6 +5,7 @@
 #include "support/MariaDbTestServer.h"
 
 #include <QString>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -39,3 +40,17 @@ protected:
   void SetUp() override;
   void TearDown() override;
 };
+
+// Two tests of a fixture member `Case(TDb&)`: SqliteCase on a new SQLite file, and MariaDbCase on
+// a fresh database of the MariaDB test server.
+#define KESTREL_SQLITE_AND_MARIADB_TEST(Fixture, Case)                                 \
+  TEST_F(Fixture, Sqlite##Case) {                                                      \
+    QTemporaryDir sqliteDir;                                                           \
+    auto sqliteDb = SqliteRecord(sqliteDir.filePath(QStringLiteral("test.db")));        \
+    Case(*sqliteDb);                                                                   \
+  }                                                                                    \
+  TEST_F(Fixture, MariaDb##Case) {                                                     \
+    KESTREL_REQUIRE_MARIADB(server);                                                   \
+    TFreshMariaDb fresh(server);                                                       \
+    Case(*fresh.record);                                                               \
+  }

@@ -126,6 +126,7 @@ public:
   bool ChatHasMessages() override;
   void Log(const QString& role, const QString& text) override;
   void ClearQuestion() override;
+  void ClearChat() override;
   void ScrollChatToEnd() override;
   void ShowQuotaNotice(const QString& timeText) override;
   QList<QPair<QString, QString>> Variables() override;

@@ -102,6 +102,10 @@ void TAI::ClearQuestion() {
   RunOnUiThread([this] { mmQuestion->clear(); });
 }
 
+void TAI::ClearChat() {
+  RunOnUiThread([this] { ClearChatSafe(); });
+}
+
 void TAI::ScrollChatToEnd() {
   RunOnUiThread([this] {
     if (FChatVCL) FChatVCL->ScrollToBottom();
