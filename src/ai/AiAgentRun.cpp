@@ -44,5 +44,6 @@ bool DoAgent(const TAISettings& settings, const QString& agentName, IAiConversat
   if (!SendAIRequest(settings, prompt, 1, false, host, flags, &answer)) return false;
   host.StopProcessingAnimation();
   host.Log(QStringLiteral("AI"), answer);
+  host.SaveHistory();  // the conversation keeps nothing of a run itself
   return true;
 }

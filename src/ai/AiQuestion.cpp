@@ -13,7 +13,12 @@ TAiQuestionOutcome RunAiQuestion(const TAISettings& settings, const QString& que
     const QString trimmed = question.trimmed();
     if (trimmed.toUpper().startsWith(QLatin1String("AGENT:"))) {
       const QString name = trimmed.mid(6).trimmed();
-      outcome.success = DoAgent(settings, name, host, flags);
+      try {
+        outcome.success = DoAgent(settings, name, host, flags);
+      } catch (...) {
+        host.ClearQuestion();
+        throw;
+      }
       host.ClearQuestion();
       return outcome;
     }

@@ -67,6 +67,7 @@ void AiAgentRunLiveTest::SendsTheStepsAsOneQuestion(TDb& db) {
                                      QStringLiteral("Kestrel: I am executing the requested data for: DELETE FROM _ai_agent"),
                                      QStringLiteral("AI: There are 2 agents; I may not delete them.")}));
   EXPECT_EQ(host.Lines(QStringLiteral("AI")).size(), 3);
+  EXPECT_EQ(host.linesAtLastSave, host.lines.size());  // the answer is saved too
 
   // Without steps: the full question of the agent's line, then CR LF.
   EXPECT_TRUE(Ask(host, QStringLiteral("AGENT:EMPTY")).success);
@@ -85,6 +86,7 @@ void AiAgentRunLiveTest::MissingAgentsAndTables(TDb& db) {
   TAiQuestionOutcome outcome = Ask(host, QStringLiteral("AGENT: Tuner"));
   EXPECT_FALSE(outcome.success);
   EXPECT_TRUE(outcome.error.contains(QStringLiteral("_ai_agent"))) << outcome.error.toStdString();
+  EXPECT_EQ(host.questionClears, 1);
   outcome = Ask(host, QStringLiteral("AGENT: Tuner"));
   EXPECT_FALSE(outcome.success);
   EXPECT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();

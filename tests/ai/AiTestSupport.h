@@ -25,7 +25,10 @@ public:
     lines.clear();
     ++chatClears;
   }
-  void SaveHistory() override { ++saves; }
+  void SaveHistory() override {
+    ++saves;
+    linesAtLastSave = static_cast<int>(lines.size());
+  }
   void ScrollChatToEnd() override {}
   void ShowQuotaNotice(const QString& timeText) override { quotaNotices.append(timeText); }
   QList<QPair<QString, QString>> Variables() override { return variables; }
@@ -45,6 +48,7 @@ public:
   int questionClears = 0;
   int chatClears = 0;
   int saves = 0;
+  int linesAtLastSave = -1;  // the number of lines the last save saw
 };
 
 // The AI settings file with the given "[AI]" lines (after Host and Token).

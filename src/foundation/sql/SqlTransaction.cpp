@@ -32,12 +32,24 @@ QString SqlRollback(const QString& engine) {
   return SqlBeginTransaction(engine).isEmpty() ? QString() : QStringLiteral("ROLLBACK");
 }
 
+QString OpenTransactionMessage() {
+  return QStringLiteral("The change was not made: the connection has an open transaction. Commit it or roll it back first.");
+}
+
 void RunInTransaction(ISqlRunner& runner, const std::function<void()>& work) {
   const QString engine = runner.Engine();
-  RunControl(runner, SqlBeginTransaction(engine));
+  const QString begin = SqlBeginTransaction(engine);
+  // MySQL/MariaDB would commit the open transaction at this BEGIN, and MS SQL's rollback of a
+  // failure would undo it (SQLite refuses the BEGIN by itself).
+  if (!begin.isEmpty() && !IsEngine(engine, "SQLITE") && runner.InTransaction() == 1)
+    throw ESqlError(OpenTransactionMessage());
+  RunControl(runner, begin);
   try {
     work();
+    RunControl(runner, SqlCommit(engine));
   } catch (...) {
+    // Also after a failed COMMIT, which can leave the transaction open (SQLite's "database is
+    // locked").
     try {
       RunControl(runner, SqlRollback(engine));
     } catch (const ESqlError& e) {
@@ -45,5 +57,4 @@ void RunInTransaction(ISqlRunner& runner, const std::function<void()>& work) {
     }
     throw;
   }
-  RunControl(runner, SqlCommit(engine));
 }

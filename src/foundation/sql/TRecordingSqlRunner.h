@@ -30,6 +30,7 @@ public:
   QString Engine() const override { return engine_; }
   void SetEngine(const QString& engine) { engine_ = engine; }
   qint64 LastInsertId() override { return lastInsertId; }
+  int InTransaction() override { return inTransaction; }
 
   // Replies are used in order; when none is queued the responder answers, and without a
   // responder an empty result set (no columns, no rows) is the answer.
@@ -45,6 +46,7 @@ public:
   // … and with each parameter written in as a literal of the engine.
   QStringList statementsWithParams;
   qint64 lastInsertId = 0;
+  int inTransaction = -1;  // what InTransaction answers
 
 protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;

@@ -1,5 +1,9 @@
 #include "foundation/sql/SqlTransaction.h"
 
+#include "foundation/log/TLog.h"
+#include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/TRecordingSqlRunner.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -21,6 +25,54 @@ TEST(SqlTransactionTest, StatementsPerEngine) {
     EXPECT_EQ(SqlBeginTransaction(engine), QString::fromLatin1(c.begin)) << c.engine;
     EXPECT_EQ(SqlCommit(engine), QString::fromLatin1(c.commit)) << c.engine;
     EXPECT_EQ(SqlRollback(engine), QString::fromLatin1(c.rollback)) << c.engine;
+  }
+}
+
+// The statements a transaction sends around some work, on each path through it.
+TEST(SqlTransactionTest, RunInTransactionCommitsRollsBackOrRefuses) {
+  struct Case {
+    const char* name;
+    QString engine;
+    int inTransaction;
+    QString failing;  // the statement that fails ("" none)
+    QStringList sent;
+    QString error;  // the error that reaches the caller ("" none)
+    bool rollbackNoted;  // the failed rollback shows in the activity log
+  };
+  const QString kBusy = OpenTransactionMessage();
+  const Case cases[] = {
+      {"work done", QStringLiteral("MYSQL"), 0, QString(), {"START TRANSACTION", "W", "COMMIT"}, QString(), false},
+      {"work fails", QStringLiteral("MYSQL"), 0, QStringLiteral("W"), {"START TRANSACTION", "W", "ROLLBACK"}, QStringLiteral("W failed"), false},
+      {"commit fails", QStringLiteral("MSSQL"), -1, QStringLiteral("COMMIT TRANSACTION"),
+       {"BEGIN TRANSACTION", "W", "COMMIT TRANSACTION", "ROLLBACK TRANSACTION"}, QStringLiteral("COMMIT TRANSACTION failed"), false},
+      {"rollback fails too", QStringLiteral("SQLITE"), 1, QStringLiteral("W|ROLLBACK"), {"BEGIN", "W", "ROLLBACK"}, QStringLiteral("W failed"), true},
+      {"an engine without transactions", QStringLiteral("IB"), 1, QString(), {"W"}, QString(), false},
+      {"a transaction of the user's is open", QStringLiteral("MYSQL"), 1, QString(), {}, kBusy, false},
+      {"the same on MS SQL", QStringLiteral("MSSQL"), 1, QString(), {}, kBusy, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().Reset();
+    TRecordingSqlRunner runner(c.engine);
+    runner.inTransaction = c.inTransaction;
+    const QStringList failing = c.failing.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    runner.responder = [&failing](const QString& statement) {
+      return failing.contains(statement) ? TCannedReply::Failure(statement + QStringLiteral(" failed")) : TCannedReply::Executed();
+    };
+    QString error;
+    try {
+      RunInTransaction(runner, [&runner] {
+        runner.SetText(QStringLiteral("W"));
+        runner.ExecSQL();
+      });
+    } catch (const ESqlError& e) {
+      error = e.Message();
+    }
+    EXPECT_EQ(runner.statements, c.sent);
+    EXPECT_TRUE(error.endsWith(c.error)) << error.toStdString();
+    EXPECT_EQ(error.isEmpty(), c.error.isEmpty());
+    const QString logged = Log().Visible() ? Log().Cell(1, Log().RowCount() - 1) : QString();
+    EXPECT_EQ(logged.contains(QStringLiteral("ROLLBACK failed")), c.rollbackNoted) << logged.toStdString();
   }
 }
 } // namespace
