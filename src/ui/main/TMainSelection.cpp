@@ -24,15 +24,19 @@
 
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QWindow>
 #include <QAction>
 
 namespace {
 constexpr int kNameCol = 1;
 
-// Painting of a widget is suspended for a scope and resumed in every case.
+// Painting of a widget is suspended for a scope and resumed in every case. Not before its
+// window's first exposure: a window exposed while its painting is off stays black on X11
+// until it is resized (a database opened by the command line runs before that exposure).
 class TPaintingSuspended {
 public:
   explicit TPaintingSuspended(QWidget* widget) : widget_(widget), was_(widget->updatesEnabled()) {
+    if (widget_->windowHandle() && !widget_->windowHandle()->isExposed()) return;
     widget_->setUpdatesEnabled(false);
   }
   ~TPaintingSuspended() { widget_->setUpdatesEnabled(was_); }
