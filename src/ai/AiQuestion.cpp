@@ -5,13 +5,15 @@
 #include "ai/AiError.h"
 #include "ai/AiOneShot.h"
 
+bool IsAgentQuestion(const QString& question) { return question.trimmed().toUpper().startsWith(QLatin1String("AGENT:")); }
+
 TAiQuestionOutcome RunAiQuestion(const TAISettings& settings, const QString& question, bool isNewChat,
                                  IAiConversationHost& host, TAiFlags& flags) {
   TAiQuestionOutcome outcome;
   if (flags.cancel.load()) return outcome;
   try {
     const QString trimmed = question.trimmed();
-    if (trimmed.toUpper().startsWith(QLatin1String("AGENT:"))) {
+    if (IsAgentQuestion(trimmed)) {
       const QString name = trimmed.mid(6).trimmed();
       try {
         outcome.success = DoAgent(settings, name, host, flags);

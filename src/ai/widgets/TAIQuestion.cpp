@@ -1,6 +1,7 @@
 // The assistant's questions: starting one, its worker thread, its end, closing while one runs,
 // the hand-offs of other windows, and the chats the questions belong to.
 #include "ai/AiChatHistory.h"
+#include "ai/AiQuestion.h"
 #include "ai/AiQuestionText.h"
 #include "ai/AiUserToken.h"
 #include "ai/widgets/TAI.h"
@@ -72,6 +73,12 @@ void TAI::btnSendClick() {
   TAISettings settings;
   if (!LoadAISettings(settings)) return;
   const QString question = mmQuestion->text();
+  if (IsAgentQuestion(question) && !TabHistory_.NewChatSelected()) {
+    // An agent's run empties the chat it shows: it goes to a chat of its own, so the chat
+    // selected keeps its saved transcript.
+    ClearChatSafe();
+    TabHistory_.Select(0);
+  }
   const bool isNewChat = TabHistory_.NewChatSelected();
   CreateNewChat(question);
   const QString chatId = TabHistory_.SelectedEntry().id;

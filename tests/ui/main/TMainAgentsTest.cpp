@@ -84,4 +84,18 @@ TEST_F(TMainAgentsTest, AnAgentQuestionShowsTheRunAndKeepsItInTheHistory) {
   EXPECT_EQ(service->Requests().size(), 1);
 }
 
+TEST_F(TMainAgentsTest, AnAgentTypedIntoAChatRunsInAChatOfItsOwn) {
+  AddTuner();
+  service->QueueJson(R"({"data":{"text_response":"Hi there."}})");
+  service->QueueJson(R"({"text_response":"Greeting"})");
+  Ask(QStringLiteral("Hello"));
+  service->QueueJson(R"({"data":{"text_response":"Tuned it."}})");
+  Ask(QStringLiteral("agent: Tuner"));
+  QStringList transcripts;
+  for (const auto& entry : main->Assistant()->TabHistory().Entries()) transcripts << entry.transcript;
+  ASSERT_EQ(transcripts.size(), 3);  // the new-chat entry and two chats
+  EXPECT_EQ(transcripts[2], QStringLiteral("user: Hello\r\nAI: Hi there.\r\n"));
+  EXPECT_TRUE(transcripts[1].endsWith(QStringLiteral("AI: Tuned it.\r\n"))) << transcripts[1].toStdString();
+}
+
 }  // namespace
