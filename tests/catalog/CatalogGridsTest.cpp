@@ -5,7 +5,6 @@
 #include "foundation/grid/TStringGrid.h"
 
 namespace {
-const QStringList kTableColumns{"TABLE_DESC", "TYPE", "TABLE_NAME", "TABLE_ROWS", "SIZE"};
 
 class CatalogGridsTest : public TRecordedCatalogTest {
 protected:

@@ -12,6 +12,9 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+// The columns of a canned table list.
+inline const QStringList kTableColumns{"TABLE_DESC", "TYPE", "TABLE_NAME", "TABLE_ROWS", "SIZE"};
+
 class TRecordedCatalogTest : public ::testing::Test {
 protected:
   // A record with the given driver id whose catalog runs on `runner`.

@@ -2,7 +2,6 @@
 #include "CatalogTestSupport.h"
 
 namespace {
-const QStringList kTableColumns{"TABLE_DESC", "TYPE", "TABLE_NAME", "TABLE_ROWS", "SIZE"};
 const QStringList kColumnColumns{"description", "COLUMN_DEFAULT", "COLUMN_KEY", "TABLE_NAME", "COLUMN_NAME",
                                  "DATA_TYPE", "COLUMN_TYPE", "EXTRA", "IS_NULLABLE"};
 

@@ -6,7 +6,6 @@
 #include "foundation/sql/SqlErrors.h"
 
 namespace {
-const QStringList kTableColumns{"TABLE_DESC", "TYPE", "TABLE_NAME", "TABLE_ROWS", "SIZE"};
 
 class MySqlRecordedTest : public TRecordedCatalogTest {
 protected:
