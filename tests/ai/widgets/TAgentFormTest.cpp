@@ -7,6 +7,7 @@
 #include "ai/AiAgentSave.h"
 #include "catalog/DbTestRecords.h"
 #include "catalog/LiveSql.h"
+#include "foundation/grid/widgets/TStringGridModel.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedDialogs.h"
@@ -139,6 +140,21 @@ TEST_F(TAgentFormTest, CancelChangesNothing) {
   EXPECT_EQ(result, QDialog::Rejected);
   EXPECT_EQ(AgentText(*agent), atStart);
   EXPECT_EQ(StoredAgents(*db), kStoredAtStart);
+}
+
+TEST_F(TAgentFormTest, APromptStillBeingTypedIsSaved) {
+  const int result = Run([this](TAgentForm& f) {
+    f.show();
+    const QModelIndex cell = f.grdSteps->Model()->IndexOf(kStepPromptCol, 2);
+    f.grdSteps->setCurrentIndex(cell);
+    f.grdSteps->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(f.grdSteps->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("typed, not yet committed"));
+    f.btnSave->click();  // as Enter reaches the default button before the cell takes the text
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(StoredAgents(*db), QStringLiteral("1:Monthly report:Sales by month\n1:1:first|1:2:typed, not yet committed"));
 }
 
 struct TEmptyNameCase {
