@@ -8,10 +8,9 @@
 #include "catalog/DbTestRecords.h"
 #include "catalog/LiveSql.h"
 #include "platform/Platform.h"
-#include "platform/scripted/ScriptedDialogs.h"
-#include "platform/scripted/ScriptedMessageBoxes.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "support/CaseName.h"
+#include "support/ScriptedUi.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,12 +38,9 @@ protected:
   void SetUp() override {
     TLiveConnectionTest::SetUp();
     QDir(TAI::Directory()).removeRecursively();
-    auto d = std::make_unique<TScriptedDialogs>();
-    dialogs = d.get();
-    Platform().setDialogs(std::move(d));
-    auto b = std::make_unique<TScriptedMessageBoxes>();
-    boxes = b.get();
-    Platform().setMessageBoxes(std::move(b));
+    const TScriptedUi ui = InstallScriptedUi();
+    dialogs = ui.dialogs;
+    boxes = ui.boxes;
     ASSERT_TRUE(dir.isValid());
     ai = std::make_unique<TAI>();
     ai->SetOpenDbProvider([this] { return db.get(); });

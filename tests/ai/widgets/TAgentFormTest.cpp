@@ -10,9 +10,8 @@
 #include "foundation/grid/widgets/TStringGridModel.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "platform/Platform.h"
-#include "platform/scripted/ScriptedDialogs.h"
-#include "platform/scripted/ScriptedMessageBoxes.h"
 #include "support/CaseName.h"
+#include "support/ScriptedUi.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -41,12 +40,9 @@ class TAgentFormTest : public TLiveConnectionTest {
 protected:
   void SetUp() override {
     TLiveConnectionTest::SetUp();
-    auto d = std::make_unique<TScriptedDialogs>();
-    dialogs = d.get();
-    Platform().setDialogs(std::move(d));
-    auto b = std::make_unique<TScriptedMessageBoxes>();
-    boxes = b.get();
-    Platform().setMessageBoxes(std::move(b));
+    const TScriptedUi ui = InstallScriptedUi();
+    dialogs = ui.dialogs;
+    boxes = ui.boxes;
     ASSERT_TRUE(dir.isValid());
     db = AgentTestDb(dir.filePath(QStringLiteral("agents.db")));
     agent = db->GetAgentById(kTestAgentId);
