@@ -1,5 +1,6 @@
-// The common test main: an offscreen application, scripted seams, a pinned locale and a
-// fresh application-data folder for every test.
+// The common test main: an offscreen application, scripted seams, a pinned locale, the
+// message boxes' start language and a fresh application-data folder for every test.
+#include "foundation/Dialogs.h"
 #include "platform/Platform.h"
 #include "support/ChildProcess.h"
 
@@ -14,6 +15,8 @@ class FreshTestState : public ::testing::EmptyTestEventListener {
 public:
   void OnTestStart(const ::testing::TestInfo&) override {
     Platform().reset();
+    // The main window switches the boxes' language; each test starts with the program's own.
+    SkrJazyk = startLanguage_;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     home_ = std::make_unique<QTemporaryDir>();
     qputenv("KESTREL_HOME", home_->path().toUtf8());
@@ -24,6 +27,7 @@ public:
   }
 
 private:
+  const QString startLanguage_ = SkrJazyk;
   std::unique_ptr<QTemporaryDir> home_;
 };
 } // namespace

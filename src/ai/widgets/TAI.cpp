@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
@@ -74,6 +75,10 @@ void TAI::BuildPanel() {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  Button1 = Named(new QPushButton(QStringLiteral("Skill"), bottom), QStringLiteral("Button1"));
+  Button1->hide();
+  buttons->addWidget(Button1);
+  FAgentPopup = Named(new QMenu(this), QStringLiteral("FAgentPopup"), QStringLiteral("AI agents"));
   btnSend = Named(new QPushButton(QStringLiteral("Send"), bottom), QStringLiteral("btnSend"));
   buttons->addWidget(btnSend);
   bottomLayout->addLayout(buttons);
@@ -86,6 +91,7 @@ void TAI::BuildPanel() {
   panelLayout->addWidget(split);
 
   connect(btnSend, &QPushButton::clicked, this, &TAI::btnSendClick);
+  connect(Button1, &QPushButton::clicked, this, &TAI::Button1Click);
   connect(GridVariables, &TStringGridView::cellDoubleClicked, this, [this](int, int row) { GridVariablesDblClick(row); });
   connect(GridVariables, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
     if (event->key() != Qt::Key_C || !(event->modifiers() & Qt::ControlModifier)) return;

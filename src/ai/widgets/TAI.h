@@ -15,6 +15,7 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QThread;
@@ -54,6 +55,8 @@ public:
   TChatVCL* Chat() const { return FChatVCL; }
   TsqlMemo2* Question() const { return mmQuestion; }
   QPushButton* SendButton() const { return btnSend; }
+  QPushButton* SkillButton() const { return Button1; }
+  QMenu* AgentPopup() const { return FAgentPopup; }
   QLabel* ObjectLabel() const { return AiObject; }
   QTabWidget* QuestionPages() const { return pcQuestion; }
   TStringGridView* VariablesView() const { return GridVariables; }
@@ -112,6 +115,15 @@ public:
   void CancelRequest() { flags_.cancel = true; }
   const TAiFlags& Flags() const { return flags_; }
 
+  // --- AI agents ---
+  // "Skill": the agent menu, built afresh and opened below the button.
+  void Button1Click();
+  // The agent menu of the selected connection: one item per agent (its id as the item's
+  // data), or one disabled "(no AI agents found)". A load failure shows its box first.
+  void BuildAgentMenu();
+  // An agent chosen in the menu: its editor; once saved, the agent runs in a new chat.
+  void AgentMenuItemClick(qint64 agentId);
+
   // --- Hand-offs (ignored whole while a question runs) ---
   // The activity log's failed statement: "fix this error: " + message, sent at once.
   void AnalyzeError(const QString& message, const QString& statement);
@@ -151,6 +163,8 @@ private:
   TsqlMemo2* mmQuestion = nullptr;
   TStringGridView* GridVariables = nullptr;
   QPushButton* btnSend = nullptr;
+  QPushButton* Button1 = nullptr;
+  QMenu* FAgentPopup = nullptr;
   TStringGrid variables_;
   TAiChatList TabHistory_;
 

@@ -1,0 +1,9 @@
+#include "ai/AiAgentSave.h"
+
+#include "catalog/TDb.h"
+#include "foundation/sql/SqlErrors.h"
+
+void SaveAiAgent(TDb& db, const TAiAgent& agent) {
+  if (!db.CatalogConnected()) throw ESqlError(QStringLiteral("Not connected."));
+  agent.Save(db.CatalogRunner());
+}

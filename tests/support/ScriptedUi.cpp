@@ -1,0 +1,16 @@
+#include "support/ScriptedUi.h"
+
+#include "platform/Platform.h"
+
+#include <memory>
+
+TScriptedUi InstallScriptedUi() {
+  TScriptedUi ui;
+  auto dialogs = std::make_unique<TScriptedDialogs>();
+  ui.dialogs = dialogs.get();
+  Platform().setDialogs(std::move(dialogs));
+  auto boxes = std::make_unique<TScriptedMessageBoxes>();
+  ui.boxes = boxes.get();
+  Platform().setMessageBoxes(std::move(boxes));
+  return ui;
+}

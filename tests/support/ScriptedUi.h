@@ -1,0 +1,12 @@
+#pragma once
+// Fresh scripted modal dialogs and message boxes for one test; the platform owns them until
+// the next Platform().reset().
+#include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
+
+struct TScriptedUi {
+  TScriptedDialogs* dialogs = nullptr;
+  TScriptedMessageBoxes* boxes = nullptr;
+};
+
+TScriptedUi InstallScriptedUi();
