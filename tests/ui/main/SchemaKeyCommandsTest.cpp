@@ -30,8 +30,7 @@ TScriptedDialogs& KeyDialogs() { return dynamic_cast<TScriptedDialogs&>(Platform
 void BuildFamily(TDb& db) {
   for (const char* statement :
        {"CREATE TABLE parents (id INTEGER PRIMARY KEY, name TEXT)", "CREATE TABLE schools (code TEXT PRIMARY KEY)",
-        "CREATE TABLE kids (id INTEGER PRIMARY KEY, pid INTEGER REFERENCES parents (id) ON DELETE CASCADE, "
-        "school TEXT REFERENCES schools (code), note TEXT)",
+        "CREATE TABLE kids (id INTEGER PRIMARY KEY, pid INT REFERENCES parents (id) ON DELETE CASCADE, school TEXT REFERENCES schools (code), note TEXT)",
         "INSERT INTO parents VALUES (1, 'p1'), (2, 'p2')", "INSERT INTO schools VALUES ('s1')",
         "INSERT INTO kids VALUES (10, 1, 's1', 'a'), (11, 2, NULL, NULL)", "CREATE INDEX ix_kids_note ON kids (note)",
         "CREATE TABLE kid_log (id INTEGER)",
@@ -69,7 +68,7 @@ TEST_F(SchemaKeyCommandsTest, ARealKeyIsDroppedByRebuildingItsTable) {
   const int row = KeyRow(keys, QStringLiteral("parents"));
   ASSERT_GE(row, 1);
   keys.SetCurrent(1, row);
-  main->SchemaCommands().DropConstraint();
+  main->RunSchemaItem(TSchemaItem::DropConstraint);
   ASSERT_EQ(questions, QStringList{QStringLiteral("Delete constraint\rkids (pid) => parents (id)")});
   // The confirmation shows the whole rebuild, not an ALTER that SQLite refuses.
   EXPECT_TRUE(statements.first().startsWith(QLatin1String("CREATE TABLE `_rebuild_kids`"))) << statements.first().toStdString();
@@ -98,7 +97,7 @@ TEST_F(SchemaKeyCommandsTest, ACancelledKeyDropChangesNothing) {
   const int row = KeyRow(keys, QStringLiteral("schools"));
   ASSERT_GE(row, 1);
   keys.SetCurrent(1, row);
-  main->SchemaCommands().DropConstraint();
+  main->RunSchemaItem(TSchemaItem::DropConstraint);
   EXPECT_EQ(questions, QStringList{QStringLiteral("Delete constraint\rkids (school) => schools (code)")});
   EXPECT_EQ(Query("SELECT count(*) FROM pragma_foreign_key_list('kids')"), QStringLiteral("2"));
 }
@@ -143,9 +142,13 @@ TEST_F(SchemaKeyCommandsTest, SwapTablesPreparesTheReverseKeyFromBothGrids) {
     const int row = KeyRow(keys, incoming ? QStringLiteral("kids") : QStringLiteral("parents"));
     ASSERT_GE(row, 1);
     keys.SetCurrent(1, row);
-    // The item shows on the grid's menu.
-    ASSERT_TRUE(main->PrepareSchemaPopup(incoming ? TSchemaMenu::FkTo : TSchemaMenu::FkFrom));
-    EXPECT_TRUE(main->SchemaPopup(incoming ? TSchemaMenu::FkTo : TSchemaMenu::FkFrom)->Action(TSchemaItem::SwapTables)->isVisible());
+    // The item shows on the grid's menu; the menu that opened tells the command its grid.
+    const TSchemaMenu menu = incoming ? TSchemaMenu::FkTo : TSchemaMenu::FkFrom;
+    ASSERT_TRUE(main->PrepareSchemaPopup(menu));
+    TSchemaPopup* popup = main->SchemaPopup(menu);
+    EXPECT_TRUE(popup->Action(TSchemaItem::SwapTables)->isVisible());
+    popup->popup(QPoint(0, 0));
+    popup->hide();
     QStringList refChoices;
     KeyDialogs().handlers.emplace_back([&refChoices](QObject* object) {
       auto* dialog = qobject_cast<TnewFk*>(object);
@@ -163,7 +166,7 @@ TEST_F(SchemaKeyCommandsTest, SwapTablesPreparesTheReverseKeyFromBothGrids) {
       dialog->OKBtnClick();
       return dialog->result();
     });
-    main->SchemaCommands().SwapTables(incoming);
+    main->RunSchemaItem(TSchemaItem::SwapTables);
     EXPECT_EQ(refChoices, QStringList{QStringLiteral("kids")});
     EXPECT_EQ(Query("SELECT f.`table` || '.' || r.`column` || '>' || f.ref_table || '.' || r.ref_column "
                     "FROM _fake_fk f JOIN _fake_fk_ref r ON r._fake_fk_id = f.id WHERE f.`table` IN ('parents', 'kids')"),
