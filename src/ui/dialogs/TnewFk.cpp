@@ -137,7 +137,8 @@ bool TnewFk::Show(bool autoCreate) {
   cbFakeClick();
   onDelete->setCurrentIndex(0);
   btnRunIt->setEnabled(true);
-  if (grid->isVisible()) {
+  // The dialog is not shown yet: the grid counts as shown unless it was hidden itself.
+  if (!grid->isHidden()) {
     Cells().SetCurrent(kPairColumnCol, 1);
     SelectCell(kPairColumnCol, 1);
   } else {

@@ -73,8 +73,11 @@ TEST_F(TnewFkTest, OneClickOpensTheCellEditorsList) {
     dialog.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QCoreApplication::processEvents();  // the editor's placing after the first showing
-    EXPECT_FALSE(dialog.ComboBox1->view()->isVisible());
     TStringGridView& view = *dialog.grid;
+    // Shown, the editor is over the first cell already, its list still closed.
+    EXPECT_TRUE(dialog.ComboBox1->isVisible());
+    EXPECT_EQ(dialog.ComboBox1->geometry().topLeft(), view.CellRect(kPairColumnCol, 1).topLeft());
+    EXPECT_FALSE(dialog.ComboBox1->view()->isVisible());
     const QRect cell = view.CellRect(kPairRefCol, 1);
     EXPECT_FALSE(cell.isEmpty());
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
