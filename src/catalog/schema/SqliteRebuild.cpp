@@ -43,11 +43,12 @@ QList<TInfoColumn> InfoColumns(ISqlRunner& r, const TDb& db, const QString& tabl
   return columns;
 }
 
-// The table's foreign-key clauses, one per key.
-QStringList KeyClauses(ISqlRunner& r, const TDb& db, const QString& table) {
+// The table's foreign-key clauses, one per key, without the key `drop` names; `dropped` tells
+// whether it was there.
+QStringList KeyClauses(ISqlRunner& r, const TDb& db, const QString& table, const std::optional<TSqliteKeyDrop>& drop, bool& dropped) {
   struct TKey {
     QString table, onUpdate, onDelete;
-    QStringList from, to;
+    QStringList from, to, plainFrom;
   };
   QList<TKey> keys;
   QList<qint64> ids;
@@ -59,15 +60,22 @@ QStringList KeyClauses(ISqlRunner& r, const TDb& db, const QString& table) {
     if (at < 0) {
       ids << id;
       keys << TKey{CatalogText(r, QStringLiteral("table")), CatalogText(r, QStringLiteral("on_update")),
-                   CatalogText(r, QStringLiteral("on_delete")), {}, {}};
+                   CatalogText(r, QStringLiteral("on_delete")), {}, {}, {}};
       at = keys.size() - 1;
     }
-    keys[at].from << db.fCol(CatalogText(r, QStringLiteral("from")));
+    const QString from = CatalogText(r, QStringLiteral("from"));
+    keys[at].plainFrom << from;
+    keys[at].from << db.fCol(from);
     const QString to = CatalogText(r, QStringLiteral("to"));
     if (!to.isEmpty()) keys[at].to << db.fCol(to);
   }
+  dropped = false;
   QStringList clauses;
   for (const TKey& key : keys) {
+    if (drop && !dropped && key.table.compare(drop->refTable, Qt::CaseInsensitive) == 0 && key.plainFrom == drop->columns) {
+      dropped = true;
+      continue;
+    }
     QString clause = QStringLiteral("  FOREIGN KEY (") + key.from.join(QStringLiteral(", ")) + QStringLiteral(") REFERENCES ") + db.fTable(key.table);
     if (!key.to.isEmpty()) clause += QStringLiteral(" (") + key.to.join(QStringLiteral(", ")) + QLatin1Char(')');
     if (!key.onUpdate.isEmpty() && key.onUpdate != QLatin1String("NO ACTION")) clause += QStringLiteral(" ON UPDATE ") + key.onUpdate;
@@ -114,7 +122,13 @@ TSqliteRebuild SqliteRebuildScript(TDb& db, const QString& table, const TSqliteT
     return result;
   }
   QList<TInfoColumn> columns = InfoColumns(r, db, table);
-  const QStringList keys = KeyClauses(r, db, table);
+  bool keyDropped = false;
+  const QStringList keys = KeyClauses(r, db, table, change.dropKey, keyDropped);
+  if (change.dropKey && !keyDropped) {
+    result.problem = QStringLiteral("The foreign key of ") + table + QStringLiteral(" to ") + change.dropKey->refTable + QStringLiteral(" (") +
+                     change.dropKey->columns.join(QStringLiteral(", ")) + QStringLiteral(") was not found.");
+    return result;
+  }
   const QStringList others = IndexAndTriggerStatements(r, db, table);
 
   if (change.column) {
@@ -194,6 +208,7 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
     return !r.Eof() && CatalogText(r, name) == QLatin1String("1");
   };
   QString problem;
+  bool shown = false;  // the runner has logged and shown it already
   bool enforced = false;
   bool legacyAlter = false;
   try {
@@ -205,15 +220,22 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
     try {
       r.SetText(script);
       r.Execute();
-      r.SetText(QStringLiteral("PRAGMA foreign_key_check"));
-      r.Open();
-      r.First();
-      if (!r.Eof())
-        problem = QStringLiteral("The rebuilt table breaks a foreign key (table ") + CatalogText(r, QStringLiteral("table")) +
-                  QStringLiteral("): nothing was changed.");
-      run(problem.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     } catch (const ESqlError& e) {
       problem = e.Message();
+      shown = true;
+    }
+    try {
+      if (problem.isEmpty()) {
+        r.SetText(QStringLiteral("PRAGMA foreign_key_check"));
+        r.Open();
+        r.First();
+        if (!r.Eof())
+          problem = QStringLiteral("The rebuilt table breaks a foreign key (table ") + CatalogText(r, QStringLiteral("table")) +
+                    QStringLiteral("): nothing was changed.");
+      }
+      run(problem.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    } catch (const ESqlError& e) {
+      if (problem.isEmpty()) problem = e.Message();
       try {
         run(QStringLiteral("ROLLBACK"));
       } catch (const ESqlError& again) {
@@ -230,6 +252,6 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
   } catch (const ESqlError& e) {
     if (problem.isEmpty()) problem = e.Message();
   }
-  if (!problem.isEmpty()) Log().AddError(problem);
+  if (!problem.isEmpty() && !shown) Log().AddError(problem);
   return problem;
 }

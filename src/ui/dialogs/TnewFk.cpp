@@ -101,7 +101,7 @@ TnewFk::TnewFk(QWidget* parent) : QDialog(parent) {
   connect(cbFake, &QCheckBox::clicked, this, &TnewFk::cbFakeClick);
   connect(btnFakeInfo, &QToolButton::clicked, this, [] { DlgSprava(QStringLiteral("Fake constraint is not stored in the database. It's on the fly.")); });
   connect(ComboBox1, &QComboBox::activated, this, &TnewFk::ChooseInEditor);
-  connect(grid, &TStringGridView::cellClicked, this, &TnewFk::SelectCell);
+  connect(grid, &TStringGridView::cellClicked, this, &TnewFk::OpenCellEditor);
   resize(520, 420);
 }
 
@@ -137,7 +137,8 @@ bool TnewFk::Show(bool autoCreate) {
   cbFakeClick();
   onDelete->setCurrentIndex(0);
   btnRunIt->setEnabled(true);
-  if (grid->isVisible()) {
+  // The dialog is not shown yet: the grid counts as shown unless it was hidden itself.
+  if (!grid->isHidden()) {
     Cells().SetCurrent(kPairColumnCol, 1);
     SelectCell(kPairColumnCol, 1);
   } else {
@@ -185,6 +186,11 @@ void TnewFk::SelectCell(int col, int row) {
   ComboBox1->setCurrentIndex(qMax(0, ComboBox1->findText(Cells().Cell(col, row), Qt::MatchExactly)));
   ComboBox1->show();
   ComboBox1->setFocus();
+}
+
+void TnewFk::OpenCellEditor(int col, int row) {
+  SelectCell(col, row);
+  if (ComboBox1->isVisible()) ComboBox1->showPopup();
 }
 
 void TnewFk::ChooseInEditor(int index) {

@@ -37,6 +37,8 @@ public:
   void OKBtnClick();
   // The cell editor over the current cell (hidden on the header).
   void SelectCell(int col, int row);
+  // A click on a cell: the cell editor over it with its list open, so one click chooses.
+  void OpenCellEditor(int col, int row);
 
   QLabel* lblTable = nullptr;
   QComboBox* refTables = nullptr;

@@ -62,6 +62,7 @@ public:
   TStringGridView* IndexesGridView() const { return indexesGrid_; }
   TStringGridView* FkFromGridView() const { return fkFromGrid_; }
   TStringGridView* FkToGridView() const { return fkToGrid_; }
+  TStringGridView* TriggersGridView() const { return triggersGrid_; }
   // Clicks on the name and the comment, and a double click on a column (with its name): each
   // runs its hook, nothing while it has none.
   void SetNameClickHook(const std::function<void()>& hook);

@@ -9,10 +9,9 @@
 #include "foundation/config/ConfStores.h"
 #include "foundation/sql/TSql.h"
 #include "platform/Platform.h"
-#include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedFileDialogs.h"
-#include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/scripted/ScriptedSecretStore.h"
+#include "support/DialogSeams.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -34,16 +33,10 @@ void SetText(QObject* dialog, const char* name, const QString& text) {
 
 int ResultOf(QObject* dialog) { return qobject_cast<QDialog*>(dialog)->result(); }
 
-class ConnectionEditorTest : public TLiveConnectionTest {
+class ConnectionEditorTest : public TDialogSeamsTest {
 protected:
   void SetUp() override {
-    TLiveConnectionTest::SetUp();
-    auto d = std::make_unique<TScriptedDialogs>();
-    dialogs = d.get();
-    Platform().setDialogs(std::move(d));
-    auto b = std::make_unique<TScriptedMessageBoxes>();
-    boxes = b.get();
-    Platform().setMessageBoxes(std::move(b));
+    TDialogSeamsTest::SetUp();
     auto f = std::make_unique<TScriptedFileDialogs>();
     files = f.get();
     Platform().setFileDialogs(std::move(f));
@@ -57,8 +50,6 @@ protected:
   // Runs "New database" with the queued handlers; its result.
   int RunNewDb(Tnewdb& newdb) { return Platform().dialogs().execModal(&newdb); }
 
-  TScriptedDialogs* dialogs = nullptr;
-  TScriptedMessageBoxes* boxes = nullptr;
   TScriptedFileDialogs* files = nullptr;
   TScriptedSecretStore* secrets = nullptr;
   TDbList registry;

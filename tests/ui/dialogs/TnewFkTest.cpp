@@ -1,5 +1,5 @@
-// The constraint dialog on a real SQLite file: a virtual key made through the grid, and
-// "Run it" without a complete pair.
+// The constraint dialog on a real SQLite file: a virtual key made through the grid, "Run it"
+// without a complete pair, and the cell editor that opens with one click.
 #include "ui/dialogs/TnewFk.h"
 
 #include "catalog/DbTestRecords.h"
@@ -8,26 +8,21 @@
 #include "catalog/schema/FkPairGrid.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
-#include "platform/Platform.h"
-#include "platform/scripted/ScriptedDialogs.h"
-#include "platform/scripted/ScriptedMessageBoxes.h"
+#include "support/DialogSeams.h"
 
+#include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-class TnewFkTest : public TLiveConnectionTest {
+class TnewFkTest : public TDialogSeamsTest {
 protected:
   void SetUp() override {
-    TLiveConnectionTest::SetUp();
-    auto d = std::make_unique<TScriptedDialogs>();
-    dialogs = d.get();
-    Platform().setDialogs(std::move(d));
-    auto b = std::make_unique<TScriptedMessageBoxes>();
-    boxes = b.get();
-    Platform().setMessageBoxes(std::move(b));
+    TDialogSeamsTest::SetUp();
     ASSERT_TRUE(dir.isValid());
     db = SqliteRecord(dir.filePath(QStringLiteral("fk.db")));
     RunOrFail(*db, QStringLiteral("CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT)"));
@@ -44,8 +39,6 @@ protected:
 
   QTemporaryDir dir;
   std::unique_ptr<TDb> db;
-  TScriptedDialogs* dialogs = nullptr;
-  TScriptedMessageBoxes* boxes = nullptr;
 };
 
 TEST_F(TnewFkTest, AVirtualKeyIsMadeThroughTheGridAndRunItWantsAPair) {
@@ -71,5 +64,30 @@ TEST_F(TnewFkTest, AVirtualKeyIsMadeThroughTheGridAndRunItWantsAPair) {
   EXPECT_EQ(FirstColumn(*db, QStringLiteral("SELECT f.`table` || '.' || r.`column` || '>' || f.ref_table || '.' || r.ref_column "
                                             "FROM _fake_fk f JOIN _fake_fk_ref r ON r._fake_fk_id = f.id")),
             QStringLiteral("orders.customer_id>customers.id"));
+}
+// One click on a pairing cell puts the drop-down over that cell with its list open.
+TEST_F(TnewFkTest, OneClickOpensTheCellEditorsList) {
+  TnewFk dialog;
+  dialog.Prepare(*db, QStringLiteral("orders"), {QStringLiteral("id"), QStringLiteral("customer_id")}, {QStringLiteral("customers")}, true, false);
+  dialogs->handlers.emplace_back([&](QObject*) {
+    dialog.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();  // the editor's placing after the first showing
+    TStringGridView& view = *dialog.grid;
+    // Shown, the editor is over the first cell already, its list still closed.
+    EXPECT_TRUE(dialog.ComboBox1->isVisible());
+    EXPECT_EQ(dialog.ComboBox1->geometry().topLeft(), view.CellRect(kPairColumnCol, 1).topLeft());
+    EXPECT_FALSE(dialog.ComboBox1->view()->isVisible());
+    const QRect cell = view.CellRect(kPairRefCol, 1);
+    EXPECT_FALSE(cell.isEmpty());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(dialog.grid->Grid()->Col(), kPairRefCol);
+    EXPECT_EQ(dialog.ComboBox1->geometry().topLeft(), cell.topLeft());
+    EXPECT_TRUE(dialog.ComboBox1->view()->isVisible());  // the list, not only the box
+    EXPECT_EQ(dialog.ComboBox1->count(), 3);             // an empty choice and the columns of customers
+    dialog.ComboBox1->hidePopup();
+    return 0;
+  });
+  EXPECT_FALSE(dialog.ShowWithoutAutoCreate());
 }
 } // namespace

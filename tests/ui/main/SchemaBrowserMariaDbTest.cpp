@@ -1,6 +1,6 @@
 // The schema browser on a real MariaDB database with a table, a view, procedures, a
 // function and a trigger: the filtered selection, favourites, a view's definition saved
-// again, a routine save that fails, and calls made from pasted values.
+// again, a routine save that fails, calls made from pasted values, and "Exec".
 #include "ui/main/TMain.h"
 
 #include "catalog/DbTestRecords.h"
@@ -16,9 +16,12 @@
 #include "ui/main/QueryTabPage.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TQueryTabs.h"
+#include "ui/main/TSchemaCommands.h"
+#include "ui/main/TSchemaPopup.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -198,5 +201,53 @@ TEST_F(SchemaBrowserMariaDbTest, GoingToARoutineLoadsTheListShowsItsRowAndFindsT
   EXPECT_TRUE(main.SelectFunction(QStringLiteral("p_log")));
   EXPECT_EQ(main.GetSelectedFunction()->Name, QStringLiteral("p_log"));
   EXPECT_FALSE(main.SelectFunction(QStringLiteral("nothing")));
+}
+} // namespace
+
+namespace {
+QString LastQueryTab(TMain& main) { return main.QueryTabs()->Tab(main.QueryTabs()->Numbers().last())->EditorText(); }
+
+// "Exec" from the menu and by a double click: a routine's call in a query tab; a trigger
+// leads to its table's "Triggers" page even when the table search hides the table, and a
+// double click there leads back to the trigger on the "Functions" page.
+TEST_F(SchemaBrowserMariaDbTest, ExecOpensTheCallAndATriggerIsFoundBothWays) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  Build(*fresh.record);
+  TMain main;
+  Open(main, server, fresh);
+  SelectRoutine(main, QStringLiteral("p_two"));
+  ASSERT_TRUE(main.PrepareSchemaPopup(TSchemaMenu::Functions));
+  EXPECT_TRUE(main.SchemaPopup(TSchemaMenu::Functions)->Action(TSchemaItem::ExecRoutine)->isVisible());
+  main.RunSchemaItem(TSchemaItem::ExecRoutine);
+  EXPECT_EQ(LastQueryTab(main), QStringLiteral("call `p_two`(:a, :b)"));
+  SelectRoutine(main, QStringLiteral("f_double"));
+  emit main.FunctionsPage()->GridView()->cellDoubleClicked(1, main.FunctionsPage()->Grid().CurrentRow());
+  EXPECT_EQ(LastQueryTab(main), QStringLiteral("select `f_double`(:x)"));
+
+  main.MainPages()->setCurrentWidget(main.TablesPage());
+  main.TablesPage()->SearchBox()->setText(QStringLiteral("customer"));
+  ASSERT_FALSE(main.TablesPage()->Grid().RowVisible(main.TablesPage()->RowOfName(QStringLiteral("orders"))));
+  SelectRoutine(main, QStringLiteral("trg_orders"));
+  const int tabs = static_cast<int>(main.QueryTabs()->Numbers().size());
+  main.SchemaCommands().ExecRoutine();
+  EXPECT_EQ(static_cast<int>(main.QueryTabs()->Numbers().size()), tabs);  // no call for a trigger
+  EXPECT_EQ(main.MainPages()->currentWidget(), main.TablesPage());
+  EXPECT_EQ(main.TablesPage()->SearchBox()->text(), QString());
+  ASSERT_NE(main.GetSelectedTable(), nullptr);
+  EXPECT_EQ(main.GetSelectedTable()->Name, QStringLiteral("orders"));
+  TTablePages* pages = main.TablesPage()->Pages();
+  EXPECT_EQ(pages->currentWidget(), pages->TriggersPage());
+  const TStringGrid& triggers = pages->TriggersGrid();
+  ASSERT_GE(triggers.CurrentRow(), 1);
+  EXPECT_EQ(triggers.Cell(1, triggers.CurrentRow()), QStringLiteral("trg_orders"));
+
+  main.FunctionsPage()->SearchBox()->setText(QStringLiteral("p_"));  // hides the trigger
+  emit pages->TriggersGridView()->cellDoubleClicked(1, triggers.CurrentRow());
+  EXPECT_EQ(main.MainPages()->currentWidget(), main.FunctionsPage());
+  EXPECT_EQ(main.FunctionsPage()->SearchBox()->text(), QString());
+  ASSERT_NE(main.GetSelectedFunction(), nullptr);
+  EXPECT_EQ(main.GetSelectedFunction()->Name, QStringLiteral("trg_orders"));
+  EXPECT_EQ(main.FunctionsPage()->Editor()->SearchLines().size(), 1);  // "orders" as a whole word
 }
 } // namespace

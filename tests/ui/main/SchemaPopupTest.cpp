@@ -50,12 +50,15 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
   EXPECT_EQ(ShownItems(tables).at(1), QStringLiteral("Rename view"));
 
-  // The indexes and outgoing keys menus have their commands; nothing of the incoming keys
-  // menu is handed over yet: it does not open.
+  // The indexes and key menus have their commands; of the incoming keys menu only "swap
+  // tables" is handed over yet.
   main->SelectTable(QStringLiteral("orders"));
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Indexes));
   EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::Indexes)), QStringList({QStringLiteral("Add index"), QStringLiteral("Drop index")}));
   EXPECT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::FkFrom));
+  ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::FkTo));
+  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::FkTo)), QStringList{QStringLiteral("Constraint - swap tables")});
+  main->SetSchemaCommandHook(TSchemaItem::SwapTables, nullptr);
   EXPECT_FALSE(main->PrepareSchemaPopup(TSchemaMenu::FkTo));
 
   TStringGrid& columns = main->TablesPage()->Pages()->ColumnsGrid();
