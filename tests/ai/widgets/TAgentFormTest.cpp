@@ -11,7 +11,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "platform/Platform.h"
 #include "support/CaseName.h"
-#include "support/ScriptedUi.h"
+#include "support/DialogSeams.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,13 +36,10 @@ QStringList GridRows(const TStringGrid& grid) {
   return rows;
 }
 
-class TAgentFormTest : public TLiveConnectionTest {
+class TAgentFormTest : public TDialogSeamsTest {
 protected:
   void SetUp() override {
-    TLiveConnectionTest::SetUp();
-    const TScriptedUi ui = InstallScriptedUi();
-    dialogs = ui.dialogs;
-    boxes = ui.boxes;
+    TDialogSeamsTest::SetUp();
     ASSERT_TRUE(dir.isValid());
     db = AgentTestDb(dir.filePath(QStringLiteral("agents.db")));
     agent = db->GetAgentById(kTestAgentId);
@@ -75,8 +72,6 @@ protected:
   TAiAgent* agent = nullptr;
   QString atStart;
   std::unique_ptr<TAgentForm> form;
-  TScriptedDialogs* dialogs = nullptr;
-  TScriptedMessageBoxes* boxes = nullptr;
 };
 
 TEST_F(TAgentFormTest, ShowsTheAgent) {
