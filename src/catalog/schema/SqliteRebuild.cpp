@@ -7,6 +7,7 @@
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -19,6 +20,25 @@ struct TInfoColumn {
   QString defaultValue;  // as stored (an expression), empty for none
   int pk = 0;            // position in the primary key, 0 for none
 };
+
+// The rows that break a foreign key, counted per table and key ("table\tparent\tfkid").
+QMap<QString, int> ForeignKeyProblems(ISqlRunner& r) {
+  QMap<QString, int> problems;
+  r.SetText(QStringLiteral("PRAGMA foreign_key_check"));
+  r.Open();
+  for (r.First(); !r.Eof(); r.Next())
+    ++problems[CatalogText(r, QStringLiteral("table")) + QLatin1Char('\t') + CatalogText(r, QStringLiteral("parent")) +
+               QLatin1Char('\t') + CatalogText(r, QStringLiteral("fkid"))];
+  r.Close();
+  return problems;
+}
+
+// The first table with more broken rows than before, empty for none.
+QString NewForeignKeyProblem(const QMap<QString, int>& before, const QMap<QString, int>& after) {
+  for (auto it = after.cbegin(); it != after.cend(); ++it)
+    if (it.value() > before.value(it.key())) return it.key().section(QLatin1Char('\t'), 0, 0);
+  return QString();
+}
 
 QString StoredCreate(ISqlRunner& r, const TDb& db, const QString& table) {
   r.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ") + db.fValue(table));
@@ -217,21 +237,28 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
     if (enforced) run(QStringLiteral("PRAGMA foreign_keys = OFF"));
     if (!legacyAlter) run(QStringLiteral("PRAGMA legacy_alter_table = ON"));
     run(QStringLiteral("BEGIN"));
+    // Rows that broke a key before (SQLite does not enforce keys by default) are the user's
+    // business; only what the rebuild breaks stops it.
+    QMap<QString, int> brokenBefore;
     try {
-      r.SetText(script);
-      r.Execute();
+      brokenBefore = ForeignKeyProblems(r);
     } catch (const ESqlError& e) {
       problem = e.Message();
-      shown = true;
+    }
+    if (problem.isEmpty()) {
+      try {
+        r.SetText(script);
+        r.Execute();
+      } catch (const ESqlError& e) {
+        problem = e.Message();
+        shown = true;
+      }
     }
     try {
       if (problem.isEmpty()) {
-        r.SetText(QStringLiteral("PRAGMA foreign_key_check"));
-        r.Open();
-        r.First();
-        if (!r.Eof())
-          problem = QStringLiteral("The rebuilt table breaks a foreign key (table ") + CatalogText(r, QStringLiteral("table")) +
-                    QStringLiteral("): nothing was changed.");
+        const QString broken = NewForeignKeyProblem(brokenBefore, ForeignKeyProblems(r));
+        if (!broken.isEmpty())
+          problem = QStringLiteral("The rebuilt table breaks a foreign key (table ") + broken + QStringLiteral("): nothing was changed.");
       }
       run(problem.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     } catch (const ESqlError& e) {

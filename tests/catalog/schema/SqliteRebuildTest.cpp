@@ -57,4 +57,16 @@ TEST_F(SqliteRebuildTest, AViewOnTheTableSurvivesTheRebuild) {
   EXPECT_EQ(Column0("SELECT count(*) FROM parents"), QStringLiteral("2"));
   EXPECT_EQ(Column0("PRAGMA legacy_alter_table"), QStringLiteral("0"));
 }
+// A row that broke a key before (SQLite leaves keys unchecked by default) does not stop a
+// rebuild; a key the rebuild breaks does, and nothing is changed.
+TEST_F(SqliteRebuildTest, OnlyKeysTheRebuildBreaksStopIt) {
+  RunOrFail(*db, QStringLiteral("INSERT INTO kids VALUES (99, 'orphan')"));
+  EXPECT_EQ(ChangeSizeToReal(), QString());
+  EXPECT_EQ(Column0("SELECT type FROM pragma_table_info('parents') WHERE name = 'size'"), QStringLiteral("REAL"));
+
+  EXPECT_EQ(RunSqliteRebuild(*db, QStringLiteral("DELETE FROM parents WHERE id = 1")),
+            QStringLiteral("The rebuilt table breaks a foreign key (table kids): nothing was changed."));
+  EXPECT_EQ(Column0("SELECT group_concat(id) FROM parents"), QStringLiteral("1,2"));
+  EXPECT_EQ(Column0("SELECT count(*) FROM kids"), QStringLiteral("4"));
+}
 }  // namespace
