@@ -9,6 +9,7 @@
 
 #include <QMap>
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 const QString kEnd = QStringLiteral(";\r\n");
@@ -21,14 +22,14 @@ struct TInfoColumn {
   int pk = 0;            // position in the primary key, 0 for none
 };
 
-// The rows that break a foreign key, counted per table and key ("table\tparent\tfkid").
+// The rows that break a foreign key, counted per table and referenced table ("table\tparent";
+// a rebuild renumbers a table's keys, so their ids do not count).
 QMap<QString, int> ForeignKeyProblems(ISqlRunner& r) {
   QMap<QString, int> problems;
   r.SetText(QStringLiteral("PRAGMA foreign_key_check"));
   r.Open();
   for (r.First(); !r.Eof(); r.Next())
-    ++problems[CatalogText(r, QStringLiteral("table")) + QLatin1Char('\t') + CatalogText(r, QStringLiteral("parent")) +
-               QLatin1Char('\t') + CatalogText(r, QStringLiteral("fkid"))];
+    ++problems[CatalogText(r, QStringLiteral("table")) + QLatin1Char('\t') + CatalogText(r, QStringLiteral("parent"))];
   r.Close();
   return problems;
 }
@@ -102,6 +103,8 @@ QStringList KeyClauses(ISqlRunner& r, const TDb& db, const QString& table, const
     if (!key.onDelete.isEmpty() && key.onDelete != QLatin1String("NO ACTION")) clause += QStringLiteral(" ON DELETE ") + key.onDelete;
     clauses << clause;
   }
+  // The list gives the last declared key first: written back in the order they were declared.
+  std::reverse(clauses.begin(), clauses.end());
   return clauses;
 }
 
@@ -117,7 +120,8 @@ QStringList IndexAndTriggerStatements(ISqlRunner& r, const TDb& db, const QStrin
 
 // Parts of a table statement the rebuild does not write again.
 QString LostPart(const QString& create) {
-  static const QRegularExpression lost(QStringLiteral("\\b(CHECK|COLLATE|UNIQUE|GENERATED|AS\\s*\\(|WITHOUT\\s+ROWID)"),
+  static const QRegularExpression lost(
+      QStringLiteral("\\b(CHECK|COLLATE|UNIQUE|GENERATED|AS\\s*\\(|WITHOUT\\s+ROWID|DEFERRABLE|MATCH|STRICT|ON\\s+CONFLICT|DESC\\b)"),
                                        QRegularExpression::CaseInsensitiveOption);
   const QRegularExpressionMatch match = lost.match(create);
   return match.hasMatch() ? match.captured(1).toUpper() : QString();
@@ -272,13 +276,18 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
   } catch (const ESqlError& e) {
     if (problem.isEmpty()) problem = e.Message();
   }
-  // Back to the connection's own settings, whatever happened above.
-  try {
-    if (!legacyAlter) run(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
-    if (enforced) run(QStringLiteral("PRAGMA foreign_keys = ON"));
-  } catch (const ESqlError& e) {
-    if (problem.isEmpty()) problem = e.Message();
-  }
+  // Back to the connection's own settings, whatever happened above, each on its own so one
+  // failing does not keep the other off. The rebuild's outcome stands either way.
+  const auto restore = [&run](const QString& statement) {
+    try {
+      run(statement);
+    } catch (const ESqlError& e) {
+      Log().AddError(QStringLiteral("The connection's setting could not be restored (") + statement + QStringLiteral("): ") +
+                     e.Message());
+    }
+  };
+  if (enforced) restore(QStringLiteral("PRAGMA foreign_keys = ON"));
+  if (!legacyAlter) restore(QStringLiteral("PRAGMA legacy_alter_table = OFF"));
   if (!problem.isEmpty() && !shown) Log().AddError(problem);
   return problem;
 }

@@ -2,10 +2,16 @@
 
 #include "catalog/schema/SqliteRebuild.h"
 #include "foundation/Dialogs.h"
+#include "foundation/sql/SqlErrors.h"
 #include "query/TrunSql.h"
 
 bool ConfirmSqliteRebuild(TDb& db, const QString& table, const TSqliteTableChange& change, const QString& title) {
-  const TSqliteRebuild rebuild = SqliteRebuildScript(db, table, change);
+  TSqliteRebuild rebuild;
+  try {
+    rebuild = SqliteRebuildScript(db, table, change);
+  } catch (const ESqlError& e) {  // the catalog could not be read (no connection, a locked file)
+    rebuild.problem = e.Message();
+  }
   if (!rebuild.problem.isEmpty()) {
     DlgChyba(rebuild.problem);
     return false;

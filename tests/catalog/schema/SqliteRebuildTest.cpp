@@ -69,4 +69,43 @@ TEST_F(SqliteRebuildTest, OnlyKeysTheRebuildBreaksStopIt) {
   EXPECT_EQ(Column0("SELECT group_concat(id) FROM parents"), QStringLiteral("1,2"));
   EXPECT_EQ(Column0("SELECT count(*) FROM kids"), QStringLiteral("4"));
 }
+// The keys come back in the order they were declared (their names and ids depend on it).
+TEST_F(SqliteRebuildTest, KeysKeepTheirOrder) {
+  RunOrFail(*db, QStringLiteral("CREATE TABLE vets (id INTEGER PRIMARY KEY)"));
+  RunOrFail(*db, QStringLiteral("CREATE TABLE pets (owner INTEGER REFERENCES parents (id), vet INTEGER REFERENCES vets (id) "
+                                "ON DELETE SET NULL, age INTEGER)"));
+  const char* keys = "SELECT group_concat(\"table\" || ':' || \"from\" || ':' || on_delete, ',') FROM pragma_foreign_key_list('pets')";
+  const QString before = Column0(keys);
+  TSqliteTableChange change;
+  change.column = TSqliteColumnChange{QStringLiteral("age"), QStringLiteral("REAL"), false, QString()};
+  const TSqliteRebuild rebuild = SqliteRebuildScript(*db, QStringLiteral("pets"), change);
+  ASSERT_EQ(rebuild.problem, QString());
+  EXPECT_EQ(RunSqliteRebuild(*db, rebuild.script), QString());
+  EXPECT_EQ(Column0("SELECT type FROM pragma_table_info('pets') WHERE name = 'age'"), QStringLiteral("REAL"));
+  EXPECT_EQ(Column0(keys), before);
+}
+
+// Parts of a definition the rebuild would not write again make it refuse, before anything runs.
+TEST_F(SqliteRebuildTest, ADefinitionItCannotKeepIsRefused) {
+  struct TCase {
+    const char* definition;
+    const char* part;
+  };
+  const TCase cases[] = {
+      {"CREATE TABLE t1 (x INTEGER REFERENCES parents (id) DEFERRABLE INITIALLY DEFERRED, y INTEGER)", "DEFERRABLE"},
+      {"CREATE TABLE t2 (x INTEGER PRIMARY KEY DESC, y INTEGER)", "DESC"},
+      {"CREATE TABLE t3 (x INTEGER NOT NULL ON CONFLICT REPLACE, y INTEGER)", "ON CONFLICT"},
+  };
+  int n = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.definition);
+    RunOrFail(*db, QString::fromLatin1(c.definition));
+    TSqliteTableChange change;
+    change.column = TSqliteColumnChange{QStringLiteral("y"), QStringLiteral("REAL"), false, QString()};
+    const TSqliteRebuild rebuild = SqliteRebuildScript(*db, QStringLiteral("t%1").arg(++n), change);
+    EXPECT_EQ(rebuild.problem, QStringLiteral("The table cannot be rebuilt here: its definition holds ") + QString::fromLatin1(c.part) +
+                                   QStringLiteral(", which the rebuild would not keep."));
+    EXPECT_TRUE(rebuild.script.isEmpty());
+  }
+}
 }  // namespace
