@@ -100,22 +100,12 @@ void AiConversationLiveTest::RefusesAnythingButOneQuery(TDb& db) {
             QStringLiteral("Result of the requested SELECT:\r\nn\r\n250"));
 }
 
-TEST_F(AiConversationLiveTest, SqliteAnswersWithTablesAndData) {
-  QTemporaryDir dir;
-  auto db = SqliteRecord(dir.filePath(QStringLiteral("ai.db")));
-  AnswersAQuestionWithTablesAndData(*db);
-}
+KESTREL_SQLITE_AND_MARIADB_TEST(AiConversationLiveTest, AnswersAQuestionWithTablesAndData)
 
 TEST_F(AiConversationLiveTest, SqliteRefusesAnythingButOneQuery) {
   QTemporaryDir dir;
   auto db = SqliteRecord(dir.filePath(QStringLiteral("ai.db")));
   RefusesAnythingButOneQuery(*db);
-}
-
-TEST_F(AiConversationLiveTest, MariaDbAnswersWithTablesAndData) {
-  KESTREL_REQUIRE_MARIADB(server);
-  TFreshMariaDb fresh(server);
-  AnswersAQuestionWithTablesAndData(*fresh.record);
 }
 
 TEST_F(AiConversationLiveTest, MariaDbRefusesChangesAndKeepsTheUsersTransaction) {

@@ -1,6 +1,7 @@
 #pragma once
 // A main window on a small demo shop (SQLite) in the test's own folder, selected, with the
 // scripted seams of TSchemaTestSeams.
+#include "catalog/DbTestRecords.h"
 #include "platform/scripted/ScriptedClipboard.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/scripted/ScriptedProcess.h"
@@ -23,6 +24,19 @@ struct TSchemaTestSeams {
   TScriptedClipboard* clipboard = nullptr;
   TScriptedProcess* process = nullptr;
   QStringList questions;
+};
+
+// A test on the live connection with the scripted seams installed for each test.
+class TLiveSchemaSeamsTest : public TLiveConnectionTest, protected TSchemaTestSeams {
+protected:
+  void SetUp() override {
+    TLiveConnectionTest::SetUp();
+    Install();
+  }
+  void TearDown() override {
+    Remove();
+    TLiveConnectionTest::TearDown();
+  }
 };
 
 class TDemoShopWindowTest : public ::testing::Test, protected TSchemaTestSeams {

@@ -28,16 +28,8 @@
 #include <QTabWidget>
 
 namespace {
-class SchemaBrowserMariaDbTest : public TLiveConnectionTest, protected TSchemaTestSeams {
+class SchemaBrowserMariaDbTest : public TLiveSchemaSeamsTest {
 protected:
-  void SetUp() override {
-    TLiveConnectionTest::SetUp();
-    Install();
-  }
-  void TearDown() override {
-    Remove();
-    TLiveConnectionTest::TearDown();
-  }
   void Build(TDb& record) {
     for (const char* statement :
          {"CREATE TABLE orders (id INT PRIMARY KEY)", "CREATE TABLE customer_orders (id INT PRIMARY KEY, note VARCHAR(40))",

@@ -145,17 +145,7 @@ TEST_F(SchemaCommandsTest, SqliteColumnTypeChangeRebuildsAndARefusedCheckLeavesA
   EXPECT_FALSE(boxes->shown.isEmpty());
 }
 
-class SchemaCommandsMariaDbTest : public TLiveConnectionTest, protected TSchemaTestSeams {
-protected:
-  void SetUp() override {
-    TLiveConnectionTest::SetUp();
-    Install();
-  }
-  void TearDown() override {
-    Remove();
-    TLiveConnectionTest::TearDown();
-  }
-};
+class SchemaCommandsMariaDbTest : public TLiveSchemaSeamsTest {};
 
 TEST_F(SchemaCommandsMariaDbTest, WalkWithPlainAndOddNames) {
   KESTREL_REQUIRE_MARIADB(server);
