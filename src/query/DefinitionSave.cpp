@@ -1,5 +1,6 @@
 #include "query/DefinitionSave.h"
 
+#include "catalog/SqliteStoredSql.h"
 #include "catalog/TDb.h"
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlScript.h"
@@ -8,17 +9,6 @@
 #include <exception>
 
 namespace {
-// The statements that made the view's triggers: SQLite drops them with the view.
-QStringList ViewTriggers(TDb& db, ISqlRunner& runner, const QString& view) {
-  runner.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'trigger' AND sql IS NOT NULL AND tbl_name = ") +
-                 db.fValue(view) + QStringLiteral(" COLLATE NOCASE"));
-  runner.Open();
-  QStringList triggers;
-  for (runner.First(); !runner.Eof(); runner.Next()) triggers << runner.Fields(0).AsString();
-  runner.Close();
-  return triggers;
-}
-
 // SQLite: drop and create in one transaction, with the view's triggers made again; any
 // failure rolls it back.
 bool ReplaceSqliteView(TDb& db, const TTable& view, const QString& text) {
@@ -35,7 +25,7 @@ bool ReplaceSqliteView(TDb& db, const TTable& view, const QString& text) {
     return false;  // logged by the runner
   }
   try {
-    const QStringList triggers = ViewTriggers(db, runner, view.Name);
+    const QStringList triggers = SqliteTableObjectSql(db, runner, view.Name, {QStringLiteral("trigger")});
     run(QStringLiteral("DROP VIEW ") + db.fTable(view.Name));
     for (const QString& batch : batches) run(batch);
     for (const QString& trigger : triggers) run(trigger);

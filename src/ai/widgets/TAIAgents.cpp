@@ -67,8 +67,7 @@ void TAI::AgentMenuItemClick(qint64 agentId) {
   editor.LoadAgent(*agent);
   if (editor.Execute() != QDialog::Accepted) return;
   ClearChatSafe();
-  // The run is a chat of its own; the chat shown before keeps its history.
-  TabHistory_.Select(0);
+  // btnSendClick gives an agent's run a chat of its own.
   mmQuestion->setText(QStringLiteral("AGENT:") + agent->FName);
   btnSendClick();
 }

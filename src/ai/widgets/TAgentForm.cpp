@@ -66,7 +66,8 @@ TAgentForm::TAgentForm(TSaveAgent save, QWidget* parent) : QDialog(parent), save
   connect(btnAddStep, &QPushButton::clicked, this, &TAgentForm::btnAddStepClick);
   connect(btnDeleteStep, &QPushButton::clicked, this, &TAgentForm::btnDeleteStepClick);
   connect(btnSave, &QPushButton::clicked, this, &TAgentForm::btnSaveClick);
-  connect(btnSaveAndRun, &QPushButton::clicked, this, &TAgentForm::btnSaveAndRunClick);
+  // Both end with OK once saved; the menu runs the agent on OK.
+  connect(btnSaveAndRun, &QPushButton::clicked, this, &TAgentForm::btnSaveClick);
   connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
   AgentStepsToGrid(TAiAgent(), steps_);
@@ -107,10 +108,6 @@ void TAgentForm::btnDeleteStepClick() {
 }
 
 void TAgentForm::btnSaveClick() {
-  if (SaveAgent()) accept();
-}
-
-void TAgentForm::btnSaveAndRunClick() {
   if (SaveAgent()) accept();
 }
 

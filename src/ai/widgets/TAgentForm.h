@@ -32,7 +32,6 @@ public:
   void btnAddStepClick();
   void btnDeleteStepClick();
   void btnSaveClick();
-  void btnSaveAndRunClick();
 
   TStringGrid& Steps() { return steps_; }
 

@@ -1,6 +1,7 @@
 #include "catalog/schema/SqliteRebuild.h"
 
 #include "catalog/CatalogRows.h"
+#include "catalog/SqliteStoredSql.h"
 #include "catalog/TDb.h"
 #include "catalog/dialect/DefaultValue.h"
 #include "foundation/log/TLog.h"
@@ -40,6 +41,9 @@ QString NewForeignKeyProblem(const QMap<QString, int>& before, const QMap<QStrin
     if (it.value() > before.value(it.key())) return it.key().section(QLatin1Char('\t'), 0, 0);
   return QString();
 }
+
+// The script's last line, shown in the confirmation; the run makes the check itself.
+QString KeyCheckLine() { return QStringLiteral("PRAGMA foreign_key_check") + kEnd; }
 
 QString StoredCreate(ISqlRunner& r, const TDb& db, const QString& table) {
   r.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ") + db.fValue(table));
@@ -108,16 +112,6 @@ QStringList KeyClauses(ISqlRunner& r, const TDb& db, const QString& table, const
   return clauses;
 }
 
-// The stored statements of the table's indexes, then of its triggers.
-QStringList IndexAndTriggerStatements(ISqlRunner& r, const TDb& db, const QString& table) {
-  QStringList statements;
-  r.SetText(QStringLiteral("SELECT sql FROM sqlite_master WHERE tbl_name = ") + db.fValue(table) +
-            QStringLiteral(" AND type IN ('index', 'trigger') AND sql IS NOT NULL ORDER BY type = 'trigger', rowid"));
-  r.Open();
-  for (r.First(); !r.Eof(); r.Next()) statements << CatalogText(r, QStringLiteral("sql"));
-  return statements;
-}
-
 // Parts of a table statement the rebuild does not write again.
 QString LostPart(const QString& create) {
   static const QRegularExpression lost(
@@ -153,7 +147,7 @@ TSqliteRebuild SqliteRebuildScript(TDb& db, const QString& table, const TSqliteT
                      change.dropKey->columns.join(QStringLiteral(", ")) + QStringLiteral(") was not found.");
     return result;
   }
-  const QStringList others = IndexAndTriggerStatements(r, db, table);
+  const QStringList others = SqliteTableObjectSql(db, r, table, {QStringLiteral("index"), QStringLiteral("trigger")});
 
   if (change.column) {
     bool found = false;
@@ -208,7 +202,7 @@ TSqliteRebuild SqliteRebuildScript(TDb& db, const QString& table, const TSqliteT
   script += QStringLiteral("DROP TABLE ") + db.fTable(table) + kEnd;
   script += QStringLiteral("ALTER TABLE ") + db.fTable(temporary) + QStringLiteral(" RENAME TO ") + db.fTable(table) + kEnd;
   for (const QString& statement : others) script += statement + kEnd;
-  script += QStringLiteral("PRAGMA foreign_key_check") + kEnd;
+  script += KeyCheckLine();
   result.script = script;
   return result;
 }
@@ -251,7 +245,8 @@ QString RunSqliteRebuild(TDb& db, const QString& script) {
     }
     if (problem.isEmpty()) {
       try {
-        r.SetText(script);
+        // The check is made below, against the one made before; not a third time here.
+        r.SetText(script.endsWith(KeyCheckLine()) ? script.chopped(KeyCheckLine().size()) : script);
         r.Execute();
       } catch (const ESqlError& e) {
         problem = e.Message();

@@ -2,7 +2,8 @@
 // "Create new constraint": a foreign key from the table to a reference table, real (ALTER
 // TABLE, confirmed in the run dialog) or virtual (written into the program's own key
 // tables). The pairing grid's cells are chosen with a drop-down laid over the current cell.
-// Shown through the dialog seam; the caller reloads when Changed().
+// Shown through the dialog seam; Execute tells whether a key was written, and the caller
+// reloads then.
 #include <QDialog>
 #include <QStringList>
 
@@ -27,7 +28,6 @@ public:
   // Shows the dialog modally; true when a key was made (the caller reloads then).
   bool ShowWithoutAutoCreate();
   bool ShowWithAutoCreate();
-  bool Changed() const { return changed_; }
 
   // The reference-table change, the virtual-key toggle, a choice in the cell editor and
   // "Run it" (which keeps the dialog open with a message when no complete pair is there).

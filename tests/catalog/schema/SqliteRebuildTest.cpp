@@ -57,6 +57,13 @@ TEST_F(SqliteRebuildTest, AViewOnTheTableSurvivesTheRebuild) {
   EXPECT_EQ(Column0("SELECT count(*) FROM parents"), QStringLiteral("2"));
   EXPECT_EQ(Column0("PRAGMA legacy_alter_table"), QStringLiteral("0"));
 }
+// A trigger keeps the table's name as it was typed; the rebuild makes it again all the same.
+TEST_F(SqliteRebuildTest, ATriggerNamingTheTableInOtherLettersSurvives) {
+  RunOrFail(*db, QStringLiteral("CREATE TRIGGER sized AFTER UPDATE ON PARENTS BEGIN SELECT 1; END"));
+  EXPECT_EQ(ChangeSizeToReal(), QString());
+  EXPECT_EQ(Column0("SELECT name FROM sqlite_master WHERE type = 'trigger'"), QStringLiteral("sized"));
+}
+
 // A row that broke a key before (SQLite leaves keys unchecked by default) does not stop a
 // rebuild; a key the rebuild breaks does, and nothing is changed.
 TEST_F(SqliteRebuildTest, OnlyKeysTheRebuildBreaksStopIt) {
