@@ -71,7 +71,8 @@ QString ExecuteChatRequest(const QByteArray& body, const TAiFlags& flags) {
     if (const auto it = Turns().find(session); it != Turns().end()) history = it->second;
   }
   const QString answer = PostToAiService(QStringLiteral("/v1/chat/completions"),
-                                         AsciiJson(BuildChatRequest(request, history, AiModel())), flags);
+                                         AsciiJson(BuildChatRequest(request, history, AiModel())), flags,
+                                         AiStoredToken());
   if (answer.isEmpty()) return {};
   const json reply = json::parse(answer.toStdString(), nullptr, false);
   std::string text;

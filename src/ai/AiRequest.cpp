@@ -3,6 +3,7 @@
 #include "ai/AiChatBackend.h"
 #include "ai/AiServicePost.h"
 #include "ai/AiUserToken.h"
+#include "foundation/config/AiSettings.h"
 
 QByteArray AsciiJson(const nlohmann::ordered_json& json) {
   return QByteArray::fromStdString(json.dump(-1, ' ', true));
@@ -22,5 +23,5 @@ nlohmann::ordered_json BuildRequestJson(const TAISettings& settings, const QStri
 QString ExecuteRequest(const QByteArray& body, const TAiFlags& flags) {
   if (flags.Stopping()) return {};
   if (AiChatProtocol()) return ExecuteChatRequest(body, flags);
-  return PostToAiService(QStringLiteral("/kestrel"), body, flags);
+  return PostToAiService(QStringLiteral("/kestrel"), body, flags, AiToken());
 }

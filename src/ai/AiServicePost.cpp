@@ -10,7 +10,7 @@ constexpr int kConnectTimeoutMs = 60000;
 constexpr int kResponseTimeoutMs = 300000;
 }  // namespace
 
-QString PostToAiService(const QString& path, const QByteArray& body, const TAiFlags& flags) {
+QString PostToAiService(const QString& path, const QByteArray& body, const TAiFlags& flags, const QString& token) {
   const QUrl url = AiServiceUrl(AiHost(), path);
   const QString refusal = AiServiceUrlRefusal(url);
   if (!refusal.isEmpty()) throw EAiError(refusal);
@@ -18,8 +18,8 @@ QString PostToAiService(const QString& path, const QByteArray& body, const TAiFl
   THttpRequest request;
   request.method = QStringLiteral("POST");
   request.url = url.toString();
-  request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")},
-                     {QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + AiToken().toUtf8()}};
+  request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+  if (!token.isEmpty()) request.headers.append({QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + token.toUtf8()});
   request.body = body;
   request.timeoutMs = kResponseTimeoutMs;
   request.connectTimeoutMs = kConnectTimeoutMs;

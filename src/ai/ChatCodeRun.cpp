@@ -3,6 +3,7 @@
 #include "ai/ChatCodeTable.h"
 #include "catalog/TDb.h"
 #include "catalog/TTable.h"
+#include "catalog/selection/GoToRequest.h"
 #include "foundation/sql/ReadOnlyQuery.h"
 
 TChatRunHooks& ChatRunHooks() {
@@ -14,11 +15,15 @@ bool ChatRunAvailable() { return ChatRunHooks().selectTable && ChatRunHooks().op
 
 TChatRunTarget ChatRunTarget(const QString& code, TDb* db) {
   if (db == nullptr) return {};
-  const TTable* table = GetTableFromSelect(code, *db);
-  // The data view runs the code's condition as its filter: anything but one read-only query
-  // would run more than the user sees there.
-  if (table == nullptr || !ReadOnlyRefusal(code, db->Engine()).isEmpty()) return {};
-  return {table->Name};
+  const std::optional<TEngine> engine = EngineOfTag(db->Engine());
+  if (!engine) return {};
+  // The data view runs the code's condition as its filter: it must be the whole of what the
+  // code does, and one read-only query.
+  const std::optional<TPlainTableQuery> query = PlainTableQuery(code, *engine);
+  if (!query || !ReadOnlyRefusal(code, *engine).isEmpty()) return {};
+  const TTable* table = CatalogTableNamed(query->table, *db);
+  if (table == nullptr) return {};
+  return {table->Name, query->condition};
 }
 
 void RunChatCode(const QString& code, TDb* db) {
@@ -29,6 +34,6 @@ void RunChatCode(const QString& code, TDb* db) {
   if (target.tableName.isEmpty()) {
     hooks.openQuery(code);
   } else {
-    hooks.selectTable(target.tableName, code);
+    hooks.selectTable(target.tableName, target.condition);
   }
 }

@@ -8,8 +8,9 @@
 class TDb;
 
 struct TChatRunHooks {
-  // Goes to the table and shows its data through the code.
-  std::function<void(const QString& tableName, const QString& code)> selectTable;
+  // Goes to the table and shows its data filtered by `condition` (none when empty), which
+  // runs as a statement from outside the user's typing.
+  std::function<void(const QString& tableName, const QString& condition)> selectTable;
   // Opens the code in a new query tab.
   std::function<void(const QString& code)> openQuery;
   // Releases the toggle that lets the assistant fill the window (empty while there is none).
@@ -20,11 +21,12 @@ TChatRunHooks& ChatRunHooks();
 // True once the window has registered the steps "Run" needs.
 bool ChatRunAvailable();
 
-// Where "Run" takes the code: the table's data view only when the code names a table of
-// `db` and is one read-only query; otherwise a new query tab, where the user sees the code
-// before running it.
+// Where "Run" takes the code: the table's data view only when the code is exactly
+// "SELECT * FROM <a table of db> [WHERE <condition>]" without comments (PlainTableQuery) and
+// one read-only query; otherwise a new query tab, where the user sees the code before running it.
 struct TChatRunTarget {
   QString tableName;  // empty: a new query tab
+  QString condition;  // the code's WHERE condition, the data view's filter
 };
 TChatRunTarget ChatRunTarget(const QString& code, TDb* db);
 

@@ -30,8 +30,9 @@ QString TableNameOfSelect(const QString& code) {
   return backQuoted != name ? backQuoted : StripPair(name, QLatin1Char('"'), QLatin1Char('"'));
 }
 
-TTable* GetTableFromSelect(const QString& code, TDb& db) {
-  const QString name = TableNameOfSelect(code);
+TTable* GetTableFromSelect(const QString& code, TDb& db) { return CatalogTableNamed(TableNameOfSelect(code), db); }
+
+TTable* CatalogTableNamed(const QString& name, TDb& db) {
   if (name.isEmpty()) return nullptr;
   TTableList* tables = db.GetTables();
   if (tables == nullptr) return nullptr;

@@ -13,3 +13,5 @@ QString TableNameOfSelect(const QString& code);
 // The first table of the connection's catalog whose name equals TableNameOfSelect(code),
 // letter case ignored; nullptr when there is none.
 TTable* GetTableFromSelect(const QString& code, TDb& db);
+// The table of db's catalog named `name`, letter case ignored; nullptr when there is none.
+TTable* CatalogTableNamed(const QString& name, TDb& db);

@@ -1,12 +1,13 @@
 #include "query/SqlCodeMask.h"
 
+#include "foundation/sql/SqlLexer.h"
+
 namespace {
 bool IsBreak(QChar c) { return c == QLatin1Char('\n') || c == QLatin1Char('\r'); }
 
 class TMarker {
 public:
-  TMarker(const QString& text, const QString& engine)
-      : s(text), n(text.size()), mySql(engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0) {
+  TMarker(const QString& text, TEngine engine) : s(text), n(text.size()), lexer(text, engine) {
     mask.text = text;
     mask.kinds = QString(n, QLatin1Char(static_cast<char>(TSqlCharKind::Code)));
   }
@@ -18,23 +19,20 @@ public:
         i = MarkSeparatorLine(i);
         continue;
       }
-      const QChar c = s.at(i);
-      const QChar next = i + 1 < n ? s.at(i + 1) : QChar();
-      if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-        i = MarkQuoted(i, c, mySql);
-      } else if (c == QLatin1Char('`')) {
-        i = MarkQuoted(i, c, false);
-      } else if (c == QLatin1Char('[') && !mySql) {
-        i = MarkQuoted(i, QLatin1Char(']'), false);
-      } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-        const qsizetype close = s.indexOf(QLatin1String("*/"), i + 2);
-        const qsizetype end = close < 0 ? n : close + 2;
-        Set(i, end, TSqlCharKind::Protected);
-        i = end;
-      } else if (IsLineCommentAt(i)) {
-        i = MarkLineComment(i);
-      } else {
-        ++i;
+      const TSqlSpan span = lexer.SpanAt(i);
+      switch (span.kind) {
+        case TSqlSpanKind::Code:
+        case TSqlSpanKind::ExecutableComment:  // MySQL runs what such a comment holds
+          i = span.end;
+          break;
+        case TSqlSpanKind::Literal:
+        case TSqlSpanKind::Name:
+          Set(i, span.end, TSqlCharKind::Protected);
+          i = span.end;
+          break;
+        case TSqlSpanKind::Comment:
+          i = MarkComment(span);
+          break;
       }
     }
     return mask;
@@ -68,46 +66,19 @@ private:
     return after;
   }
 
-  qsizetype MarkQuoted(qsizetype i, QChar close, bool backslashEscapes) {
-    qsizetype k = i + 1;
-    while (k < n) {
-      const QChar c = s.at(k);
-      if (backslashEscapes && c == QLatin1Char('\\')) {
-        k += 2;
-        continue;
-      }
-      if (c == close) {
-        if (k + 1 < n && s.at(k + 1) == close) {
-          k += 2;
-          continue;
-        }
-        ++k;
-        break;
-      }
-      ++k;
-    }
-    const qsizetype end = k < n ? k : n;
-    Set(i, end, TSqlCharKind::Protected);
-    return end;
-  }
-
-  bool IsLineCommentAt(qsizetype i) const {
-    const QChar c = s.at(i);
-    if (c == QLatin1Char('#')) return mySql;
-    if (c != QLatin1Char('-') || i + 1 >= n || s.at(i + 1) != QLatin1Char('-')) return false;
-    return !mySql || i + 2 >= n || s.at(i + 2).isSpace();
-  }
-  qsizetype MarkLineComment(qsizetype i) {
-    const qsizetype end = LineEnd(i);
-    Set(i, end, TSqlCharKind::Protected);
-    const qsizetype after = BreakEnd(end);
-    Set(end, after, TSqlCharKind::KeptBreak);
+  // A comment is protected; the break that ends a line comment stays a break.
+  qsizetype MarkComment(const TSqlSpan& span) {
+    Set(span.begin, span.end, TSqlCharKind::Protected);
+    const bool lineComment = s.at(span.begin) != QLatin1Char('/');
+    if (!lineComment) return span.end;
+    const qsizetype after = BreakEnd(span.end);
+    Set(span.end, after, TSqlCharKind::KeptBreak);
     return after;
   }
 
   const QString& s;
   const qsizetype n;
-  const bool mySql;
+  TSqlLexer lexer;
   TSqlCodeMask mask;
 };
 } // namespace
@@ -147,4 +118,7 @@ void TSqlCodeMask::Trim() {
   kinds = kinds.mid(begin, end - begin);
 }
 
-TSqlCodeMask MarkSqlCode(const QString& text, const QString& engine) { return TMarker(text, engine).Run(); }
+TSqlCodeMask MarkSqlCode(const QString& text, const QString& engine) {
+  // Without a known engine the text is read as SQLite reads it.
+  return TMarker(text, EngineOfTag(engine).value_or(TEngine::Sqlite)).Run();
+}

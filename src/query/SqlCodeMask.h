@@ -30,7 +30,6 @@ struct TSqlCodeMask {
 // True for a "GO" line or a "DELIMITER " line (blanks around the line ignored).
 bool IsSqlSeparatorLine(const QString& line);
 
-// Marks `text`. `engine` ("MYSQL", "MSSQL", "SQLITE" or empty) decides the lexical rules:
-// on MySQL backslash escapes in literals, "#" comments, "-- " comments need a blank after
-// the dashes, and "[" is no quote.
+// Marks `text`. `engine` ("MYSQL", "MSSQL", "SQLITE", "IB"; SQLite's rules when empty)
+// decides the lexical rules (SqlLexer).
 TSqlCodeMask MarkSqlCode(const QString& text, const QString& engine = QString());

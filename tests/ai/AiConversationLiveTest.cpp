@@ -138,6 +138,29 @@ TEST_F(AiConversationLiveTest, MariaDbRefusesChangesAndKeepsTheUsersTransaction)
   EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM orders")), QStringLiteral("250"));
 }
 
+// MariaDB reads "--" before any control character as a comment: the file read after it is
+// code, refused before anything runs, and no content of the file goes to the service.
+TEST_F(AiConversationLiveTest, MariaDbSendsNoFileThroughACommentTheServerReadsOtherwise) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  TDb& db = *fresh.record;
+  FillOrders(db);
+  QTemporaryDir dir;
+  QFile sentinel(dir.filePath(QStringLiteral("sentinel.txt")));
+  ASSERT_TRUE(sentinel.open(QIODevice::WriteOnly));
+  sentinel.write("kestrel-sentinel-4711");
+  sentinel.close();
+  TRecordingHost host;
+  host.db = &db;
+  for (const QString& gap : {QStringLiteral("\x01"), QStringLiteral("\t")}) {
+    const QString request = QStringLiteral("SELECT 1 --") + gap + QStringLiteral(" '\n, LOAD_FILE('") + sentinel.fileName() +
+                            QStringLiteral("') AS f -- '");
+    const QString reply = BuildDataReply(request, host);
+    EXPECT_EQ(reply, kRejected);
+    EXPECT_FALSE(reply.contains(QStringLiteral("sentinel-4711")));
+  }
+}
+
 TEST_F(AiConversationLiveTest, SqliteFilterRepairSendsTheSqliteDefinitionAndCleansTheAnswer) {
   QTemporaryDir dir;
   auto db = SqliteRecord(dir.filePath(QStringLiteral("ai.db")));

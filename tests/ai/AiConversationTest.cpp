@@ -4,7 +4,9 @@
 #include "ai/AiChatBackend.h"
 #include "ai/AiConversation.h"
 #include "ai/AiQuestion.h"
+#include "foundation/config/AiSettings.h"
 
+#include <QFile>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -84,6 +86,21 @@ TEST_F(AiConversationTest, AnAgentQuestionWithoutAnOpenDatabaseFindsNoAgent) {
 
 QByteArray ChatAnswer(const std::string& content) {
   return QByteArray::fromStdString(json{{"choices", json::array({json{{"message", json{{"role", "assistant"}, {"content", content}}}}})}}.dump());
+}
+
+// A host the user set gets only a token the user stored, never the AI service's own.
+TEST_F(AiConversationTest, ALocalChatEndpointGetsNoTokenButOneTheUserStored) {
+  QFile file(AiSettingsFileName());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[AI]\nHost=" + service->Address().toUtf8() + "\nProtocol=chat\nModel=m\n");
+  file.close();
+  ForgetChatTurns();
+  service->QueueJson(ChatAnswer("Hello."));
+  TRecordingHost host;
+  QString answer;
+  EXPECT_TRUE(SendAIRequest({QStringLiteral("en")}, QStringLiteral("hi"), 1, true, host, flags, &answer));
+  ASSERT_EQ(service->Requests().size(), 1);
+  EXPECT_EQ(service->Requests()[0].Header("Authorization"), QByteArray());
 }
 
 TEST_F(AiConversationTest, TheLocalChatBackendCarriesTheChainAndTheEarlierTurns) {

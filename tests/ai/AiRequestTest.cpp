@@ -10,6 +10,7 @@
 #include "ai/AiServiceAddress.h"
 #include "ai/AiUserToken.h"
 #include "catalog/TDb.h"
+#include "foundation/config/AiSettings.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedHttp.h"
 #include "platform/scripted/ScriptedMachine.h"
@@ -17,6 +18,7 @@
 #include "support/CaseName.h"
 #include "support/WaitUntil.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QThread>
 #include <atomic>
@@ -41,6 +43,17 @@ TEST_F(AiRequestTest, ChatRequestIsOrderedAsciiWithTheTokenAndNoLimit) {
   // The token: MD5("76543210") begins "3003"; the serial is the machine id's first 8 digits reversed.
   EXPECT_EQ(requests[0].body, QByteArray(R"({"prompt":"Ko\u013eko \u00e1ut?\n\t\"x\"","engine":"SQLite",)"
                                          R"("userToken":"300376543210","language":"en","chatSession":"{CHAT-1}"})"));
+}
+
+TEST_F(AiRequestTest, TheServiceGetsItsOwnTokenWhenTheUserStoredNone) {
+  QFile file(AiSettingsFileName());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("[AI]\nHost=" + service->Address().toUtf8() + "\n");
+  file.close();
+  service->QueueJson(R"({"text_response":"ok"})");
+  ExecuteRequest(QByteArray("{}"), flags);
+  ASSERT_EQ(service->Requests().size(), 1);
+  EXPECT_EQ(service->Requests()[0].Header("Authorization"), QByteArray("Bearer Kzlorb582_nexq"));
 }
 
 TEST_F(AiRequestTest, OneShotsCarryTheirLimitAFreshChatAndEnglishForABlankLanguage) {

@@ -1,6 +1,8 @@
 #pragma once
 // Going to a table from outside: the command-line argument "path=" + connection id + ":" +
 // table name, and the data filter a query text asks for.
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -16,6 +18,16 @@ std::optional<TGoToRequest> ParseGoToArgument(const QString& argument);
 // The first argument after the program's name that is not an option ("--…"), as a request.
 std::optional<TGoToRequest> GoToRequestOf(const QStringList& arguments);
 
-// The data filter of a query that leads to a table: the text after " WHERE " (any letter
-// case), else the text from " ORDER BY " on without its leading blank, else empty.
-QString FilterOfQuery(const QString& query);
+// The data filter of a query that leads to a table, read by the engine's rules: the text
+// after the query's own WHERE (outside parentheses, comments, literals and quoted names; any
+// letter case), else the text from its own ORDER BY on, else empty.
+QString FilterOfQuery(const QString& query, TEngine engine);
+
+// A query that shows one table's rows and nothing else.
+struct TPlainTableQuery {
+  QString table;      // the table's name without quotes (the last part of a qualified name)
+  QString condition;  // the text after WHERE, without a closing ";"; empty without WHERE
+};
+// `code` when it is, read by the engine's rules, exactly "SELECT * FROM <table>" with an
+// optional "WHERE <condition>" and ";" at the end, and holds no comment; empty otherwise.
+std::optional<TPlainTableQuery> PlainTableQuery(const QString& code, TEngine engine);

@@ -130,6 +130,8 @@ int AiQueryTimeLimitSeconds() {
 
 QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).toString(); }
 
+QString AiStoredToken() { return ReadValue(QStringLiteral("AI/Token"), QString()).toString(); }
+
 QString AiHost() { return ReadValue(QStringLiteral("AI/Host"), QString()).toString(); }
 
 QString AiProtocol() { return ReadValue(QStringLiteral("AI/Protocol"), QString()).toString().trimmed(); }

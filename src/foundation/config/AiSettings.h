@@ -26,8 +26,11 @@ void SetAiLanguage(const QString& language);
 // "AI"/"OpenOnStart", default true.
 bool AiOpenOnStart();
 void SetAiOpenOnStart(bool open);
-// "AI"/"Token": the AI service's token.
+// "AI"/"Token": the AI service's token (the service's own built-in one when none is stored).
 QString AiToken();
+// The token the user stored in "AI"/"Token"; empty when none is. A host of the user's own (a
+// chat endpoint) gets only this one, never the AI service's built-in token.
+QString AiStoredToken();
 // "AI"/"Host" and "Transfer"/"Host": the hosts of the AI and relay services (empty when
 // the deployment has set none).
 QString AiHost();

@@ -44,7 +44,7 @@ void ISqlRunner::LogStatementError(const std::exception& error) const {
   Log().AddError(MessageOf(error), dynamic_cast<const ESqlCancelled*>(&error) ? QString() : text_);
 }
 
-QString ISqlRunner::SentText() const { return TimeLimitedQuery(text_, Engine(), timeLimitMs_); }
+QString ISqlRunner::SentText() const { return TimeLimitedQuery(text_, Engine(), timeLimitMs_, ServerVersion()); }
 
 void ISqlRunner::Close() {
   active_ = false;

@@ -71,6 +71,15 @@ public:
   // SQLite statements are interrupted when it has passed.
   void SetTimeLimitMs(int limitMs) { timeLimitMs_ = limitMs; }
   int TimeLimitMs() const { return timeLimitMs_; }
+  // The server's version text where the engine has one that changes the statements sent
+  // (MySQL against MariaDB); empty when unknown.
+  virtual QString ServerVersion() const { return QString(); }
+  // While on, every batch must be one read-only query, checked by the engine itself where it
+  // can: MySQL/MariaDB take no second statement in a request, SQLite runs one prepared
+  // statement that it reads as read-only and refuses anything after it. The read-only session
+  // (TReadOnlyScope) turns it on for its connection.
+  virtual void SetSingleReadOnlyQuery(bool on) { singleReadOnly_ = on; }
+  virtual bool SingleReadOnlyQuery() const { return singleReadOnly_; }
 
   // --- The result ---
   bool Active() const { return active_; }
@@ -140,4 +149,5 @@ private:
   qint64 recNo_ = 0;
   qint64 rowsAffected_ = 0;
   int timeLimitMs_ = 0;
+  bool singleReadOnly_ = false;
 };

@@ -126,3 +126,12 @@ TBatchOutcome RunMariaDbBatch(MYSQL* mysql, const QByteArray& bytes, TSqlResult&
   }
   return outcome;
 }
+
+TMariaDbOneStatement::TMariaDbOneStatement(MYSQL* mysql) : mysql_(mysql) {
+  if (mysql_set_server_option(mysql_, MYSQL_OPTION_MULTI_STATEMENTS_OFF) != 0) Fail(mysql_);
+}
+
+TMariaDbOneStatement::~TMariaDbOneStatement() {
+  // A lost connection has nothing to restore; a new one starts with the driver's own options.
+  mysql_set_server_option(mysql_, MYSQL_OPTION_MULTI_STATEMENTS_ON);
+}

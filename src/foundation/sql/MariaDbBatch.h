@@ -13,6 +13,19 @@ typedef struct st_mysql MYSQL;
 // The client-library handle behind a Qt MySQL/MariaDB connection; nullptr when there is none.
 MYSQL* MariaDbHandle(const QSqlDatabase& db);
 
+// While it lives, the connection takes one statement a request: a text with a second
+// statement fails at the server. The connection takes several again afterwards.
+class TMariaDbOneStatement {
+public:
+  explicit TMariaDbOneStatement(MYSQL* mysql);
+  ~TMariaDbOneStatement();
+  TMariaDbOneStatement(const TMariaDbOneStatement&) = delete;
+  TMariaDbOneStatement& operator=(const TMariaDbOneStatement&) = delete;
+
+private:
+  MYSQL* mysql_;
+};
+
 // Sends the bytes as they are. Throws ESqlError with the server's message on failure; the
 // statements before the failing one stay executed.
 TBatchOutcome RunMariaDbBatch(MYSQL* mysql, const QByteArray& bytes, TSqlResult& result);

@@ -1,14 +1,37 @@
 #include "foundation/sql/QueryTimeLimit.h"
 
 #include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/SqlLexer.h"
 
 namespace {
 bool IsEngine(const QString& engine, const char* tag) { return engine.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0; }
 } // namespace
 
-QString TimeLimitedQuery(const QString& query, const QString& engine, int limitMs) {
+bool IsMySqlServer(const QString& serverVersion) {
+  return !serverVersion.isEmpty() && !serverVersion.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
+}
+
+QString TimeLimitedQuery(const QString& query, const QString& engine, int limitMs, const QString& serverVersion) {
   if (limitMs <= 0 || !IsEngine(engine, "MYSQL")) return query;
-  return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(QString::number(limitMs / 1000.0)) + query;
+  if (!IsMySqlServer(serverVersion))
+    return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(QString::number(limitMs / 1000.0)) + query;
+  // MySQL takes the hint only right after the SELECT of the statement itself, not one inside
+  // parentheses (a derived table or a WITH clause's query).
+  int depth = 0;
+  for (const TSqlSpan& span : LexSql(query, TEngine::MySql)) {
+    if (span.kind != TSqlSpanKind::Code) continue;
+    for (qsizetype i = span.begin; i < span.end; ++i) {
+      const QChar c = query.at(i);
+      if (c == QLatin1Char('(')) ++depth;
+      if (c == QLatin1Char(')')) --depth;
+      const bool wordStart = i == 0 || !(query.at(i - 1).isLetterOrNumber() || query.at(i - 1) == QLatin1Char('_'));
+      if (depth != 0 || !wordStart || i + 6 > span.end) continue;
+      if (QStringView(query).mid(i, 6).compare(QLatin1String("SELECT"), Qt::CaseInsensitive) != 0) continue;
+      if (i + 6 < span.end && (query.at(i + 6).isLetterOrNumber() || query.at(i + 6) == QLatin1Char('_'))) continue;
+      return query.left(i + 6) + QStringLiteral(" /*+ MAX_EXECUTION_TIME(%1) */").arg(limitMs) + query.mid(i + 6);
+    }
+  }
+  return query;
 }
 
 QString LockTimeoutSql(const QString& engine, int limitMs) {

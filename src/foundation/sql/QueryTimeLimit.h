@@ -1,14 +1,19 @@
 #pragma once
 // The time limit of a query that comes from outside the user's typing, so that it cannot hold
 // the server: the statement forms per engine and a scope that gives a runner the limit.
-// MySQL/MariaDB run the query as "SET STATEMENT max_statement_time=<s> FOR <query>", MS SQL
-// sets the session's lock time-out, SQLite interrupts the query from its progress handler.
+// MariaDB runs the query as "SET STATEMENT max_statement_time=<s> FOR <query>", MySQL with
+// the hint "/*+ MAX_EXECUTION_TIME(<ms>) */" after the query's own SELECT, MS SQL sets the
+// session's lock time-out, SQLite interrupts the query from its progress handler.
 #include <QString>
 
 class ISqlRunner;
 
-// The query as it is sent under a limit of `limitMs` (none when 0 or less).
-QString TimeLimitedQuery(const QString& query, const QString& engine, int limitMs);
+// The query as it is sent under a limit of `limitMs` (none when 0 or less). On the "MYSQL"
+// engine, `serverVersion` tells MySQL (a version text without "MariaDB") from MariaDB (any
+// other, an empty one included).
+QString TimeLimitedQuery(const QString& query, const QString& engine, int limitMs, const QString& serverVersion = QString());
+// True for a MySQL server's version text that is not MariaDB's.
+bool IsMySqlServer(const QString& serverVersion);
 // The statement that bounds the session's waiting for locks, and the one that lifts the bound
 // again; empty where none is needed.
 QString LockTimeoutSql(const QString& engine, int limitMs);

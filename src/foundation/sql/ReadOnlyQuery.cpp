@@ -30,17 +30,20 @@ TReadOnlyScope::TReadOnlyScope(ISqlRunner& control, int timeLimitMs) : control_(
   if (!IsEngine(control_.Engine(), "SQLITE") && control_.InTransaction() == 1) throw ESqlError(OpenTransactionRefusal());
   Run(BeginSql(control_.Engine()));
   const QString lockTimeout = LockTimeoutSql(control_.Engine(), timeLimitMs);
-  if (lockTimeout.isEmpty()) return;
-  try {
-    Run(lockTimeout);
-  } catch (...) {
-    Run(EndSql(control_.Engine()));
-    throw;
+  if (!lockTimeout.isEmpty()) {
+    try {
+      Run(lockTimeout);
+    } catch (...) {
+      Run(EndSql(control_.Engine()));
+      throw;
+    }
+    lockTimeoutSet_ = true;
   }
-  lockTimeoutSet_ = true;
+  control_.SetSingleReadOnlyQuery(true);
 }
 
 TReadOnlyScope::~TReadOnlyScope() {
+  control_.SetSingleReadOnlyQuery(false);
   try {
     Run(EndSql(control_.Engine()));
     if (lockTimeoutSet_) Run(LockTimeoutEndSql(control_.Engine()));

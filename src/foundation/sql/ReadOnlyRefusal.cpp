@@ -1,69 +1,54 @@
-// The check a statement from outside the user's own typing must pass before it runs.
+// The check a statement from outside the user's own typing must pass before it runs. It reads
+// the text once, with the engine's own rules for comments and quotes (SqlLexer), and judges
+// only what the server will read as code.
 #include "foundation/sql/ReadOnlyQuery.h"
+#include "foundation/sql/SqlLexer.h"
 
 #include <QRegularExpression>
 
 namespace {
-bool IsEngine(const QString& engine, const char* tag) { return engine.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0; }
-
-// The statement with every literal, quoted name and comment turned into one blank, so that
-// only the words the engine reads as SQL are left.
-QString CodeOnly(const QString& text, bool mySql) {
-  QString code;
-  code.reserve(text.size());
-  const qsizetype n = text.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = text.at(i);
-    const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
-    QChar close;
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) close = c;
-    if (c == QLatin1Char('[') && !mySql) close = QLatin1Char(']');
-    if (!close.isNull()) {
-      qsizetype j = i + 1;
-      while (j < n) {
-        const bool escaped = mySql && close != QLatin1Char('`') && text.at(j) == QLatin1Char('\\');
-        const bool doubled = text.at(j) == close && j + 1 < n && text.at(j + 1) == close;
-        if (escaped || doubled) {
-          j += 2;  // a backslash escape or a doubled closing quote stays inside
-        } else if (text.at(j) == close) {
-          break;
-        } else {
-          ++j;
-        }
-      }
-      i = j + 1;
-      code += QLatin1Char(' ');
-    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-      const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-      i = end < 0 ? n : end + 2;
-      code += QLatin1Char(' ');
-    } else if ((c == QLatin1Char('-') && next == QLatin1Char('-') && (!mySql || i + 2 >= n || text.at(i + 2).isSpace())) ||
-               (c == QLatin1Char('#') && mySql)) {  // MySQL reads "--" as a comment only before a blank
-      while (i < n && text.at(i) != QLatin1Char('\n') && text.at(i) != QLatin1Char('\r')) ++i;
-      code += QLatin1Char(' ');
-    } else {
-      code += c;
-      ++i;
-    }
+// Control characters and a carriage return without a line feed after it: engines and their
+// versions differ on where such a character ends a comment, so no one reading is sure.
+bool HasAmbiguousControl(const QString& text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text.at(i).unicode();
+    if (c == '\r' && (i + 1 >= text.size() || text.at(i + 1) != QLatin1Char('\n'))) return true;
+    if ((c < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F || c == 0x2028 || c == 0x2029) return true;
   }
-  return code;
+  return false;
 }
-} // namespace
 
-QString ReadOnlyRefusal(const QString& statement, const QString& engine) {
-  const bool mySql = IsEngine(engine, "MYSQL");
-  // MySQL runs the text of "/*!" comments; such a statement is refused whole.
-  if (mySql && (statement.contains(QLatin1String("/*!")) || statement.contains(QLatin1String("/*M!"), Qt::CaseInsensitive)))
-    return QStringLiteral("A statement with executable comments may not run here.");
-  QString code = CodeOnly(statement, mySql).trimmed();
+QString LexicalRefusal(const QString& statement, TEngine engine) {
+  if (HasAmbiguousControl(statement)) return QStringLiteral("A statement with control characters may not run here.");
+  for (const TSqlSpan& span : LexSql(statement, engine)) {
+    if (span.kind == TSqlSpanKind::ExecutableComment) return QStringLiteral("A statement with executable comments may not run here.");
+    if (!span.closed) return QStringLiteral("A statement with an unclosed comment, literal or quoted name may not run here.");
+  }
+  if (engine == TEngine::MySql) {
+    // The server's sql_mode decides whether "\" escapes a quote and whether "..." is a name:
+    // the statement must read the same every way.
+    const QString code = SqlCodeOnly(statement, engine);
+    if (code != SqlCodeOnly(statement, engine, {false, false}) || code != SqlCodeOnly(statement, engine, {true, true}) ||
+        code != SqlCodeOnly(statement, engine, {false, true}))
+      return QStringLiteral("A backslash before a quote reads differently in the server's SQL modes; write a quote inside "
+                            "a literal doubled ('').");
+  }
+  return QString();
+}
+
+QString CodeRefusal(QString code, TEngine engine) {
+  code = code.trimmed();
   while (code.endsWith(QLatin1Char(';'))) code = code.chopped(1).trimmed();
   if (code.isEmpty()) return QStringLiteral("The statement is empty.");
   if (code.contains(QLatin1Char(';'))) return QStringLiteral("Only a single statement may run here; this text holds more than one.");
   static const QRegularExpression firstWord(QStringLiteral("^(SELECT|WITH)\\b"), QRegularExpression::CaseInsensitiveOption);
   if (!firstWord.match(code).hasMatch()) return QStringLiteral("Only a query (SELECT or WITH) may run here.");
-  static const QRegularExpression into(QStringLiteral("\\bINTO\\b"), QRegularExpression::CaseInsensitiveOption);
+  static const QRegularExpression into(QStringLiteral("\\b(INTO|OUTFILE|DUMPFILE)\\b"), QRegularExpression::CaseInsensitiveOption);
   if (into.match(code).hasMatch()) return QStringLiteral("A query that writes with INTO may not run here.");
+  // Ending or changing the transaction would end the read-only session around the query.
+  static const QRegularExpression transaction(QStringLiteral("\\b(COMMIT|ROLLBACK|SAVEPOINT)\\b|\\bSET\\s+TRANSACTION\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+  if (transaction.match(code).hasMatch()) return QStringLiteral("A query may not end or change its transaction here.");
   // Functions that read the server's files, reach other servers, or hold the server or a lock
   // for as long as they are told to.
   static const QRegularExpression function(
@@ -76,11 +61,23 @@ QString ReadOnlyRefusal(const QString& statement, const QString& engine) {
       QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE|DROP|ALTER|CREATE|TRUNCATE|EXEC|EXECUTE|GRANT|REVOKE|DENY|BACKUP|RESTORE|"
                      "SHUTDOWN|KILL|DBCC|USE|DECLARE|SET|BEGIN|COMMIT|ROLLBACK|WAITFOR|OPENROWSET|OPENQUERY)\\b"),
       QRegularExpression::CaseInsensitiveOption);
-  if (IsEngine(engine, "MSSQL") && statementWord.match(code).hasMatch()) return QStringLiteral("Only a single query may run here.");
+  if (engine == TEngine::MsSql && statementWord.match(code).hasMatch()) return QStringLiteral("Only a single query may run here.");
   // A WITH clause may also lead a statement that changes data (SQLite, MySQL 8).
   static const QRegularExpression change(QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE)\\b"),
                                          QRegularExpression::CaseInsensitiveOption);
   if (change.match(code).hasMatch()) return QStringLiteral("Only a query (SELECT or WITH) may run here.");
   return QString();
 }
+} // namespace
 
+QString ReadOnlyRefusal(const QString& statement, TEngine engine) {
+  const QString lexical = LexicalRefusal(statement, engine);
+  if (!lexical.isEmpty()) return lexical;
+  return CodeRefusal(SqlCodeOnly(statement, engine), engine);
+}
+
+QString ReadOnlyRefusal(const QString& statement, const QString& engine) {
+  const std::optional<TEngine> known = EngineOfTag(engine);
+  if (!known) return QStringLiteral("The statement was not run: the connection's engine \"%1\" is unknown.").arg(engine);
+  return ReadOnlyRefusal(statement, *known);
+}

@@ -1,67 +1,29 @@
 #include "foundation/sql/SqlParamScan.h"
 
+#include "foundation/sql/SqlLexer.h"
 #include "foundation/sql/SqlLiteral.h"
 
 namespace {
 bool IsNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
-
-// Skips a quoted run that starts at `i` (the opening quote); returns the index after it.
-qsizetype SkipQuoted(const QString& s, qsizetype i, QChar close, bool backslashEscapes) {
-  const qsizetype n = s.size();
-  ++i;
-  while (i < n) {
-    const QChar c = s.at(i);
-    if (backslashEscapes && c == QLatin1Char('\\')) {
-      i += 2;
-      continue;
-    }
-    if (c == close) {
-      if (i + 1 < n && s.at(i + 1) == close) {
-        i += 2;
-        continue;
-      }
-      return i + 1;
-    }
-    ++i;
-  }
-  return n;
-}
-
-qsizetype SkipToLineEnd(const QString& s, qsizetype i) {
-  while (i < s.size() && s.at(i) != QLatin1Char('\n') && s.at(i) != QLatin1Char('\r')) ++i;
-  return i;
-}
 } // namespace
 
 QVector<TSqlParamRef> FindSqlParams(const QString& text, const QString& engine) {
-  const bool mySql = engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0;
   QVector<TSqlParamRef> refs;
-  const qsizetype n = text.size();
-  qsizetype i = 0;
-  while (i < n) {
-    const QChar c = text.at(i);
-    const QChar next = i + 1 < n ? text.at(i + 1) : QChar();
-    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-      i = SkipQuoted(text, i, c, mySql);
-    } else if (c == QLatin1Char('`')) {
-      i = SkipQuoted(text, i, c, false);
-    } else if (c == QLatin1Char('[') && !mySql) {
-      i = SkipQuoted(text, i, QLatin1Char(']'), false);
-    } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
-      const qsizetype end = text.indexOf(QLatin1String("*/"), i + 2);
-      i = end < 0 ? n : end + 2;
-    } else if ((c == QLatin1Char('-') && next == QLatin1Char('-') &&
-                (!mySql || i + 2 >= n || text.at(i + 2).isSpace())) ||
-               (c == QLatin1Char('#') && mySql)) {  // "-- " or MySQL's "#" comment
-      i = SkipToLineEnd(text, i);
-    } else if (c == QLatin1Char(':') && IsNameStart(next) && (i == 0 || text.at(i - 1) != QLatin1Char(':'))) {
-      qsizetype j = i + 1;
-      while (j < n && IsNameChar(text.at(j))) ++j;
-      refs.push_back({i, j - i, text.mid(i + 1, j - i - 1)});
-      i = j;
-    } else {
-      ++i;
+  // Text tools without a known engine read the text as SQLite does.
+  for (const TSqlSpan& span : LexSql(text, EngineOfTag(engine).value_or(TEngine::Sqlite))) {
+    if (span.kind != TSqlSpanKind::Code) continue;
+    qsizetype i = span.begin;
+    while (i < span.end) {
+      const QChar next = i + 1 < span.end ? text.at(i + 1) : QChar();
+      if (text.at(i) == QLatin1Char(':') && IsNameStart(next) && (i == 0 || text.at(i - 1) != QLatin1Char(':'))) {
+        qsizetype j = i + 1;
+        while (j < span.end && IsNameChar(text.at(j))) ++j;
+        refs.push_back({i, j - i, text.mid(i + 1, j - i - 1)});
+        i = j;
+      } else {
+        ++i;
+      }
     }
   }
   return refs;
@@ -93,6 +55,8 @@ QString WriteSqlParams(const QString& text, const TSqlParams& params, const QStr
   return out;
 }
 
+// On the bytes themselves, by SQLite's rules (the lexer's SQLite table): the tail is read
+// only up to its first word, so a long script's statements do not each decode the rest.
 bool SqlTailIsEmpty(const char* p, const char* end) {
   while (p < end) {
     const char c = *p;

@@ -123,11 +123,13 @@ sqlite3* SqliteHandle(const QSqlDatabase& db) {
   return *static_cast<sqlite3* const*>(v.constData());
 }
 
-TBatchOutcome RunSqliteBatch(sqlite3* db, const QString& text, const TSqlParams& params, TSqlResult& result) {
-  return RunSqliteBatch(db, text.toUtf8(), params, result);
+TBatchOutcome RunSqliteBatch(sqlite3* db, const QString& text, const TSqlParams& params, TSqlResult& result,
+                             bool singleReadOnly) {
+  return RunSqliteBatch(db, text.toUtf8(), params, result, singleReadOnly);
 }
 
-TBatchOutcome RunSqliteBatch(sqlite3* db, const QByteArray& bytes, const TSqlParams& params, TSqlResult& result) {
+TBatchOutcome RunSqliteBatch(sqlite3* db, const QByteArray& bytes, const TSqlParams& params, TSqlResult& result,
+                             bool singleReadOnly) {
   // SQLite reads a statement text only up to its first NUL: what follows would never run
   // (and the split would not get past it), so such a text runs not at all.
   if (bytes.contains('\0'))
@@ -145,6 +147,10 @@ TBatchOutcome RunSqliteBatch(sqlite3* db, const QByteArray& bytes, const TSqlPar
     if (!st) continue;  // only blanks or comments
     Bind(st.get(), params);
     const bool last = SqlTailIsEmpty(p, end);
+    if (singleReadOnly && !last)
+      throw ESqlError(SqlLayerMessage(QStringLiteral("Only a single statement may run here; this text holds more than one.")));
+    if (singleReadOnly && sqlite3_stmt_readonly(st.get()) == 0)
+      throw ESqlError(SqlLayerMessage(QStringLiteral("Only a query that reads may run here; SQLite reads this statement as one that writes.")));
     const int cols = sqlite3_column_count(st.get());
     outcome = TBatchOutcome();
     if (last && cols > 0) {

@@ -2,6 +2,7 @@
 
 #include "foundation/log/TLog.h"
 #include "foundation/sql/DbCancel.h"
+#include "foundation/sql/MariaDbBatch.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqliteBatch.h"
 #include "foundation/sql/StatementWait.h"
@@ -9,6 +10,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <mysql.h>
 
 TDbConnection dbConnection;
 
@@ -154,6 +156,10 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   connected_ = false;
   sqliteHandle_ = nullptr;
   serverId_ = 0;
+  {
+    const std::lock_guard lock(versionMutex_);
+    serverVersion_.clear();
+  }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
 
@@ -190,10 +196,19 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   if (wanted.engine == QLatin1String("MYSQL")) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
+    if (MYSQL* handle = MariaDbHandle(db)) {
+      const std::lock_guard lock(versionMutex_);
+      serverVersion_ = QString::fromUtf8(mysql_get_server_info(handle));
+    }
     mysqlSocket_ = MySqlSocket(db);
   }
   connected_ = true;
   return true;
+}
+
+QString TDbConnection::ServerVersion() const {
+  const std::lock_guard lock(versionMutex_);
+  return serverVersion_;
 }
 
 void TDbConnection::Close() {
@@ -204,6 +219,10 @@ void TDbConnection::CloseHere() {
   connected_ = false;
   sqliteHandle_ = nullptr;
   serverId_ = 0;
+  {
+    const std::lock_guard lock(versionMutex_);
+    serverVersion_.clear();
+  }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
   if (!created_) return;

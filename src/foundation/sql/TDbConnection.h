@@ -81,6 +81,12 @@ public:
   QString ConnectionName() const { return connectionName_; }
   // The server's id of this connection (MySQL/MariaDB), 0 when unknown.
   qint64 ServerConnectionId() const { return serverId_.load(std::memory_order_relaxed); }
+  // The server's version text (MySQL/MariaDB: "10.11.6-MariaDB-..." or "8.0.36"), empty when unknown.
+  QString ServerVersion() const;
+  // While on, every batch on this connection must be one read-only query (see
+  // ISqlRunner::SetSingleReadOnlyQuery).
+  void SetSingleReadOnlyQuery(bool on) { singleReadOnly_ = on; }
+  bool SingleReadOnlyQuery() const { return singleReadOnly_.load(); }
 
 private:
   bool OpenHere(const TConnectionSettings& wanted, QString* error);
@@ -96,6 +102,9 @@ private:
   std::atomic<qint64> serverId_{0};
   std::atomic<quint64> firebirdHandle_{0};
   std::atomic<int> mysqlSocket_{-1};
+  std::atomic<bool> singleReadOnly_{false};
+  mutable std::mutex versionMutex_;
+  QString serverVersion_;
   std::mutex cancellerMutex_;
   std::thread canceller_;  // the short-lived connection that stops a MySQL statement
   TDbWorker worker_;  // last: its thread ends before the rest goes

@@ -31,6 +31,7 @@ public:
   void SetEngine(const QString& engine) { engine_ = engine; }
   qint64 LastInsertId() override { return lastInsertId; }
   int InTransaction() override { return inTransaction; }
+  QString ServerVersion() const override { return serverVersion; }
 
   // Replies are used in order; when none is queued the responder answers, and without a
   // responder an empty result set (no columns, no rows) is the answer.
@@ -47,6 +48,7 @@ public:
   QStringList statementsWithParams;
   qint64 lastInsertId = 0;
   int inTransaction = -1;  // what InTransaction answers
+  QString serverVersion;   // what ServerVersion answers
 
 protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;

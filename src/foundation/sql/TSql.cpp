@@ -2,6 +2,7 @@
 
 #include "foundation/sql/DbCancel.h"
 #include "foundation/sql/DriverBytesBatch.h"
+#include "foundation/sql/MariaDbBatch.h"
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
 #include "foundation/sql/SqliteTimeLimit.h"
@@ -23,16 +24,20 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
   TBatchOutcome outcome;
   const QString engine = Engine();
   const int limitMs = TimeLimitMs();
+  const bool singleReadOnly = SingleReadOnlyQuery();
   connection_->Run(text, [&] {
     const QSqlDatabase db = connection_->Database();
     if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
     if (engine == QLatin1String("SQLITE")) {
       if (sqlite3* handle = SqliteHandle(db)) {
         const TSqliteTimeLimit limit(handle, limitMs);
-        outcome = RunSqliteBatch(handle, text, params, result);
+        outcome = RunSqliteBatch(handle, text, params, result, singleReadOnly);
         return;
       }
     }
+    std::optional<TMariaDbOneStatement> oneStatement;
+    if (singleReadOnly && engine == QLatin1String("MYSQL"))
+      if (MYSQL* handle = MariaDbHandle(db)) oneStatement.emplace(handle);
     // MS SQL has no time limit of its own for a query: past the limit it is cancelled.
     std::optional<TWatchdog> limit;
     TDbTask* task = CurrentDbTask();

@@ -18,6 +18,10 @@ public:
   QString Engine() const override { return connection_->Engine(); }
   qint64 LastInsertId() override;
   int InTransaction() override;
+  QString ServerVersion() const override { return connection_->ServerVersion(); }
+  // On the connection: every runner of it keeps to one read-only query while it is on.
+  void SetSingleReadOnlyQuery(bool on) override { connection_->SetSingleReadOnlyQuery(on); }
+  bool SingleReadOnlyQuery() const override { return connection_->SingleReadOnlyQuery(); }
 
 protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;

@@ -74,6 +74,9 @@ public:
   void btnClearClick();
   // Puts `filter` into the filter editor and runs "execute" when it differs (going to a table).
   void SetFilterAndExecute(const QString& filter);
+  // The same for a condition from outside the user's typing: it is shown in the editor and
+  // runs only as one query, in a read-only session.
+  void SetOutsideFilterAndExecute(const QString& condition);
   // The assistant's repair: (table name, failing statement, error text) → a condition, or
   // empty for none. A proposed condition goes into the filter editor and runs read-only;
   // a reply that is not one query is refused with a message and never sent.
@@ -130,6 +133,8 @@ private:
   void applyDetailHeight();  // the detail panel's share of the splitter
   void showError(const QString& text);
   void loadRepaired(const QString& condition, const QString& oldFilter);
+  // Loads the grid through `statement` as a read-only query; a refusal or failure is shown.
+  void loadReadOnly(const QString& statement);
 
   TDb* db_ = nullptr;
   TTable* table_ = nullptr;

@@ -48,12 +48,22 @@ void TDataPage::btnExecuteClick() {
 // runs only as one query, in a read-only session.
 void TDataPage::loadRepaired(const QString& condition, const QString& oldFilter) {
   sqlData_->setText(RepairedFilterText(oldFilter, condition));
-  const QString statement = RepairedFilterSql(*db_, dataMaster_->TableName(), condition);
+  loadReadOnly(RepairedFilterSql(*db_, dataMaster_->TableName(), condition));
+}
+
+void TDataPage::loadReadOnly(const QString& statement) {
   const TReadOnlyRunResult result = RunReadOnly(*db_, sql, statement, [&](ISqlRunner&) {
     dataMaster_->AssigneDataToGrid(statement, QString(), std::nullopt, QString());
   });
   if (!result.refusal.isEmpty()) showError(result.refusal);
   else if (!result.error.isEmpty()) showError(result.error);
+}
+
+void TDataPage::SetOutsideFilterAndExecute(const QString& condition) {
+  if (db_ == nullptr || table_ == nullptr) return;
+  sqlData_->setText(condition);
+  loadReadOnly(FilterExecuteSql(*db_, dataMaster_->TableName(), condition));
+  DataGridClick();
 }
 
 void TDataPage::btnClearClick() {

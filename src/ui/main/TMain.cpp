@@ -221,9 +221,12 @@ void TMain::InstallPageHooks() {
     return dataPage_->dataMaster().GridVisible();
   };
   hooks_.applyDataFilter = [this](const QString& filter) { dataPage_->SetFilterAndExecute(filter); };
+  hooks_.applyOutsideFilter = [this](const QString& condition) { dataPage_->SetOutsideFilterAndExecute(condition); };
   hooks_.openQueryText = [this](const QString& text) { queryTabs_->CreateAndUseQuery(text); };
-  // "Run" of the assistant's code: its table's data through the code, else a new query tab.
-  ChatRunHooks().selectTable = [this](const QString& table, const QString& code) { SelectTable(table, code); };
+  // "Run" of the assistant's code: its table's data through the code's condition, else a new query tab.
+  ChatRunHooks().selectTable = [this](const QString& table, const QString& condition) {
+    SelectTableWithOutsideFilter(table, condition);
+  };
   ChatRunHooks().openQuery = [this](const QString& code) { hooks_.openQueryText(code); };
 }
 

@@ -86,6 +86,8 @@ public:
   void UpdateSqlDataHighlighterNames(const QString& table);
   // Goes to a table; `doQuery` may carry a data filter (" WHERE …" or " ORDER BY …").
   void SelectTable(const QString& TableName, const QString& doQuery = QString(), const QString& highlight = QString());
+  // Goes to the table and filters its data by a condition from outside the user's typing.
+  void SelectTableWithOutsideFilter(const QString& TableName, const QString& condition);
   // tbBack: the previous table of the history.
   void GoBack();
   void RefreshTables(bool ReloadWindow);
@@ -204,6 +206,10 @@ private:
   // A backups row: its files are shown in the file manager.
   void BackupsGridDblClick(int row);
   void UpdateBackButton();
+  // The selection steps of SelectTable before the data filter; false when there is no such table.
+  bool ShowTable(const QString& TableName, const QString& highlight);
+  // Hands `filter` to the data page unless its editor holds it already.
+  void ApplyDataFilter(const QString& filter);
   // pcTable's page changed: the triggers page loads the routine list it needs.
   void TablePageChanged();
   // pcMain's page changed: the "Functions" page loads the routines it shows.

@@ -18,6 +18,9 @@ struct TMainHooks {
   // when it differs from the editor's text (`dataFilter`, when given, is that text).
   std::function<void(const QString& filter)> applyDataFilter;
   std::function<QString()> dataFilter;
+  // The same for a condition from outside the user's typing (the assistant's code): it runs
+  // as one read-only query.
+  std::function<void(const QString& condition)> applyOutsideFilter;
   // Opens a text as a new query tab.
   std::function<void(const QString& text)> openQueryText;
   // "After start program: run auto backup".

@@ -155,12 +155,12 @@ void TMain::TablesGridClick() {
   }
 }
 
-void TMain::SelectTable(const QString& TableName, const QString& doQuery, const QString& highlight) {
+bool TMain::ShowTable(const QString& TableName, const QString& highlight) {
   pcMain_->setCurrentWidget(tablesPage_);
-  if (TableName.isEmpty()) return;
+  if (TableName.isEmpty()) return false;
   tablesPage_->SearchBox()->clear();
   const int row = tablesPage_->RowOfName(TableName);
-  if (row < 0) return;
+  if (row < 0) return false;
   TStringGrid& grid = tablesPage_->Grid();
   if (!grid.RowVisible(row)) grid.SetRowHeight(row, grid.DefaultRowHeight());
   // The grid's row change runs the table selection; the current row's table is selected and
@@ -172,10 +172,29 @@ void TMain::SelectTable(const QString& TableName, const QString& doQuery, const 
     editor->setSearchText(highlight, true);
     editor->GoTohighLightWord();
   }
-  const QString filter = FilterOfQuery(doQuery);
+  return true;
+}
+
+void TMain::ApplyDataFilter(const QString& filter) {
   if (!hooks_.applyDataFilter) return;
   if (hooks_.dataFilter && hooks_.dataFilter() == filter) return;
   hooks_.applyDataFilter(filter);
+}
+
+void TMain::SelectTable(const QString& TableName, const QString& doQuery, const QString& highlight) {
+  if (!ShowTable(TableName, highlight)) return;
+  const TDb* db = GetSelectedDb();
+  const std::optional<TEngine> engine = db ? EngineOfTag(db->Engine()) : std::nullopt;
+  ApplyDataFilter(engine ? FilterOfQuery(doQuery, *engine) : QString());
+}
+
+void TMain::SelectTableWithOutsideFilter(const QString& TableName, const QString& condition) {
+  if (!ShowTable(TableName, QString())) return;
+  if (condition.trimmed().isEmpty() || !hooks_.applyOutsideFilter) {
+    ApplyDataFilter(QString());
+    return;
+  }
+  hooks_.applyOutsideFilter(condition);
 }
 
 void TMain::UpdateSqlDataHighlighterNames(const QString& table) {

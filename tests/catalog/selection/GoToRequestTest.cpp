@@ -44,5 +44,5 @@ TEST(GoToRequestTest, TheFilterIsWhatFollowsWhereElseTheOrdering) {
       {"SELECT * FROM t", ""},
       {"SELECT * FROM wherever", ""},
   };
-  for (const auto& [query, filter] : cases) EXPECT_EQ(FilterOfQuery(QString::fromUtf8(query)), QString::fromUtf8(filter)) << query;
+  for (const auto& [query, filter] : cases) EXPECT_EQ(FilterOfQuery(QString::fromUtf8(query), TEngine::Sqlite), QString::fromUtf8(filter)) << query;
 }

@@ -34,7 +34,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SQLITE", "  /* why */ select * from t;  ", true},  // one trailing ";" is no batch
         RefusalCase{"MYSQL", "WITH x AS (SELECT 1) SELECT * FROM x", true},
         RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 'x; DROP TABLE t'", true},  // ";" inside a literal
-        RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 'it\\'s; into'", true},   // backslash-escaped quote
+        RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 'it''s; into'", true},      // doubled quote
+        RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 'it\\'s; into'", false},  // reads otherwise under NO_BACKSLASH_ESCAPES
+        RefusalCase{"MYSQL", "SELECT * FROM t WHERE a LIKE 'x\\_y\\\\'", true},  // a backslash before no quote reads alike
         RefusalCase{"SQLITE", "SELECT * FROM t WHERE a = 1; DROP TABLE t", false},
         RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 1; DELETE FROM t", false},
         RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 1--1; DROP TABLE t", false},  // "--" without a blank is no comment
@@ -47,7 +49,25 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MSSQL", "SELECT * FROM [t] WHERE [drop] = 'exec'", true},
         RefusalCase{"SQLITE", "WITH x AS (SELECT 1) DELETE FROM t", false},  // a WITH that changes data
         RefusalCase{"MYSQL", "with x as (select 1) update t set a = 1", false},
-        RefusalCase{"SQLITE", "SELECT last_update, \"delete\", 'insert' FROM t -- update", true}));
+        RefusalCase{"SQLITE", "SELECT last_update, \"delete\", 'insert' FROM t -- update", true},
+        // Read by each engine's own rules: what hides in a comment or a literal for one
+        // engine is code for another.
+        RefusalCase{"MYSQL", "SELECT 1 --\t'\n, LOAD_FILE('/etc/hostname') AS f -- '", false},
+        RefusalCase{"MYSQL", "SELECT 1 --\x01 '\n, LOAD_FILE('/etc/hostname') AS f -- '", false},
+        RefusalCase{"MYSQL", "SELECT 1 # '\n, LOAD_FILE('/etc/hostname') -- '", false},
+        RefusalCase{"MYSQL", "SELECT 1 /*M! , LOAD_FILE('/etc/hostname') */", false},
+        RefusalCase{"MSSQL", "SELECT 1 /* /* */ ' */ DELETE FROM orders COMMIT -- '", false},
+        RefusalCase{"MSSQL", "SELECT 1 /* /* */ */ FROM t", true},
+        RefusalCase{"SQLITE", "SELECT 1 /* never closed", false},
+        RefusalCase{"SQLITE", "SELECT 1 -- a\rDELETE FROM t", false},  // a lone carriage return
+        RefusalCase{"SQLITE", "SELECT 1 -- a\r\nFROM t", true},
+        RefusalCase{"MYSQL", "SELECT * FROM orders /* WHERE 1=1) AS t; DELETE FROM orders; -- */ WHERE id = 1", true},
+        RefusalCase{"SQLITE", "SELECT * FROM t WHERE 1 = 1 COMMIT", false},
+        RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 1 ROLLBACK", false},
+        RefusalCase{"MYSQL", "SELECT 1 SET TRANSACTION READ WRITE", false},
+        RefusalCase{"MYSQL", "SELECT * FROM t LIMIT 1 OUTFILE", false},
+        RefusalCase{"IB", "SELECT q'{;DELETE}' FROM rdb$database", true},
+        RefusalCase{"PG", "SELECT 1", false}));  // an engine the check does not know
 
 struct FunctionCase {
   const char* name;
@@ -217,5 +237,73 @@ TEST_F(TMariaDbTest, ReadOnlyScopeBlocksChanges) {
   Exec(QStringLiteral("CREATE TABLE t (a INT) ENGINE=InnoDB"));
   Exec(QStringLiteral("INSERT INTO t VALUES (1)"));
   CheckScope(connection_, runner_, [this](const QString& s) { return Scalar(s); });
+}
+} // namespace
+
+namespace {
+TEST(QueryTimeLimit, MySqlServersGetTheHintAfterTheStatementsOwnSelect) {
+  const QString mySql = QStringLiteral("8.0.36");
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT * FROM t"), QStringLiteral("MYSQL"), 30000, mySql),
+            QStringLiteral("SELECT /*+ MAX_EXECUTION_TIME(30000) */ * FROM t"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("WITH x AS (SELECT 1) select * FROM x"), QStringLiteral("MYSQL"), 1500, mySql),
+            QStringLiteral("WITH x AS (SELECT 1) select /*+ MAX_EXECUTION_TIME(1500) */ * FROM x"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 'SELECT'"), QStringLiteral("MYSQL"), 10, mySql),
+            QStringLiteral("SELECT /*+ MAX_EXECUTION_TIME(10) */ 'SELECT'"));
+  // MariaDB, also behind a replication prefix, and a server not yet asked keep MariaDB's form.
+  for (const QString& version : {QStringLiteral("10.11.6-MariaDB-0+deb12u1"), QStringLiteral("5.5.5-10.6.12-MariaDB"), QString()})
+    EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 30000, version),
+              QStringLiteral("SET STATEMENT max_statement_time=30 FOR SELECT 1"));
+}
+
+TEST(QueryTimeLimit, TheRunnerSendsTheFormOfItsServer) {
+  TRecordingSqlRunner runner(QStringLiteral("MYSQL"));
+  runner.serverVersion = QStringLiteral("8.4.0");
+  const TQueryTimeLimit limit(runner, 2000);
+  runner.QueueRows({QStringLiteral("a")}, {});
+  runner.SetText(QStringLiteral("SELECT a FROM t"));
+  runner.Open();
+  EXPECT_EQ(runner.statements, QStringList{QStringLiteral("SELECT /*+ MAX_EXECUTION_TIME(2000) */ a FROM t")});
+}
+
+// With the check passed by, the engine itself still takes one read-only query only.
+void CheckOneQueryOnly(TDbConnection& connection, TSql& runner, const std::function<QString(const QString&)>& scalar) {
+  TSql control(connection);
+  {
+    TReadOnlyScope scope(control);
+    EXPECT_TRUE(runner.SingleReadOnlyQuery());
+    runner.SetText(QStringLiteral("SELECT 1; DELETE FROM t"));
+    EXPECT_THROW(runner.Open(), ESqlError);
+    runner.SetText(QStringLiteral("SELECT count(*) FROM t;  -- done"));
+    runner.Open();
+    EXPECT_EQ(runner.Fields(0).AsInteger(), 1);
+  }
+  EXPECT_FALSE(runner.SingleReadOnlyQuery());
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+  // Outside the session a batch runs whole again.
+  runner.SetText(QStringLiteral("INSERT INTO t VALUES (5); INSERT INTO t VALUES (6)"));
+  runner.ExecSQL();
+  EXPECT_EQ(scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("3"));
+}
+
+TEST_F(TSqliteTest, ReadOnlySessionRunsOneReadingStatementOnly) {
+  Exec(QStringLiteral("CREATE TABLE t (a INTEGER)"));
+  Exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+  CheckOneQueryOnly(connection_, runner_, [this](const QString& s) { return Scalar(s); });
+  TSql control(connection_);
+  const TReadOnlyScope scope(control);
+  runner_.SetText(QStringLiteral("CREATE TEMP TABLE x (a)"));  // refused before it runs
+  try {
+    runner_.ExecSQL();
+    ADD_FAILURE() << "a writing statement ran";
+  } catch (const ESqlError& e) {
+    EXPECT_TRUE(e.Message().contains(QStringLiteral("writes"))) << e.Message().toStdString();
+  }
+}
+
+TEST_F(TMariaDbTest, ReadOnlySessionTakesNoSecondStatement) {
+  KESTREL_CONNECT_MARIADB();
+  Exec(QStringLiteral("CREATE TABLE t (a INT) ENGINE=MyISAM"));  // no transaction would undo a change
+  Exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+  CheckOneQueryOnly(connection_, runner_, [this](const QString& s) { return Scalar(s); });
 }
 } // namespace

@@ -151,6 +151,29 @@ TEST_F(TMainOptionsTest, RunShowsTheTableThroughTheCodeOrOpensAQueryTab) {
   EXPECT_GT(rows, 0);
 }
 
+// Code whose comment hides another statement from a plain reading: it does not reach the data
+// view as a filter, and nothing is deleted.
+TEST_F(TMainOptionsTest, RunHandsOverOnlyTheConditionOfAPlainQuery) {
+  TDb* db = main->GetSelectedDb();
+  const qlonglong rows = OrderRows();
+  ASSERT_GT(rows, 1);
+  const QString hidden =
+      QStringLiteral("SELECT * FROM orders /* WHERE 1=1) AS t; DELETE FROM orders; -- */ WHERE id = 1");
+  RunChatCode(hidden, db);
+  EXPECT_TRUE(QueryTexts().contains(hidden));
+  EXPECT_EQ(OrderRows(), rows);
+
+  main->SelectTable(QStringLiteral("products"));
+  RunChatCode(QStringLiteral("SELECT * FROM \"orders\" WHERE id IN (2, 3);"), db);
+  EXPECT_EQ(main->TablesPage()->CurrentName(), QStringLiteral("orders"));
+  EXPECT_EQ(Ids(), (QList<qlonglong>{3, 2}));
+  EXPECT_EQ(main->findChild<TsqlMemo2*>(QStringLiteral("SqlData"))->text(), QStringLiteral("id IN (2, 3)"));
+
+  // A condition from outside runs as one read-only query: a second statement is refused.
+  main->SelectTableWithOutsideFilter(QStringLiteral("orders"), QStringLiteral("id = 1; DELETE FROM orders"));
+  EXPECT_EQ(OrderRows(), rows);
+}
+
 TEST_F(TMainOptionsTest, TheFilterHintNamesTheTableAndTheLanguage) {
   auto* filter = main->findChild<TsqlMemo2*>(QStringLiteral("SqlData"));
   ASSERT_NE(filter, nullptr);

@@ -1,0 +1,181 @@
+#include "foundation/sql/SqlLexer.h"
+
+namespace {
+// The lexical rules of one engine.
+struct TLexRules {
+  bool hashComments;        // "#" starts a comment to the line's end
+  bool dashNeedsBlank;      // "--" starts a comment only before a blank, a control character or the end
+  bool nestedComments;      // "/* /* */ */" is one comment
+  bool executableComments;  // "/*!" and "/*M!" hold code
+  bool backslashEscapes;    // "\" escapes the next character in '...' (and "..." when it is a literal)
+  bool doubleQuoteLiteral;  // "..." is a string literal (unless ANSI_QUOTES)
+  bool backtickNames;       // `...`
+  bool bracketNames;        // [...]
+  bool bracketDoubling;     // "]]" stands for "]" inside [...]; otherwise the first "]" ends it
+  bool qStrings;            // q'{...}' with a delimiter of one's choice
+};
+
+constexpr TLexRules RulesOf(TEngine engine) {
+  switch (engine) {
+    case TEngine::MySql:
+      return {true, true, false, true, true, true, true, false, false, false};
+    case TEngine::MsSql:
+      return {false, false, true, false, false, false, false, true, true, false};
+    case TEngine::Sqlite:
+      return {false, false, false, false, false, false, true, true, false, false};
+    case TEngine::Firebird:
+      return {false, false, false, false, false, false, false, false, false, true};
+  }
+  return {};
+}
+
+// MySQL's own test for the character after "--": a blank or a control character.
+bool MySqlBlankOrControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u == ' ' || u < 0x20 || u == 0x7F;
+}
+
+bool NameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
+
+QChar ClosingOf(QChar open) {
+  switch (open.unicode()) {
+    case '(': return QLatin1Char(')');
+    case '[': return QLatin1Char(']');
+    case '{': return QLatin1Char('}');
+    case '<': return QLatin1Char('>');
+    default: return open;
+  }
+}
+} // namespace
+
+TSqlLexer::TSqlLexer(QStringView text, TEngine engine, TSqlLexModes modes) : text_(text), engine_(engine), modes_(modes) {}
+
+TSqlSpan TSqlLexer::SpanAt(qsizetype i) {
+  const TLexRules rules = RulesOf(engine_);
+  const QChar c = text_.at(i);
+  const QChar next = At(i + 1);
+  const bool backslashes = rules.backslashEscapes && modes_.backslashEscapes;
+  if (c == QLatin1Char('\'')) return Quoted(i, c, TSqlSpanKind::Literal, backslashes, true);
+  if (c == QLatin1Char('"')) {
+    if (rules.doubleQuoteLiteral && !modes_.ansiQuotes) return Quoted(i, c, TSqlSpanKind::Literal, backslashes, true);
+    return Quoted(i, c, TSqlSpanKind::Name, false, true);
+  }
+  if (c == QLatin1Char('`') && rules.backtickNames) return Quoted(i, c, TSqlSpanKind::Name, false, true);
+  if (c == QLatin1Char('[') && rules.bracketNames)
+    return Quoted(i, QLatin1Char(']'), TSqlSpanKind::Name, false, rules.bracketDoubling);
+  if (rules.qStrings && (c == QLatin1Char('q') || c == QLatin1Char('Q')) && next == QLatin1Char('\'') &&
+      (i == 0 || !NameChar(text_.at(i - 1))))
+    return AlternativeQuote(i);
+  if ((c == QLatin1Char('#') && rules.hashComments) || DashCommentAt(i)) return LineComment(i);
+  if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+    const QChar third = At(i + 2);
+    const bool mariaDbMark = third == QLatin1Char('M') && At(i + 3) == QLatin1Char('!');
+    if (rules.executableComments && (third == QLatin1Char('!') || mariaDbMark)) {
+      qsizetype end = i + (mariaDbMark ? 4 : 3);
+      while (end < text_.size() && text_.at(end).isDigit()) ++end;
+      inExecutable_ = true;
+      return {TSqlSpanKind::ExecutableComment, i, end, true};
+    }
+    return BlockComment(i);
+  }
+  if (inExecutable_ && c == QLatin1Char('*') && next == QLatin1Char('/')) {
+    inExecutable_ = false;
+    return {TSqlSpanKind::ExecutableComment, i, i + 2, true};
+  }
+  return {TSqlSpanKind::Code, i, i + 1, true};
+}
+
+TSqlSpan TSqlLexer::Quoted(qsizetype i, QChar close, TSqlSpanKind kind, bool backslashes, bool doubling) const {
+  const qsizetype n = text_.size();
+  qsizetype k = i + 1;
+  while (k < n) {
+    const QChar c = text_.at(k);
+    if (backslashes && c == QLatin1Char('\\')) {
+      k += 2;
+      continue;
+    }
+    if (c == close) {
+      if (doubling && k + 1 < n && text_.at(k + 1) == close) {
+        k += 2;
+        continue;
+      }
+      return {kind, i, k + 1, true};
+    }
+    ++k;
+  }
+  return {kind, i, n, false};
+}
+
+bool TSqlLexer::DashCommentAt(qsizetype i) const {
+  if (text_.at(i) != QLatin1Char('-') || At(i + 1) != QLatin1Char('-')) return false;
+  if (!RulesOf(engine_).dashNeedsBlank) return true;
+  return i + 2 >= text_.size() || MySqlBlankOrControl(text_.at(i + 2));
+}
+
+// Every engine ends a line comment at a line feed only; a carriage return before it is the
+// line's break, not the comment's text.
+TSqlSpan TSqlLexer::LineComment(qsizetype i) const {
+  const qsizetype lf = text_.indexOf(QLatin1Char('\n'), i);
+  if (lf < 0) return {TSqlSpanKind::Comment, i, text_.size(), true};
+  const qsizetype end = lf > i && text_.at(lf - 1) == QLatin1Char('\r') ? lf - 1 : lf;
+  return {TSqlSpanKind::Comment, i, end, true};
+}
+
+TSqlSpan TSqlLexer::BlockComment(qsizetype i) const {
+  const bool nested = RulesOf(engine_).nestedComments;
+  const qsizetype n = text_.size();
+  int depth = 1;
+  qsizetype k = i + 2;
+  while (k < n) {
+    if (text_.at(k) == QLatin1Char('*') && At(k + 1) == QLatin1Char('/')) {
+      k += 2;
+      if (--depth == 0) return {TSqlSpanKind::Comment, i, k, true};
+    } else if (nested && text_.at(k) == QLatin1Char('/') && At(k + 1) == QLatin1Char('*')) {
+      k += 2;
+      ++depth;
+    } else {
+      ++k;
+    }
+  }
+  return {TSqlSpanKind::Comment, i, n, false};
+}
+
+// Firebird's q'<open>...<close>': the text between the delimiters is taken as it stands.
+TSqlSpan TSqlLexer::AlternativeQuote(qsizetype i) const {
+  const qsizetype n = text_.size();
+  if (i + 2 >= n) return {TSqlSpanKind::Literal, i, n, false};
+  const QChar close = ClosingOf(text_.at(i + 2));
+  for (qsizetype k = i + 3; k + 1 < n; ++k)
+    if (text_.at(k) == close && text_.at(k + 1) == QLatin1Char('\'')) return {TSqlSpanKind::Literal, i, k + 2, true};
+  return {TSqlSpanKind::Literal, i, n, false};
+}
+
+QList<TSqlSpan> LexSql(QStringView text, TEngine engine, TSqlLexModes modes) {
+  QList<TSqlSpan> spans;
+  TSqlLexer lexer(text, engine, modes);
+  qsizetype i = 0;
+  while (i < text.size()) {
+    const TSqlSpan span = lexer.SpanAt(i);
+    if (span.kind == TSqlSpanKind::Code && !spans.isEmpty() && spans.back().kind == TSqlSpanKind::Code)
+      spans.back().end = span.end;
+    else
+      spans.append(span);
+    i = span.end;
+  }
+  return spans;
+}
+
+QString SqlCodeOnly(QStringView text, TEngine engine, TSqlLexModes modes) {
+  QString code;
+  code.reserve(text.size());
+  for (const TSqlSpan& span : LexSql(text, engine, modes)) {
+    switch (span.kind) {
+      case TSqlSpanKind::Code: code += text.mid(span.begin, span.end - span.begin); break;
+      case TSqlSpanKind::ExecutableComment:
+      case TSqlSpanKind::Literal:
+      case TSqlSpanKind::Name:
+      case TSqlSpanKind::Comment: code += QLatin1Char(' '); break;
+    }
+  }
+  return code;
+}
