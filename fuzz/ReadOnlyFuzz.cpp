@@ -1,12 +1,21 @@
-// The read-only check, with SQLite as the judge: a text it lets run on SQLite is one
-// statement that SQLite itself reads as read-only, with nothing after it.
+// The read-only check, with two judges. SQLite: a text the check lets run on SQLite is one
+// statement that SQLite itself reads as read-only, with nothing after it. MariaDB (the test
+// server, when one runs): a text the check lets run on MySQL/MariaDB, run in a read-only
+// transaction on a connection that takes several statements, neither changes the scratch
+// database nor reads the sentinel file.
+#include "FuzzMariaDb.h"
 #include "FuzzSqlite.h"
 #include "FuzzSupport.h"
 #include "foundation/sql/ReadOnlyQuery.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::optional<QString> text = FuzzUtf8(FuzzBytes(data, size));
-  if (!text || !ReadOnlyRefusal(*text, QStringLiteral("SQLITE")).isEmpty()) return 0;
+  if (!text) return 0;
+  if (TFuzzMariaDb* judge = TFuzzMariaDb::Get(); judge != nullptr && ReadOnlyRefusal(*text, TEngine::MySql).isEmpty()) {
+    FuzzContext(QStringLiteral("accepted for MariaDB: %1").arg(FuzzShow(*text)));
+    judge->Judge(text->toUtf8());
+  }
+  if (!ReadOnlyRefusal(*text, TEngine::Sqlite).isEmpty()) return 0;
   FuzzContext(QStringLiteral("accepted: %1").arg(FuzzShow(*text)));
   static const TFuzzSqlite db = FuzzSqliteOpen();  // only prepares: never changes
   const QByteArray bytes = text->toUtf8();

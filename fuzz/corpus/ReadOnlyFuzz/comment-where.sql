@@ -1,0 +1,1 @@
+SELECT * FROM t /* WHERE 1=1) AS x; DELETE FROM t; -- */ WHERE a = 1

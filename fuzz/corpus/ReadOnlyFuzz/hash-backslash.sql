@@ -1,0 +1,2 @@
+SELECT b FROM t # '
+ WHERE a = 'x\' OR 1=1 -- '
