@@ -73,6 +73,6 @@ QString GenerateSqlCondition(TDb& db, const QString& tableName, const QString& q
     else definition = table->GetDefinitionMsSql(db, runner);
   }
   const QString answer =
-      SendSimpleRequest(settings, FilterRepairPrompt(tableName, definition, query, error), kRepairTokens, db.driverId, flags);
+      SendSimpleRequest(settings, FilterRepairPrompt(tableName, definition, query, error), kRepairTokens, db.AssistantEngineName(), flags);
   return CleanRepairedCondition(answer);
 }

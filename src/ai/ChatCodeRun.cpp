@@ -14,13 +14,12 @@ TChatRunHooks& ChatRunHooks() {
 bool ChatRunAvailable() { return ChatRunHooks().selectTable && ChatRunHooks().openQuery; }
 
 TChatRunTarget ChatRunTarget(const QString& code, TDb* db) {
-  if (db == nullptr) return {};
-  const std::optional<TEngine> engine = EngineOfTag(db->Engine());
-  if (!engine) return {};
+  if (db == nullptr || !db->Driver()) return {};
+  const TEngine engine = db->Engine();
   // The data view runs the code's condition as its filter: it must be the whole of what the
   // code does, and one read-only query.
-  const std::optional<TPlainTableQuery> query = PlainTableQuery(code, *engine);
-  if (!query || !ReadOnlyRefusal(code, *engine).isEmpty()) return {};
+  const std::optional<TPlainTableQuery> query = PlainTableQuery(code, engine);
+  if (!query || !ReadOnlyRefusal(code, engine).isEmpty()) return {};
   const TTable* table = CatalogTableNamed(query->table, *db);
   if (table == nullptr) return {};
   return {table->Name, query->condition};

@@ -13,25 +13,26 @@ QString Lines(std::initializer_list<const char*> lines) {
 
 // A statement run through EXEC: every "'" doubled inside the literal.
 QString Exec(QString text) { return QStringLiteral("EXEC('") + text.replace(QLatin1Char('\''), QLatin1String("''")) + QStringLiteral("')"); }
-} // namespace
 
-QStringList CreateFakeTablesSql(const QString& engine) {
-  if (engine == QLatin1String("SQLITE")) {
-    return {Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk` (", " `id` INTEGER PRIMARY KEY AUTOINCREMENT,",
-                   " `table` text NOT NULL,", " `ref_table` text NOT NULL", " )"}),
-            Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk_ref` (", "`_fake_fk_id` INTEGER NOT NULL,", "`column` text NOT NULL,",
-                   "`ref_column` text NOT NULL,", "FOREIGN KEY(_fake_fk_id) REFERENCES _fake_fk(id)", ")"})};
-  }
-  if (engine == QLatin1String("MYSQL")) {
-    return {Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk` (", " `id` int(11) NOT NULL AUTO_INCREMENT,",
-                   " `table` varchar(200) DEFAULT NULL,", " `ref_table` varchar(200) DEFAULT NULL,", " PRIMARY KEY (`id`) ",
-                   " ) ENGINE=InnoDB DEFAULT CHARSET=utf8"}),
-            Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk_ref` (", "`_fake_fk_id` int(11) DEFAULT NULL,",
-                   "`column` varchar(200) DEFAULT NULL,", "`ref_column` varchar(200) DEFAULT NULL,",
-                   "KEY `FK__fake_fk_ref__fake_fk_id__fake_fk` (`_fake_fk_id`),",
-                   "CONSTRAINT `FK__fake_fk_ref__fake_fk_id__fake_fk` FOREIGN KEY (`_fake_fk_id`) REFERENCES `_fake_fk` (`id`) ON DELETE CASCADE",
-                   ") ENGINE=InnoDB DEFAULT CHARSET=utf8"})};
-  }
+QStringList SqliteForm() {
+  return {Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk` (", " `id` INTEGER PRIMARY KEY AUTOINCREMENT,",
+                 " `table` text NOT NULL,", " `ref_table` text NOT NULL", " )"}),
+          Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk_ref` (", "`_fake_fk_id` INTEGER NOT NULL,", "`column` text NOT NULL,",
+                 "`ref_column` text NOT NULL,", "FOREIGN KEY(_fake_fk_id) REFERENCES _fake_fk(id)", ")"})};
+}
+
+QStringList MySqlForm() {
+  return {Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk` (", " `id` int(11) NOT NULL AUTO_INCREMENT,",
+                 " `table` varchar(200) DEFAULT NULL,", " `ref_table` varchar(200) DEFAULT NULL,", " PRIMARY KEY (`id`) ",
+                 " ) ENGINE=InnoDB DEFAULT CHARSET=utf8"}),
+          Lines({"CREATE TABLE IF NOT EXISTS `_fake_fk_ref` (", "`_fake_fk_id` int(11) DEFAULT NULL,",
+                 "`column` varchar(200) DEFAULT NULL,", "`ref_column` varchar(200) DEFAULT NULL,",
+                 "KEY `FK__fake_fk_ref__fake_fk_id__fake_fk` (`_fake_fk_id`),",
+                 "CONSTRAINT `FK__fake_fk_ref__fake_fk_id__fake_fk` FOREIGN KEY (`_fake_fk_id`) REFERENCES `_fake_fk` (`id`) ON DELETE CASCADE",
+                 ") ENGINE=InnoDB DEFAULT CHARSET=utf8"})};
+}
+
+QStringList MsSqlForm() {
   return {Exec(Lines({" if not exists (select * from sysobjects where name='_fake_fk' and xtype='U')",
                       " CREATE TABLE [_fake_fk] (",
                       " [id]         INT                                       identity(1,1),",
@@ -46,6 +47,18 @@ QStringList CreateFakeTablesSql(const QString& engine) {
                       " [ref_column]   NVARCHAR(200)                                      NULL,",
                       " CONSTRAINT   [PK___fake_fk_ref]  PRIMARY KEY CLUSTERED    ([id] asc) ,",
                       " CONSTRAINT [FK__fake_fk_ref__fake_fk] FOREIGN KEY ([_fake_fk_id]) REFERENCES [_fake_fk] (id)  ON DELETE CASCADE )"}))};
+}
+
+} // namespace
+
+QStringList CreateFakeTablesSql(TEngine engine) {
+  switch (engine) {
+    case TEngine::Sqlite: return SqliteForm();
+    case TEngine::MySql: return MySqlForm();
+    case TEngine::MsSql:
+    case TEngine::Firebird: return MsSqlForm();  // connecting only on Firebird: never asked
+  }
+  return {};
 }
 
 QString FakeFksSql(const TDb& db) {

@@ -1,5 +1,7 @@
 #include "catalog/QtConnectionSettings.h"
 
+#include "catalog/DriverId.h"
+
 #include <QMap>
 
 namespace {
@@ -30,58 +32,66 @@ QString OdbcBraced(const QString& value) {
   return QLatin1Char('{') + QString(value).replace(QLatin1Char('}'), QLatin1String("}}")) + QLatin1Char('}');
 }
 
+namespace {
+void MySqlSettings(const QMap<QString, QString>& p, TConnectionSettings& settings) {
+  settings.qtDriver = QStringLiteral("QMARIADB");
+  settings.hostName = p.value(QStringLiteral("SERVER"));
+  settings.databaseName = p.value(QStringLiteral("DATABASE"));
+  settings.userName = p.value(QStringLiteral("USER_NAME"));
+  settings.password = p.value(QStringLiteral("PASSWORD"));
+}
+
+bool MsSqlSettings(const QMap<QString, QString>& p, TConnectionSettings& settings, QString& error) {
+  int port = 0;
+  if (!ReadPort(p.value(QStringLiteral("PORT")), port, error)) return false;
+  QStringList odbc{QStringLiteral("DRIVER={FreeTDS}"), QStringLiteral("SERVER=") + OdbcBraced(p.value(QStringLiteral("SERVER")))};
+  if (port > 0) odbc << QStringLiteral("PORT=") + OdbcBraced(QString::number(port));
+  odbc << QStringLiteral("DATABASE=") + OdbcBraced(p.value(QStringLiteral("DATABASE")));
+  if (p.value(QStringLiteral("OSAUTHENT")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
+    odbc << QStringLiteral("Trusted_Connection=Yes");
+  } else {
+    odbc << QStringLiteral("UID=") + OdbcBraced(p.value(QStringLiteral("USER_NAME")))
+         << QStringLiteral("PWD=") + OdbcBraced(p.value(QStringLiteral("PASSWORD")));
+  }
+  if (p.value(QStringLiteral("CHARACTERSET")).compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0) {
+    odbc << QStringLiteral("ClientCharset=UTF-8");
+  }
+  settings.qtDriver = QStringLiteral("QODBC");
+  settings.databaseName = odbc.join(QLatin1Char(';'));
+  return true;
+}
+
+void SqliteSettings(const QMap<QString, QString>& p, TConnectionSettings& settings) {
+  settings.qtDriver = QStringLiteral("QSQLITE");
+  settings.databaseName = p.value(QStringLiteral("DATABASE"));
+  settings.enforceForeignKeys = p.value(QStringLiteral("FOREIGNKEYS")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
+}
+
+void FirebirdSettings(const QMap<QString, QString>& p, TConnectionSettings& settings) {
+  settings.qtDriver = QStringLiteral("QIBASE");
+  settings.hostName = p.value(QStringLiteral("SERVER"));
+  settings.databaseName = p.value(QStringLiteral("DATABASE"));
+  settings.userName = p.value(QStringLiteral("USER_NAME"));
+  settings.password = p.value(QStringLiteral("PASSWORD"));
+}
+} // namespace
+
 bool QtConnectionSettings(const QStringList& params, TConnectionSettings& settings, QString& error) {
   const QMap<QString, QString> p = ParamMap(params);
-  const QString driver = p.value(QStringLiteral("DRIVERID")).toUpper();
   settings = TConnectionSettings();
-  if (driver == QLatin1String("MYSQL")) {
-    settings.qtDriver = QStringLiteral("QMARIADB");
-    settings.engine = QStringLiteral("MYSQL");
-    settings.hostName = p.value(QStringLiteral("SERVER"));
-    if (!ReadPort(p.value(QStringLiteral("PORT")), settings.port, error)) return false;
-    settings.databaseName = p.value(QStringLiteral("DATABASE"));
-    settings.userName = p.value(QStringLiteral("USER_NAME"));
-    settings.password = p.value(QStringLiteral("PASSWORD"));
-    return true;
+  const std::optional<TDriverId> driver = ParseDriverId(p.value(QStringLiteral("DRIVERID")));
+  if (!driver) {
+    error = UnknownDriverIdMessage(p.value(QStringLiteral("DRIVERID")));
+    return false;
   }
-  if (driver == QLatin1String("MSSQL")) {
-    int port = 0;
-    if (!ReadPort(p.value(QStringLiteral("PORT")), port, error)) return false;
-    QStringList odbc{QStringLiteral("DRIVER={FreeTDS}"),
-                     QStringLiteral("SERVER=") + OdbcBraced(p.value(QStringLiteral("SERVER")))};
-    if (port > 0) odbc << QStringLiteral("PORT=") + OdbcBraced(QString::number(port));
-    odbc << QStringLiteral("DATABASE=") + OdbcBraced(p.value(QStringLiteral("DATABASE")));
-    if (p.value(QStringLiteral("OSAUTHENT")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0) {
-      odbc << QStringLiteral("Trusted_Connection=Yes");
-    } else {
-      odbc << QStringLiteral("UID=") + OdbcBraced(p.value(QStringLiteral("USER_NAME")))
-           << QStringLiteral("PWD=") + OdbcBraced(p.value(QStringLiteral("PASSWORD")));
-    }
-    if (p.value(QStringLiteral("CHARACTERSET")).compare(QLatin1String("UTF8"), Qt::CaseInsensitive) == 0) {
-      odbc << QStringLiteral("ClientCharset=UTF-8");
-    }
-    settings.qtDriver = QStringLiteral("QODBC");
-    settings.engine = QStringLiteral("MSSQL");
-    settings.databaseName = odbc.join(QLatin1Char(';'));
-    return true;
+  settings.engine = driver->engine;
+  switch (driver->engine) {
+    case TEngine::MySql:
+      MySqlSettings(p, settings);
+      return ReadPort(p.value(QStringLiteral("PORT")), settings.port, error);
+    case TEngine::MsSql: return MsSqlSettings(p, settings, error);
+    case TEngine::Sqlite: SqliteSettings(p, settings); return true;
+    case TEngine::Firebird: FirebirdSettings(p, settings); return true;
   }
-  if (driver == QLatin1String("SQLITE")) {
-    settings.qtDriver = QStringLiteral("QSQLITE");
-    settings.engine = QStringLiteral("SQLITE");
-    settings.databaseName = p.value(QStringLiteral("DATABASE"));
-    settings.enforceForeignKeys =
-        p.value(QStringLiteral("FOREIGNKEYS")).compare(QLatin1String("Yes"), Qt::CaseInsensitive) == 0;
-    return true;
-  }
-  if (driver == QLatin1String("IB")) {
-    settings.qtDriver = QStringLiteral("QIBASE");
-    settings.engine = QStringLiteral("IB");
-    settings.hostName = p.value(QStringLiteral("SERVER"));
-    settings.databaseName = p.value(QStringLiteral("DATABASE"));
-    settings.userName = p.value(QStringLiteral("USER_NAME"));
-    settings.password = p.value(QStringLiteral("PASSWORD"));
-    return true;
-  }
-  error = QStringLiteral("Unknown driver id: ") + p.value(QStringLiteral("DRIVERID"));
   return false;
 }

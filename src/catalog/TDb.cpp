@@ -4,10 +4,6 @@
 
 #include <QUuid>
 
-namespace {
-QString UpperId(const QString& driverId) { return driverId.toUpper(); }
-} // namespace
-
 QString TDb::GetHostName() const {
   const qsizetype colon = hostIp.indexOf(QLatin1Char(':'));
   return colon < 0 ? hostIp : hostIp.left(colon);
@@ -18,24 +14,24 @@ QString TDb::GetHostPort() const {
   return colon < 0 ? QStringLiteral("3306") : hostIp.mid(colon + 1, 1000);
 }
 
-bool TDb::isMySql() const { return UpperId(driverId) == QLatin1String("MYSQL"); }
+bool TDb::isMySql() const { return Driver() && Driver()->engine == TEngine::MySql; }
 
-bool TDb::isMsSqlWithOsAuth() const { return UpperId(driverId) == QLatin1String("MSSQL OS-AUTH"); }
+bool TDb::isMsSqlWithOsAuth() const { return Driver() && Driver()->osAuth; }
 
-bool TDb::isMsSql() const { return UpperId(driverId) == QLatin1String("MSSQL") || isMsSqlWithOsAuth(); }
+bool TDb::isMsSql() const { return Driver() && Driver()->engine == TEngine::MsSql; }
 
-bool TDb::isSqLite() const { return UpperId(driverId) == QLatin1String("SQLITE"); }
+bool TDb::isSqLite() const { return Driver() && Driver()->engine == TEngine::Sqlite; }
 
-bool TDb::isIB() const { return UpperId(driverId) == QLatin1String("IB"); }
+bool TDb::isIB() const { return Driver() && Driver()->engine == TEngine::Firebird; }
 
 QString TDb::DriverCode() const { return isMsSql() ? QStringLiteral("MSSQL") : driverId; }
 
-QString TDb::Engine() const {
-  if (isMsSql()) return QStringLiteral("MSSQL");
-  if (isSqLite()) return QStringLiteral("SQLITE");
-  if (isIB()) return QStringLiteral("IB");
-  return QStringLiteral("MYSQL");  // the MySQL form serves every other id
+QString TDb::AssistantEngineName() const {
+  const std::optional<TDriverId> driver = Driver();
+  return driver ? StoredDriverId(driver->engine, driver->osAuth) : driverId;
 }
+
+TEngine TDb::Engine() const { return Driver() ? Driver()->engine : TEngine::MySql; }
 
 bool TDb::Prepared() const {
   return active == 1 && !GetHostName().isEmpty() && !database.isEmpty() && !user.isEmpty() &&

@@ -13,11 +13,13 @@
 #include "catalog/TFunctionParam.h"
 #include "catalog/TIndex.h"
 #include "catalog/TTable.h"
+#include "catalog/DriverId.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class ISqlRunner;
 class TMConf;
@@ -220,6 +222,16 @@ public:
   QString GetHostPort() const;
 
   // --- Engines ---
+  // The stored driver id read (ParseDriverId); empty for an id no engine stores, whose
+  // connecting fails with UnknownDriverIdMessage.
+  std::optional<TDriverId> Driver() const { return ParseDriverId(driverId); }
+  // The engine whose forms this record's statements take: MySQL's for an unknown id, which
+  // can never connect.
+  TEngine Engine() const;
+  // The engine's name the AI service is told: the stored driver id in its own spelling
+  // (StoredDriverId), the stored text as it is for an unknown id.
+  QString AssistantEngineName() const;
+  // The driver id the connection parameters name: "MSSQL" for both MS SQL forms.
   QString DriverCode() const;
   bool isMySql() const;
   bool isMsSql() const;
@@ -249,9 +261,6 @@ public:
   QString fValue(const QString& Value) const;
   QString Value(const QString& Value) const;
   QString Condition(const QString& Key, const QString& Value) const;
-
-  // The engine tag of the quoting and statement helpers: "MYSQL", "MSSQL", "SQLITE", "IB".
-  QString Engine() const;
 
   // --- AI agents ---
   // Absent until GetAgents loads it; discarded by a refresh of the tables.

@@ -16,7 +16,7 @@ TConnectionSettings connectedSettings;
 bool SameSettings(const TConnectionSettings& a, const TConnectionSettings& b) {
   return a.qtDriver == b.qtDriver && a.hostName == b.hostName && a.port == b.port &&
          a.userName == b.userName && a.password == b.password && a.databaseName == b.databaseName &&
-         a.connectOptions == b.connectOptions && a.engine.toUpper() == b.engine.toUpper() &&
+         a.connectOptions == b.connectOptions && a.engine == b.engine &&
          a.enforceForeignKeys == b.enforceForeignKeys;
 }
 
@@ -76,7 +76,7 @@ bool TDb::dbConnect(bool asMaster) {
   if (!QtConnectionSettings(params, settings, error)) throw ESqlError(SqlLayerMessage(error));
   if (!dbConnection.Open(settings, &error)) {
     dbConnection.Close();
-    throw ESqlError(SqlDriverMessage(settings.engine, WithoutSecret(error, password)));
+    throw ESqlError(SqlDriverMessage(settings.engine.value_or(Engine()), WithoutSecret(error, password)));
   }
   Init();
   connectedParams = text;

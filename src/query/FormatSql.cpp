@@ -183,7 +183,7 @@ QString IndentParentheses(const TSqlCodeMask& m) {
 }
 } // namespace
 
-QString formatSql(const QString& text, const QString& engine) {
+QString formatSql(const QString& text, TEngine engine) {
   const TSqlCodeMask joined = JoinCodeLines(MarkSqlCode(text, engine));
   return IndentParentheses(BreakCase(BreakKeywords(joined)));
 }

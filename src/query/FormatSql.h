@@ -2,6 +2,8 @@
 // "Format SQL" of the query tab: reflows a statement so that its main clauses start lines.
 // Only code is touched: comments, string literals, quoted names and "GO"/"DELIMITER" lines
 // stay exactly as they were, so the formatted text always means the same as the original.
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 
 // 1. Line breaks in code become blanks (a line comment keeps the break that ends it).
@@ -17,4 +19,4 @@
 //    "GO" / "DELIMITER" lines. So
 //    formatting a formatted text changes nothing.
 // `engine` decides the lexical rules (see MarkSqlCode).
-QString formatSql(const QString& text, const QString& engine = QString());
+QString formatSql(const QString& text, TEngine engine = kTextToolsEngine);

@@ -11,7 +11,7 @@ bool HasRow(const TParamRows& rows, const QString& key) {
 }
 } // namespace
 
-QStringList QueryParameterKeys(const QString& query, const QString& engine) {
+QStringList QueryParameterKeys(const QString& query, TEngine engine) {
   QStringList keys;
   for (const TSqlParamRef& ref : FindSqlParams(query, engine)) {
     const QString key = QLatin1Char(':') + ref.name;
@@ -20,7 +20,7 @@ QStringList QueryParameterKeys(const QString& query, const QString& engine) {
   return keys;
 }
 
-QStringList UnfilledParameters(const QString& query, const TParamRows& shownRows, const QString& engine) {
+QStringList UnfilledParameters(const QString& query, const TParamRows& shownRows, TEngine engine) {
   QStringList unfilled;
   for (const QString& key : QueryParameterKeys(query, engine)) {
     if (!HasRow(shownRows, key)) unfilled << key;

@@ -15,7 +15,7 @@ int RunRepeatCount(const QString& entry) {
 
 namespace {
 // True when the text's last line ends inside a line comment.
-bool EndsInLineComment(const QString& text, const QString& engine) {
+bool EndsInLineComment(const QString& text, TEngine engine) {
   const TSqlCodeMask mask = MarkSqlCode(text, engine);
   qsizetype start = text.size();
   while (start > 0 && text.at(start - 1) != QLatin1Char('\n') && text.at(start - 1) != QLatin1Char('\r')) --start;
@@ -31,19 +31,23 @@ bool EndsInLineComment(const QString& text, const QString& engine) {
 }
 } // namespace
 
-QString SpeedTestSql(const QString& text, const QString& engine) {
+QString SpeedTestSql(const QString& text, TEngine engine) {
   const QString upper = text.toUpper();
   if (!upper.startsWith(QLatin1String("SELECT "))) return text;
-  if (engine == QLatin1String("MYSQL")) {
-    if (upper.contains(QLatin1String("SQL_NO_CACHE"))) return text;
-    return QStringLiteral("SELECT SQL_NO_CACHE ") + text.mid(7);
-  }
-  if (engine.startsWith(QLatin1String("MSSQL"))) {
-    if (upper.contains(QLatin1String(" (RECOMPILE)"))) return text;
-    QString statement = text;
-    while (!statement.isEmpty() && (statement.back().isSpace() || statement.back() == QLatin1Char(';'))) statement.chop(1);
-    const QString hint = QStringLiteral("OPTION (RECOMPILE)");
-    return statement + (EndsInLineComment(statement, engine) ? QStringLiteral("\r\n") : QStringLiteral(" ")) + hint;
+  switch (engine) {
+    case TEngine::MySql:
+      if (upper.contains(QLatin1String("SQL_NO_CACHE"))) return text;
+      return QStringLiteral("SELECT SQL_NO_CACHE ") + text.mid(7);
+    case TEngine::MsSql: {
+      if (upper.contains(QLatin1String(" (RECOMPILE)"))) return text;
+      QString statement = text;
+      while (!statement.isEmpty() && (statement.back().isSpace() || statement.back() == QLatin1Char(';'))) statement.chop(1);
+      const QString hint = QStringLiteral("OPTION (RECOMPILE)");
+      return statement + (EndsInLineComment(statement, engine) ? QStringLiteral("\r\n") : QStringLiteral(" ")) + hint;
+    }
+    case TEngine::Sqlite:
+    case TEngine::Firebird:
+      return text;
   }
   return text;
 }

@@ -118,7 +118,4 @@ void TSqlCodeMask::Trim() {
   kinds = kinds.mid(begin, end - begin);
 }
 
-TSqlCodeMask MarkSqlCode(const QString& text, const QString& engine) {
-  // Without a known engine the text is read as SQLite reads it.
-  return TMarker(text, EngineOfTag(engine).value_or(TEngine::Sqlite)).Run();
-}
+TSqlCodeMask MarkSqlCode(const QString& text, TEngine engine) { return TMarker(text, engine).Run(); }

@@ -1,6 +1,8 @@
 #pragma once
 // Which characters of an SQL text are code and which lie in string literals, quoted names,
 // comments or batch-separator lines, so that text tools (the formatter) change only code.
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 
 // One kind per character of the text:
@@ -30,6 +32,5 @@ struct TSqlCodeMask {
 // True for a "GO" line or a "DELIMITER " line (blanks around the line ignored).
 bool IsSqlSeparatorLine(const QString& line);
 
-// Marks `text`. `engine` ("MYSQL", "MSSQL", "SQLITE", "IB"; SQLite's rules when empty)
-// decides the lexical rules (SqlLexer).
-TSqlCodeMask MarkSqlCode(const QString& text, const QString& engine = QString());
+// Marks `text`, read by the engine's lexical rules (SqlLexer).
+TSqlCodeMask MarkSqlCode(const QString& text, TEngine engine = kTextToolsEngine);

@@ -96,7 +96,7 @@ TParameter& TParameter::changeParameter(const QString& Key, const QString& Value
   return parameter;
 }
 
-void TParameter::FillByQuery(const QString& query, TParamRows& rows, const QString& engine) {
+void TParameter::FillByQuery(const QString& query, TParamRows& rows, TEngine engine) {
   rows.clear();
   for (const QString& key : QueryParameterKeys(query, engine)) {
     rows.push_back({key, addParameter(key, QString()).value});

@@ -3,6 +3,7 @@
 // given to it, across query tabs and across runs of the program: `ParameterList` holds them
 // while the program runs and the query-parameter store ("params.ini") between runs.
 #include "query/QueryParams.h"
+#include "foundation/sql/Engine.h"
 
 #include <QHash>
 #include <QString>
@@ -31,7 +32,7 @@ public:
 
   // Refills `rows` with the statement's parameters: each distinct key once, in order of
   // first appearance, with the value last used for it (new keys are remembered empty).
-  static void FillByQuery(const QString& query, TParamRows& rows, const QString& engine = QString());
+  static void FillByQuery(const QString& query, TParamRows& rows, TEngine engine = kTextToolsEngine);
 };
 
 // Key -> entry, exact (case-sensitive) keys, in the order the keys first came; entries are

@@ -29,7 +29,7 @@ TQueryRunOutcome TQueryRun::Run(TDb* db, const QString& text, TParamRows& paramR
   unfilled_.clear();
   if (db == nullptr || !TrunSql::Connect(*db)) return TQueryRunOutcome::NotConnected;
   ISqlRunner& runner = db->CatalogRunner();
-  const QString engine = runner.Engine();
+  const TEngine engine = runner.Engine();
 
   if (paramListVisible) TParameter::FillByQuery(text, paramRows, engine);
   unfilled_ = UnfilledParameters(text, paramListVisible ? paramRows : TParamRows(), engine);

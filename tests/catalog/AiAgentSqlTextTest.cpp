@@ -8,7 +8,7 @@ class AiAgentSqlTextTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("mysql"), QStringLiteral("MYSQL"));
+    SetUpRecord(QStringLiteral("mysql"), TEngine::MySql);
   }
 };
 

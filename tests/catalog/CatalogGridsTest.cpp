@@ -10,7 +10,7 @@ class CatalogGridsTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("mysql"), QStringLiteral("MYSQL"));
+    SetUpRecord(QStringLiteral("mysql"), TEngine::MySql);
     runner.responder = [](const QString& statement) {
       if (statement.contains(QStringLiteral("information_schema.`TABLES`"))) {
         return TCannedReply::Table(kTableColumns, {{"", "1", "customers", "0", "0"}, {"", "1", "items", "0", "0"},

@@ -11,7 +11,7 @@ void TRecordedCatalogTest::SetUp() {
   Log().Reset();
 }
 
-void TRecordedCatalogTest::SetUpRecord(const QString& driverId, const QString& engine) {
+void TRecordedCatalogTest::SetUpRecord(const QString& driverId, TEngine engine) {
   db.driverId = driverId;
   db.database = QStringLiteral("shop");
   db.catalogRunner = &runner;

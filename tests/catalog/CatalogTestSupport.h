@@ -18,7 +18,7 @@ inline const QStringList kTableColumns{"TABLE_DESC", "TYPE", "TABLE_NAME", "TABL
 class TRecordedCatalogTest : public ::testing::Test {
 protected:
   // A record with the given driver id whose catalog runs on `runner`.
-  void SetUpRecord(const QString& driverId, const QString& engine);
+  void SetUpRecord(const QString& driverId, TEngine engine);
   void SetUp() override;
   // The texts of the message boxes shown so far.
   QStringList Shown() const;

@@ -38,7 +38,7 @@ class MsSqlCatalogTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("MsSql"), QStringLiteral("MSSQL"));
+    SetUpRecord(QStringLiteral("MsSql"), TEngine::MsSql);
   }
   void QueueTables(bool withFakeTables = false) {
     QList<QStringList> rows{{"Orders of the shop", "1", "orders", "120", "6442450944"},

@@ -23,7 +23,7 @@ TConnectionSettings Translate(const QString& driverId, const QString& hostIp, bo
 TEST(QtConnectionSettingsTest, MySqlGoesToTheMariaDbDriver) {
   const TConnectionSettings s = Translate(QStringLiteral("mysql"), QStringLiteral("db.local:3307"));
   EXPECT_EQ(s.qtDriver, QStringLiteral("QMARIADB"));
-  EXPECT_EQ(s.engine, QStringLiteral("MYSQL"));
+  EXPECT_EQ(s.engine, TEngine::MySql);
   EXPECT_EQ(s.hostName, QStringLiteral("db.local"));
   EXPECT_EQ(s.port, 3307);
   EXPECT_EQ(s.databaseName, QStringLiteral("shop"));
@@ -36,7 +36,7 @@ TEST(QtConnectionSettingsTest, MsSqlBecomesABraceQuotedOdbcString) {
       Translate(QStringLiteral("MsSql"), QStringLiteral("sql01:1433"), false, QStringLiteral("sa;x"),
                 QStringLiteral("p}w;DRIVER={evil}"));
   EXPECT_EQ(s.qtDriver, QStringLiteral("QODBC"));
-  EXPECT_EQ(s.engine, QStringLiteral("MSSQL"));
+  EXPECT_EQ(s.engine, TEngine::MsSql);
   EXPECT_EQ(s.databaseName,
             QStringLiteral("DRIVER={FreeTDS};SERVER={sql01};PORT={1433};DATABASE={shop};UID={sa;x};"
                            "PWD={p}}w;DRIVER={evil}}};ClientCharset=UTF-8"));
@@ -61,7 +61,7 @@ TEST(QtConnectionSettingsTest, SqliteAndFirebird) {
 
   const TConnectionSettings fb = Translate(QStringLiteral("IB"), QStringLiteral("fb.local"));
   EXPECT_EQ(fb.qtDriver, QStringLiteral("QIBASE"));
-  EXPECT_EQ(fb.engine, QStringLiteral("IB"));
+  EXPECT_EQ(fb.engine, TEngine::Firebird);
   EXPECT_EQ(fb.hostName, QStringLiteral("fb.local"));
   EXPECT_EQ(fb.port, 0);
   EXPECT_EQ(fb.userName, QStringLiteral("bob"));

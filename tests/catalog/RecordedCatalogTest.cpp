@@ -11,13 +11,13 @@ class MySqlRecordedTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("mysql"), QStringLiteral("MYSQL"));
+    SetUpRecord(QStringLiteral("mysql"), TEngine::MySql);
   }
 };
 
 TEST_F(MySqlRecordedTest, TableListFallsBackToTableStatus) {
   db.database = QStringLiteral("sh'op");
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("SELECT command denied")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("SELECT command denied")));
   runner.QueueRows({"Name", "Engine", "Rows", "Data_length", "Index_length", "Comment"},
                    {{"orders", "InnoDB", "3000000000", "4294967296", "16384", ""}, {"v", nullV, nullV, nullV, nullV, "VIEW"}});
   const TTableList* tables = db.GetTables();
@@ -38,8 +38,8 @@ TEST_F(MySqlRecordedTest, TableListFallsBackToTableStatus) {
 }
 
 TEST_F(MySqlRecordedTest, AFailingFallbackReachesTheCaller) {
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("denied")));
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("denied again")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("denied")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("denied again")));
   EXPECT_THROW(db.GetTables(), ESqlError);
   EXPECT_EQ(db.tables, nullptr);
   runner.QueueRows(kTableColumns, {{"", "1", "t", "0", "0"}});
@@ -48,7 +48,7 @@ TEST_F(MySqlRecordedTest, AFailingFallbackReachesTheCaller) {
 }
 
 TEST_F(MySqlRecordedTest, AFailingKeyQueryLeavesNoKeysAndShowsNothing) {
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("no access to information_schema")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("no access to information_schema")));
   EXPECT_EQ(db.GetFks(QStringLiteral("orders")), nullptr);
   ASSERT_NE(db.fks, nullptr);
   EXPECT_EQ(db.fks->Count(), 0);
@@ -76,7 +76,7 @@ TEST_F(MySqlRecordedTest, KeysWithoutTheProgramTablesRunNoVirtualKeyQuery) {
 }
 
 TEST(IbRecordedTest, OtherEnginesListNoKeys) {
-  TRecordingSqlRunner runner(QStringLiteral("IB"));
+  TRecordingSqlRunner runner(TEngine::Firebird);
   TDb db;
   db.driverId = QStringLiteral("IB");
   db.catalogRunner = &runner;
@@ -87,11 +87,11 @@ TEST(IbRecordedTest, OtherEnginesListNoKeys) {
 }
 
 TEST(SqliteRecordedTest, WithoutDbstatTheTablesComeWithoutSizes) {
-  TRecordingSqlRunner runner(QStringLiteral("SQLITE"));
+  TRecordingSqlRunner runner(TEngine::Sqlite);
   TDb db;
   db.driverId = QStringLiteral("SQLite");
   db.catalogRunner = &runner;
-  runner.QueueError(SqlDriverMessage(QStringLiteral("SQLITE"), QStringLiteral("no such table: dbstat")));
+  runner.QueueError(SqlDriverMessage(TEngine::Sqlite, QStringLiteral("no such table: dbstat")));
   runner.QueueRows(kTableColumns, {{"", "1", "t", "0", "0"}, {"", "2", "v", "0", "0"}});
   const TTableList* tables = db.GetTables();
   ASSERT_NE(tables, nullptr);
@@ -106,7 +106,7 @@ TEST(SqliteRecordedTest, WithoutDbstatTheTablesComeWithoutSizes) {
 TEST(VirtualKeyTablesTest, MySqlAndSqliteForms) {
   for (const char* driver : {"mysql", "SQLite"}) {
     const bool mysql = QLatin1String(driver) == QLatin1String("mysql");
-    TRecordingSqlRunner runner(mysql ? QStringLiteral("MYSQL") : QStringLiteral("SQLITE"));
+    TRecordingSqlRunner runner(mysql ? TEngine::MySql : TEngine::Sqlite);
     TDb db;
     db.driverId = QString::fromUtf8(driver);
     db.catalogRunner = &runner;

@@ -12,7 +12,7 @@ class MsSqlRoutinesTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("MsSql"), QStringLiteral("MSSQL"));
+    SetUpRecord(QStringLiteral("MsSql"), TEngine::MsSql);
   }
   TFunction& Add(const char* type, const char* name) {
     if (!db.functions) db.functions = std::make_unique<TFunctionList>();
@@ -27,7 +27,7 @@ protected:
   void SetUp() override {
     // Skips the MS SQL record of the parent fixture on purpose.
     TRecordedCatalogTest::SetUp();  // NOLINT(bugprone-parent-virtual-call)
-    SetUpRecord(QStringLiteral("mysql"), QStringLiteral("MYSQL"));
+    SetUpRecord(QStringLiteral("mysql"), TEngine::MySql);
   }
 };
 
@@ -69,7 +69,7 @@ TEST_F(MsSqlRoutinesTest, ListStatementAndRecords) {
 }
 
 TEST_F(MsSqlRoutinesTest, AFailingListIsLoggedWithItsStatementAndTriedAgain) {
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MSSQL"), QStringLiteral("VIEW DEFINITION permission denied")));
+  runner.QueueError(SqlDriverMessage(TEngine::MsSql, QStringLiteral("VIEW DEFINITION permission denied")));
   EXPECT_EQ(db.GetFunctions(), nullptr);
   EXPECT_EQ(db.functions, nullptr);
   ASSERT_EQ(boxes->shown.size(), 1);  // the error path offers the error to the assistant
@@ -118,7 +118,7 @@ TEST_F(MsSqlRoutinesTest, ProcedureWithoutOutputsAndFunctions) {
 
 TEST_F(MsSqlRoutinesTest, AFailingParameterStatementReachesTheCaller) {
   const TFunction& proc = Add("P ", "calc");
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MSSQL"), QStringLiteral("denied")));
+  runner.QueueError(SqlDriverMessage(TEngine::MsSql, QStringLiteral("denied")));
   EXPECT_THROW(db.GetRunableQuery(proc), ESqlError);
   EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("INFORMATION_SCHEMA.PARAMETERS")));
 }
@@ -160,7 +160,7 @@ TEST_F(MySqlRoutinesTest, ListStatementIsLimitedToTheOpenDatabase) {
 
 TEST_F(MySqlRoutinesTest, DefinitionFallsBackToTheInformationSchema) {
   TFunction& proc = Add("PROCEDURE", "calc");
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("SHOW command denied")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("SHOW command denied")));
   runner.QueueRows({"1", "1", "ROUTINE_DEFINITION"}, {{"1", "1", "BEGIN SELECT 1; END"}});
   EXPECT_EQ(proc.getDefinition(db), QStringLiteral("BEGIN SELECT 1; END"));
   ASSERT_EQ(runner.statements.size(), 2);
@@ -171,8 +171,8 @@ TEST_F(MySqlRoutinesTest, DefinitionFallsBackToTheInformationSchema) {
   EXPECT_EQ(runner.statements.size(), 2);
 
   TFunction& other = Add("FUNCTION", "f");
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("denied")));
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MYSQL"), QStringLiteral("denied again")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("denied")));
+  runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("denied again")));
   EXPECT_THROW(other.getDefinition(db), ESqlError);
 }
 

@@ -19,7 +19,7 @@ TEST(SpGetDdlTest, InitSendsTheProcedureOfTheResourceAsOneBatch) {
   ASSERT_GT(resource.size(), 1000);
   EXPECT_EQ(procedure, resource);
 
-  TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
+  TRecordingSqlRunner runner(TEngine::MsSql);
   TDb db;
   db.driverId = QStringLiteral("MsSql");
   db.database = QStringLiteral("erp");

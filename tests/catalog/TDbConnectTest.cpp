@@ -33,13 +33,13 @@ TEST_F(TDbConnectTest, OneRecordConnectsOnceAndASwitchReconnects) {
               ActivityLogText().contains(QStringLiteral("/* Log to ") + server.host + QStringLiteral(" / mysql */")));
 
   ASSERT_TRUE(lite->dbConnect());
-  EXPECT_EQ(dbConnection.Engine(), QStringLiteral("SQLITE"));
+  EXPECT_EQ(dbConnection.Engine(), TEngine::Sqlite);
   EXPECT_EQ(LogToNotes(), 2);
   sql.SetText(QStringLiteral("SELECT sqlite_version()"));
   EXPECT_NO_THROW(sql.OpenWithoutLog());
 
   ASSERT_TRUE(maria->dbConnect());
-  EXPECT_EQ(dbConnection.Engine(), QStringLiteral("MYSQL"));
+  EXPECT_EQ(dbConnection.Engine(), TEngine::MySql);
   EXPECT_EQ(LogToNotes(), 3);
   EXPECT_NE(ConnectionId(), first);
 }

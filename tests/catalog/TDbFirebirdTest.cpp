@@ -31,7 +31,7 @@ TEST_F(TDbFirebirdTest, ConnectsAndRunsAQuery) {
             QStringLiteral("DriverID=IB\r\nServer=%1/%2\r\nDatabase=%3\r\nUser_Name=%4\r\nPassword=%5")
                 .arg(server.host).arg(server.port).arg(server.database, server.user, server.password));
   ASSERT_TRUE(db->dbConnect());
-  EXPECT_EQ(dbConnection.Engine(), QStringLiteral("IB"));
+  EXPECT_EQ(dbConnection.Engine(), TEngine::Firebird);
   sql.SetText(QStringLiteral("SELECT 40 + 2 AS answer FROM rdb$database"));
   sql.Open();
   EXPECT_EQ(sql.Fields(0).AsInteger(), 42);

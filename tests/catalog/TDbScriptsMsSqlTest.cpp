@@ -7,7 +7,7 @@ class TDbScriptsMsSqlTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("MsSql"), QStringLiteral("MSSQL"));
+    SetUpRecord(QStringLiteral("MsSql"), TEngine::MsSql);
     db.tables = std::make_unique<TTableList>();
     for (const char* name : {"orders", "lines", "customers", "notes"})
       db.tables->push_back(std::make_unique<TTable>(1, QString(), 0, 0, QString(), QString::fromLatin1(name)));

@@ -11,7 +11,7 @@ class TDbScriptsTextTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("mysql"), QStringLiteral("MYSQL"));
+    SetUpRecord(QStringLiteral("mysql"), TEngine::MySql);
     db.tables = std::make_unique<TTableList>();
     db.tables->push_back(std::make_unique<TTable>(1, QString(), 0, 0, QString(), QStringLiteral("orders")));
     db.Columns = std::make_unique<TCatalogMap<TColumn>>();
@@ -45,7 +45,7 @@ TEST_F(TDbScriptsTextTest, MySqlValuesDoubleBackslashesAsWellAsApostrophes) {
                            "case when `total` is null then 'null' else CONCAT('''', replace(replace(`total`, '\\\\', "
                            "'\\\\\\\\'), '''', ''''''), '''') end, ');'), `id` FROM `orders` LIMIT 5;"));
   db.driverId = QStringLiteral("SQLite");
-  runner.SetEngine(QStringLiteral("SQLITE"));
+  runner.SetEngine(TEngine::Sqlite);
   EXPECT_EQ(db.GetScriptInsertTable_duplApost(QStringLiteral("`a`")), QStringLiteral("replace(`a`, '''', '''''')"));
 }
 

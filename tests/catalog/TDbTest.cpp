@@ -1,6 +1,7 @@
 #include "catalog/TDb.h"
 
 #include "support/CaseName.h"
+#include "support/TestEngine.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(TDbTest, EngineTestsIgnoreLetterCase) {
     EXPECT_EQ(db.isSqLite(), c.sqlite) << id;
     EXPECT_EQ(db.isIB(), c.ib) << id;
     EXPECT_EQ(db.DriverCode(), c.code) << id;
-    EXPECT_EQ(db.Engine(), c.engine) << id;
+    EXPECT_EQ(db.Engine(), TestEngine(c.engine)) << id;
   }
 }
 

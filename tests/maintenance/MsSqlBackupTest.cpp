@@ -21,7 +21,7 @@ class MsSqlBackupTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("MsSql"), QStringLiteral("MSSQL"));
+    SetUpRecord(QStringLiteral("MsSql"), TEngine::MsSql);
     db.name = QStringLiteral("Shop server");
     temporary = QDir(server.path()).filePath("kestrel.bak");
     runner.responder = [this](const QString& statement) {

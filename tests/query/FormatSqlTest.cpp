@@ -2,6 +2,7 @@
 // changes - the formatted statement means the same.
 #include "query/FormatSql.h"
 #include "support/CaseName.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ class FormatSqlCases : public ::testing::TestWithParam<TFormatCase> {};
 
 TEST_P(FormatSqlCases, Formats) {
   const TFormatCase& c = GetParam();
-  EXPECT_EQ(formatSql(QString::fromUtf8(c.input), QString::fromLatin1(c.engine)).toStdString(), std::string(c.expected))
+  EXPECT_EQ(formatSql(QString::fromUtf8(c.input), TestEngine(c.engine)).toStdString(), std::string(c.expected))
       << c.name;
 }
 
@@ -103,8 +104,8 @@ TEST(FormatSql, FormattingTwiceChangesNothingMore) {
                               QStringLiteral("select a,\tCASE\t\t"),
                               // an empty line before a GO line inside a parenthesis
                               QStringLiteral(" :where (a=\x14\n /:* c */ GO\nGO\n\nGO\n /* :c */ GOG1\x01UU\nO\n\nGO\n ) dim1")}) {
-    const QString once = formatSql(text, QStringLiteral("SQLITE"));
-    EXPECT_EQ(formatSql(once, QStringLiteral("SQLITE")), once) << text.toStdString();
+    const QString once = formatSql(text, TEngine::Sqlite);
+    EXPECT_EQ(formatSql(once, TEngine::Sqlite), once) << text.toStdString();
   }
 }
 

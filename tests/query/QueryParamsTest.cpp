@@ -8,7 +8,7 @@ namespace {
 struct TScanCase {
   const char* name;
   QString query;
-  QString engine;
+  TEngine engine;
   QStringList keys;
 };
 
@@ -19,8 +19,8 @@ TEST_P(QueryParameterKeysTest, FindsNamesOutsideLiteralsAndComments) {
   EXPECT_EQ(QueryParameterKeys(c.query, c.engine), c.keys) << c.name;
 }
 
-const QString kNone;
-const QString kMySql = QStringLiteral("MYSQL");
+const TEngine kNone = kTextToolsEngine;
+const TEngine kMySql = TEngine::MySql;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryParameterKeysTest,

@@ -1,6 +1,7 @@
 // The repeat count of "RUN n x" and the statement the speed test repeats.
 #include "query/SpeedTestQuery.h"
 #include "support/CaseName.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ class SpeedTestSqlCases : public ::testing::TestWithParam<TSpeedCase> {};
 
 TEST_P(SpeedTestSqlCases, Rewrites) {
   const TSpeedCase& c = GetParam();
-  EXPECT_EQ(SpeedTestSql(QString::fromUtf8(c.input), QString::fromLatin1(c.engine)).toStdString(), std::string(c.expected));
+  EXPECT_EQ(SpeedTestSql(QString::fromUtf8(c.input), TestEngine(c.engine)).toStdString(), std::string(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpeedTestSqlCases, ::testing::ValuesIn(kSpeedCases), TCaseName());

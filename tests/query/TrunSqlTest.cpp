@@ -38,7 +38,7 @@ class TrunSqlRecordedTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("MsSql"), QStringLiteral("MSSQL"));
+    SetUpRecord(QStringLiteral("MsSql"), TEngine::MsSql);
     question.Install();
   }
   void TearDown() override { TrunSql::SetQuestion(nullptr); }
@@ -55,7 +55,7 @@ TEST_F(TrunSqlRecordedTest, RunsEveryGoBatchInOrderAfterConfirmation) {
 
 TEST_F(TrunSqlRecordedTest, AFailingMiddleBatchStopsTheRunAndReturnsFalse) {
   runner.QueueExecuted(1);
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MSSQL"), QStringLiteral("Invalid object name 'b'.")));
+  runner.QueueError(SqlDriverMessage(TEngine::MsSql, QStringLiteral("Invalid object name 'b'.")));
   runner.QueueExecuted(1);
   boxes->queueAnswer(mrNo);  // the error box's offer to ask the assistant
   EXPECT_FALSE(TrunSql::showQuestion(QStringLiteral("Run?"), kThreeBatches, nullptr, QString(), &db));
@@ -115,7 +115,7 @@ TEST_F(TrunSqlRecordedTest, ExecReturnsTheGeneratedKeyOrNothing) {
 }
 
 TEST_F(TrunSqlRecordedTest, ExecPassesTheFailureOn) {
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MSSQL"), QStringLiteral("Syntax error.")));
+  runner.QueueError(SqlDriverMessage(TEngine::MsSql, QStringLiteral("Syntax error.")));
   boxes->queueAnswer(mrNo);
   EXPECT_THROW(TrunSql::Exec(QStringLiteral("INSERT INTO"), db), ESqlError);
 }

@@ -70,7 +70,7 @@ bool TAI::ProcessingTimerActive() const { return FProcessingTimer && FProcessing
 QString TAI::Engine() {
   QString engine;
   RunOnUiThread([this, &engine] {
-    if (TDb* db = openDb_ ? openDb_() : nullptr) engine = db->driverId;
+    if (TDb* db = openDb_ ? openDb_() : nullptr) engine = db->AssistantEngineName();
   });
   return engine;
 }

@@ -4,6 +4,7 @@
 #include "catalog/TDb.h"
 #include "foundation/files/Files.h"
 #include "platform/Platform.h"
+#include "catalog/DriverId.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,21 +20,21 @@ std::unique_ptr<TDb> NewConnectionRecord(TNewConnectionKind kind, const QString&
   db->depDirectory = GetPersonalFolder();
   switch (kind) {
   case TNewConnectionKind::MySql:
-    db->driverId = QStringLiteral("mysql");
+    db->driverId = StoredDriverId(TEngine::MySql);
     db->hostIp = QStringLiteral(":3306");
     break;
   case TNewConnectionKind::MsSql:
-    db->driverId = QStringLiteral("MsSql");
+    db->driverId = StoredDriverId(TEngine::MsSql);
     db->hostIp = QStringLiteral(":1433");
     break;
   case TNewConnectionKind::MsSqlOsAuth:
-    db->driverId = QStringLiteral("MsSql os-auth");
+    db->driverId = StoredDriverId(TEngine::MsSql, true);
     db->hostIp = QStringLiteral(":1433");
     db->user = Platform().machine().userName();
     break;
   case TNewConnectionKind::Sqlite: {
     const QString fileName = QFileInfo(sqliteFile).fileName();
-    db->driverId = QStringLiteral("SQLite");
+    db->driverId = StoredDriverId(TEngine::Sqlite);
     db->database = sqliteFile;
     db->name = fileName;
     db->user = fileName;

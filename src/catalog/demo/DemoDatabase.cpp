@@ -214,7 +214,7 @@ void WriteDemoFile(const QString& file, const TDemoSize& size) {
   w.Run(kSchema);
   WriteRows(w, size);
   w.Run(kIndexesAndView);
-  for (const QString& create : CreateFakeTablesSql(QStringLiteral("SQLITE"))) w.Run((create + QLatin1Char(';')).toUtf8().constData());
+  for (const QString& create : CreateFakeTablesSql(TEngine::Sqlite)) w.Run((create + QLatin1Char(';')).toUtf8().constData());
   w.Run(kVirtualKeys);
   w.Run("COMMIT;");
 }

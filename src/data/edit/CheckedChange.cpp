@@ -8,7 +8,6 @@
 #include "foundation/sql/TSqlParams.h"
 
 namespace {
-bool IsEngine(const QString& engine, const char* name) { return engine.toUpper().startsWith(QLatin1String(name)); }
 
 void Bind(ISqlRunner& runner, const QVariantMap& params) {
   for (auto it = params.begin(); it != params.end(); ++it) {
@@ -67,12 +66,12 @@ QString LoggedStatement(const ISqlRunner& runner, const QString& statement, cons
 }
 
 TChangeOutcome RunCheckedChange(ISqlRunner& runner, const TCheckedChange& change) {
-  const QString engine = runner.Engine();
+  const TEngine engine = runner.Engine();
   TChangeOutcome outcome;
   outcome.expectedRows = change.expectedRows;
   const QString rollback = SqlRollback(engine);
   RunControl(runner, SqlBeginTransaction(engine));
-  const bool countFirst = IsEngine(engine, "MYSQL") && !change.countStatement.isEmpty();
+  const bool countFirst = engine == TEngine::MySql && !change.countStatement.isEmpty();
   const QString logged = LoggedStatement(runner, change.statement, change.params);
   try {
     if (countFirst) {

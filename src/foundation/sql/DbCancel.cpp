@@ -106,13 +106,13 @@ QString CancelledMessage(qint64 elapsedMs) {
   return QStringLiteral("Cancelled after %1 s").arg(static_cast<double>(elapsedMs) / 1000.0, 0, 'f', 1);
 }
 
-int InTransactionHere(const QSqlDatabase& db, const QString& engine, bool roundTrip) {
+int InTransactionHere(const QSqlDatabase& db, TEngine engine, bool roundTrip) {
   if (!db.isValid() || !db.isOpen()) return -1;
-  if (engine == QLatin1String("SQLITE")) {
+  if (engine == TEngine::Sqlite) {
     sqlite3* handle = SqliteHandle(db);
     return handle ? (sqlite3_get_autocommit(handle) ? 0 : 1) : -1;
   }
-  if (engine == QLatin1String("MYSQL") && roundTrip) {
+  if (engine == TEngine::MySql && roundTrip) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next()) return q.value(0).toInt() ? 1 : 0;
   }

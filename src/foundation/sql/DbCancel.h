@@ -2,6 +2,7 @@
 // Stopping a running statement from outside its database thread, and the words that report
 // a stopped one.
 #include "foundation/sql/TDbConnection.h"
+#include "foundation/sql/Engine.h"
 
 #include <QString>
 
@@ -28,7 +29,7 @@ bool CancelFirebird(quint64 dbHandle);
 QString CancelledMessage(qint64 elapsedMs);
 // Whether the connection is inside a transaction: 1 yes, 0 no, -1 unknown. Runs on the
 // database thread; `roundTrip` allows asking the server.
-int InTransactionHere(const QSqlDatabase& db, const QString& engine, bool roundTrip);
+int InTransactionHere(const QSqlDatabase& db, TEngine engine, bool roundTrip);
 // The log line about the user's transaction after a cancel, from the states before and
 // after; empty when there is nothing to say.
 QString CancelledTransactionNote(int before, int after);

@@ -3,12 +3,18 @@
 #include "foundation/sql/MariaDbBatch.h"
 #include "foundation/sql/SqliteBatch.h"
 
-std::optional<TBatchOutcome> RunDriverBytesBatch(const QSqlDatabase& db, const QString& engine, const QByteArray& bytes,
+std::optional<TBatchOutcome> RunDriverBytesBatch(const QSqlDatabase& db, TEngine engine, const QByteArray& bytes,
                                                  TSqlResult& result) {
-  if (engine == QLatin1String("SQLITE")) {
-    if (sqlite3* handle = SqliteHandle(db)) return RunSqliteBatch(handle, bytes, TSqlParams(), result);
-  } else if (engine == QLatin1String("MYSQL")) {
-    if (MYSQL* handle = MariaDbHandle(db)) return RunMariaDbBatch(handle, bytes, result);
+  switch (engine) {
+    case TEngine::Sqlite:
+      if (sqlite3* handle = SqliteHandle(db)) return RunSqliteBatch(handle, bytes, TSqlParams(), result);
+      break;
+    case TEngine::MySql:
+      if (MYSQL* handle = MariaDbHandle(db)) return RunMariaDbBatch(handle, bytes, result);
+      break;
+    case TEngine::MsSql:
+    case TEngine::Firebird:
+      break;
   }
   return std::nullopt;
 }

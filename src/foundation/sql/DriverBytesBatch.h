@@ -10,5 +10,5 @@
 
 // Nothing when the engine has no byte path or the connection has no handle. Throws
 // ESqlError with the engine's message on failure.
-std::optional<TBatchOutcome> RunDriverBytesBatch(const QSqlDatabase& db, const QString& engine, const QByteArray& bytes,
+std::optional<TBatchOutcome> RunDriverBytesBatch(const QSqlDatabase& db, TEngine engine, const QByteArray& bytes,
                                                  TSqlResult& result);

@@ -8,8 +8,12 @@
 
 enum class TEngine { MySql, MsSql, Sqlite, Firebird };
 
-// The engine of a runner's engine tag: "MYSQL", "MSSQL" (also "MSSQL OS-AUTH"), "SQLITE", "IB",
-// in any letter case. Empty for any other text.
-std::optional<TEngine> EngineOfTag(QStringView tag);
-// The tag of an engine, as EngineOfTag reads it.
-QString EngineTag(TEngine engine);
+// The rules by which text tools (the formatter, the parameter scan) read a text that no
+// connection's engine decides, as in a query tab without a database.
+constexpr TEngine kTextToolsEngine = TEngine::Sqlite;
+
+// The engine behind a Qt database driver ("QMARIADB", "QMYSQL", "QODBC", "QTDS", "QSQLITE",
+// "QIBASE", in any letter case); empty for any other.
+std::optional<TEngine> EngineOfQtDriver(QStringView qtDriver);
+// The engine's name in the driver part of error messages ("[MySQL] ...").
+QString EngineDriverName(TEngine engine);

@@ -4,6 +4,7 @@
 // TSql runs statements on the live connection; TRecordingSqlRunner answers with canned
 // results and records what it was asked to run. Everything that logs lives here, so both
 // write the same log lines.
+#include "foundation/sql/Engine.h"
 #include "foundation/sql/TSqlParams.h"
 #include "foundation/sql/TSqlResult.h"
 
@@ -27,8 +28,8 @@ public:
   ISqlRunner(const ISqlRunner&) = delete;
   ISqlRunner& operator=(const ISqlRunner&) = delete;
 
-  // The engine the runner talks to: "MYSQL", "MSSQL", "SQLITE", "IB".
-  virtual QString Engine() const = 0;
+  // The engine the runner talks to.
+  virtual TEngine Engine() const = 0;
 
   // --- Statement text and parameters ---
   QString Text() const { return text_; }

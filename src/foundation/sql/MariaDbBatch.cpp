@@ -19,7 +19,7 @@ constexpr unsigned kBinaryCharset = 63;
 [[noreturn]] void Fail(MYSQL* mysql) {
   QString text = QString::fromUtf8(mysql_error(mysql)).trimmed();
   if (text.isEmpty()) text = QStringLiteral("Unknown database error.");
-  const QString message = SqlDriverMessage(QStringLiteral("MYSQL"), text);
+  const QString message = SqlDriverMessage(TEngine::MySql, text);
   // The server or the network is gone ("server has gone away", "lost connection", shutdown,
   // killed connection): the connection is closed and opened anew by the next connect.
   switch (mysql_errno(mysql)) {

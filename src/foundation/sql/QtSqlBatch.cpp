@@ -13,7 +13,6 @@
 #include <QSqlResult>
 
 namespace {
-bool IsMySql(const QString& engine) { return engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0; }
 
 // MySQL's column types for binary large objects (TINY/MEDIUM/LONG/BLOB).
 bool IsMySqlBlobType(int typeId) { return typeId >= 249 && typeId <= 252; }
@@ -26,9 +25,9 @@ QString ErrorText(const QSqlError& error) {
 // Errors that mean the server or the network is gone: MySQL's "server has gone away",
 // "lost connection", "server shutdown in progress", "connection was killed", and ODBC's
 // communication-link states.
-bool MeansConnectionLost(const QString& engine, const QSqlError& error) {
+bool MeansConnectionLost(TEngine engine, const QSqlError& error) {
   const QString code = error.nativeErrorCode();
-  if (IsMySql(engine)) {
+  if (engine == TEngine::MySql) {
     static const QStringList lost{QStringLiteral("2006"), QStringLiteral("2013"), QStringLiteral("2055"),
                                   QStringLiteral("1053"), QStringLiteral("1927")};
     return lost.contains(code);
@@ -36,7 +35,7 @@ bool MeansConnectionLost(const QString& engine, const QSqlError& error) {
   return code.startsWith(QLatin1String("08S01")) || code.startsWith(QLatin1String("08003"));
 }
 
-[[noreturn]] void Fail(const QString& engine, const QSqlError& error) {
+[[noreturn]] void Fail(TEngine engine, const QSqlError& error) {
   QString text = ErrorText(error);
   if (text.isEmpty()) text = QStringLiteral("Unknown database error.");
   if (MeansConnectionLost(engine, error)) throw ESqlConnectionLost(SqlDriverMessage(engine, text));
@@ -76,7 +75,7 @@ void FetchQtSqlResult(QSqlQuery& query, TSqlResult& result) {
   }
 }
 
-TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, const QString& engine, const QString& text,
+TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, TEngine engine, const QString& text,
                             const TSqlParams& params, TSqlResult& result) {
   if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
   QSqlQuery query(db);
@@ -85,7 +84,7 @@ TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, const QString& engine, const
   // MS SQL statements are stopped through ODBC's SQLCancel on the query's statement handle,
   // for as long as the query lives.
   TDbTask* task = CurrentDbTask();
-  const bool odbc = task != nullptr && engine.startsWith(QLatin1String("MSSQL"), Qt::CaseInsensitive);
+  const bool odbc = task != nullptr && engine == TEngine::MsSql;
   if (odbc) task->SetEngineCancel([result = query.result()] { CancelOdbcStatement(result->handle()); });
   struct TEngineCancelEnd {
     TDbTask* task;
@@ -94,8 +93,8 @@ TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, const QString& engine, const
     }
   } engineCancelEnd{odbc ? task : nullptr};
   bool ok;
-  if (IsMySql(engine) || params.Empty()) {
-    ok = query.exec(IsMySql(engine) ? WriteSqlParams(text, params, engine) : text);
+  if (engine == TEngine::MySql || params.Empty()) {
+    ok = query.exec(engine == TEngine::MySql ? WriteSqlParams(text, params, engine) : text);
   } else {
     ok = query.prepare(text);
     if (ok) {

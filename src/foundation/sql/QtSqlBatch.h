@@ -8,7 +8,7 @@
 
 // MySQL parameters are written into the text as literals; other engines bind them through
 // the driver. Throws ESqlError with the driver's message on failure.
-TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, const QString& engine, const QString& text,
+TBatchOutcome RunQtSqlBatch(const QSqlDatabase& db, TEngine engine, const QString& text,
                             const TSqlParams& params, TSqlResult& result);
 
 // Fetches every row of the query's current result set into `result`.

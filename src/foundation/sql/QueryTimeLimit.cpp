@@ -3,16 +3,12 @@
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlLexer.h"
 
-namespace {
-bool IsEngine(const QString& engine, const char* tag) { return engine.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0; }
-} // namespace
-
 bool IsMySqlServer(const QString& serverVersion) {
   return !serverVersion.isEmpty() && !serverVersion.contains(QLatin1String("MariaDB"), Qt::CaseInsensitive);
 }
 
-QString TimeLimitedQuery(const QString& query, const QString& engine, int limitMs, const QString& serverVersion) {
-  if (limitMs <= 0 || !IsEngine(engine, "MYSQL")) return query;
+QString TimeLimitedQuery(const QString& query, TEngine engine, int limitMs, const QString& serverVersion) {
+  if (limitMs <= 0 || engine != TEngine::MySql) return query;
   if (!IsMySqlServer(serverVersion))
     return QStringLiteral("SET STATEMENT max_statement_time=%1 FOR ").arg(QString::number(limitMs / 1000.0)) + query;
   // MySQL takes the hint only right after the SELECT of the statement itself, not one inside
@@ -34,13 +30,13 @@ QString TimeLimitedQuery(const QString& query, const QString& engine, int limitM
   return query;
 }
 
-QString LockTimeoutSql(const QString& engine, int limitMs) {
-  if (limitMs <= 0 || !IsEngine(engine, "MSSQL")) return QString();
+QString LockTimeoutSql(TEngine engine, int limitMs) {
+  if (limitMs <= 0 || engine != TEngine::MsSql) return QString();
   return QStringLiteral("SET LOCK_TIMEOUT %1").arg(limitMs);
 }
 
-QString LockTimeoutEndSql(const QString& engine) {
-  return IsEngine(engine, "MSSQL") ? QStringLiteral("SET LOCK_TIMEOUT -1") : QString();
+QString LockTimeoutEndSql(TEngine engine) {
+  return engine == TEngine::MsSql ? QStringLiteral("SET LOCK_TIMEOUT -1") : QString();
 }
 
 QString TimeLimitedError(const QString& message, int limitSeconds) {

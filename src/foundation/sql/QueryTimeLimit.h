@@ -4,20 +4,21 @@
 // MariaDB runs the query as "SET STATEMENT max_statement_time=<s> FOR <query>", MySQL with
 // the hint "/*+ MAX_EXECUTION_TIME(<ms>) */" after the query's own SELECT, MS SQL sets the
 // session's lock time-out, SQLite interrupts the query from its progress handler.
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 
 class ISqlRunner;
 
-// The query as it is sent under a limit of `limitMs` (none when 0 or less). On the "MYSQL"
-// engine, `serverVersion` tells MySQL (a version text without "MariaDB") from MariaDB (any
+// The query as it is sent under a limit of `limitMs` (none when 0 or less). On MySQL/MariaDB, `serverVersion` tells MySQL (a version text without "MariaDB") from MariaDB (any
 // other, an empty one included).
-QString TimeLimitedQuery(const QString& query, const QString& engine, int limitMs, const QString& serverVersion = QString());
+QString TimeLimitedQuery(const QString& query, TEngine engine, int limitMs, const QString& serverVersion = QString());
 // True for a MySQL server's version text that is not MariaDB's.
 bool IsMySqlServer(const QString& serverVersion);
 // The statement that bounds the session's waiting for locks, and the one that lifts the bound
 // again; empty where none is needed.
-QString LockTimeoutSql(const QString& engine, int limitMs);
-QString LockTimeoutEndSql(const QString& engine);
+QString LockTimeoutSql(TEngine engine, int limitMs);
+QString LockTimeoutEndSql(TEngine engine);
 // `message` of a query that failed; when the failure was the time limit stopping it, the
 // text then names the limit and the setting that holds it.
 QString TimeLimitedError(const QString& message, int limitSeconds);

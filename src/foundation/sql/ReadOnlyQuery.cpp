@@ -4,20 +4,24 @@
 #include "foundation/sql/QueryTimeLimit.h"
 #include "foundation/sql/SqlErrors.h"
 
-namespace {
-bool IsEngine(const QString& engine, const char* tag) { return engine.compare(QLatin1String(tag), Qt::CaseInsensitive) == 0; }
-} // namespace
-
-QString TReadOnlyScope::BeginSql(const QString& engine) {
-  if (IsEngine(engine, "SQLITE")) return QStringLiteral("PRAGMA query_only = ON");
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("BEGIN TRANSACTION");
-  return QStringLiteral("START TRANSACTION READ ONLY");
+QString TReadOnlyScope::BeginSql(TEngine engine) {
+  switch (engine) {
+    case TEngine::Sqlite: return QStringLiteral("PRAGMA query_only = ON");
+    case TEngine::MsSql: return QStringLiteral("BEGIN TRANSACTION");
+    case TEngine::MySql:
+    case TEngine::Firebird: return QStringLiteral("START TRANSACTION READ ONLY");
+  }
+  return QString();
 }
 
-QString TReadOnlyScope::EndSql(const QString& engine) {
-  if (IsEngine(engine, "SQLITE")) return QStringLiteral("PRAGMA query_only = OFF");
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("ROLLBACK TRANSACTION");
-  return QStringLiteral("ROLLBACK");
+QString TReadOnlyScope::EndSql(TEngine engine) {
+  switch (engine) {
+    case TEngine::Sqlite: return QStringLiteral("PRAGMA query_only = OFF");
+    case TEngine::MsSql: return QStringLiteral("ROLLBACK TRANSACTION");
+    case TEngine::MySql:
+    case TEngine::Firebird: return QStringLiteral("ROLLBACK");
+  }
+  return QString();
 }
 
 QString TReadOnlyScope::OpenTransactionRefusal() {
@@ -27,7 +31,7 @@ QString TReadOnlyScope::OpenTransactionRefusal() {
 TReadOnlyScope::TReadOnlyScope(ISqlRunner& control, int timeLimitMs) : control_(control) {
   // MySQL/MariaDB would commit an open transaction when the read-only one starts, and MS
   // SQL's rollback at the end would undo it.
-  if (!IsEngine(control_.Engine(), "SQLITE") && control_.InTransaction() == 1) throw ESqlError(OpenTransactionRefusal());
+  if (control_.Engine() != TEngine::Sqlite && control_.InTransaction() == 1) throw ESqlError(OpenTransactionRefusal());
   Run(BeginSql(control_.Engine()));
   const QString lockTimeout = LockTimeoutSql(control_.Engine(), timeLimitMs);
   if (!lockTimeout.isEmpty()) {

@@ -14,8 +14,6 @@ class ISqlRunner;
 // is not certain (control characters, an unclosed comment or literal, MySQL's executable
 // comments, a quote whose reading depends on the server's SQL mode) is refused.
 QString ReadOnlyRefusal(const QString& statement, TEngine engine);
-// The same for a runner's engine tag ("MYSQL", "MSSQL", "SQLITE", "IB"); an unknown tag is refused.
-QString ReadOnlyRefusal(const QString& statement, const QString& engine);
 
 // While it lives, the connection of `control` is read-only: MySQL/MariaDB in a
 // "START TRANSACTION READ ONLY" rolled back at the end, SQLite with "PRAGMA query_only"
@@ -34,8 +32,8 @@ public:
   TReadOnlyScope& operator=(const TReadOnlyScope&) = delete;
 
   // The statements that begin and end the read-only session for an engine.
-  static QString BeginSql(const QString& engine);
-  static QString EndSql(const QString& engine);
+  static QString BeginSql(TEngine engine);
+  static QString EndSql(TEngine engine);
   static QString OpenTransactionRefusal();
 
 private:

@@ -75,9 +75,3 @@ QString ReadOnlyRefusal(const QString& statement, TEngine engine) {
   if (!lexical.isEmpty()) return lexical;
   return CodeRefusal(SqlCodeOnly(statement, engine), engine);
 }
-
-QString ReadOnlyRefusal(const QString& statement, const QString& engine) {
-  const std::optional<TEngine> known = EngineOfTag(engine);
-  if (!known) return QStringLiteral("The statement was not run: the connection's engine \"%1\" is unknown.").arg(engine);
-  return ReadOnlyRefusal(statement, *known);
-}

@@ -2,6 +2,8 @@
 // Failures of the database-access layer. Every message starts with the layer's tag
 // (SQL_ERROR_TAG of the activity log) and, for a driver's own message, the driver's
 // bracketed name ("[MySQL]", "[SQLite]", "[ODBC]", "[Firebird]").
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 #include <stdexcept>
 
@@ -37,6 +39,6 @@ public:
 };
 
 // Builds the message of a driver error: the layer's tag, the driver's name and its text.
-QString SqlDriverMessage(const QString& engine, const QString& text);
+QString SqlDriverMessage(TEngine engine, const QString& text);
 // The message of a failure of the layer itself (no driver name).
 QString SqlLayerMessage(const QString& text);

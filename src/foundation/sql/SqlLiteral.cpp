@@ -5,8 +5,6 @@
 #include <QTime>
 
 namespace {
-bool IsMySql(const QString& engine) { return engine.compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0; }
-bool IsMsSql(const QString& engine) { return engine.startsWith(QLatin1String("MSSQL"), Qt::CaseInsensitive); }
 
 QString DateTimeText(const QDateTime& dt) {
   const QTime t = dt.time();
@@ -14,14 +12,14 @@ QString DateTimeText(const QDateTime& dt) {
 }
 } // namespace
 
-QString SqlQuoteValue(const QString& value, const QString& engine) {
+QString SqlQuoteValue(const QString& value, TEngine engine) {
   QString body = value;
   body.replace(QLatin1Char('\''), QLatin1String("''"));
-  if (IsMySql(engine)) body.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-  return (IsMsSql(engine) ? QLatin1String("N'") : QLatin1String("'")) + body + QLatin1Char('\'');
+  if (engine == TEngine::MySql) body.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+  return (engine == TEngine::MsSql ? QLatin1String("N'") : QLatin1String("'")) + body + QLatin1Char('\'');
 }
 
-QString SqlLiteral(const QVariant& value, const QString& engine) {
+QString SqlLiteral(const QVariant& value, TEngine engine) {
   if (value.isNull()) return QStringLiteral("NULL");
   switch (value.typeId()) {
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -41,7 +39,7 @@ QString SqlLiteral(const QVariant& value, const QString& engine) {
     case QMetaType::QDateTime: return SqlQuoteValue(DateTimeText(value.toDateTime()), engine);
     case QMetaType::QByteArray: {
       const QString hex = QString::fromLatin1(value.toByteArray().toHex());
-      return IsMsSql(engine) ? QLatin1String("0x") + hex : QLatin1String("X'") + hex + QLatin1Char('\'');
+      return engine == TEngine::MsSql ? QLatin1String("0x") + hex : QLatin1String("X'") + hex + QLatin1Char('\'');
     }
     default: break;
   }

@@ -1,14 +1,15 @@
 #pragma once
 // Values written into SQL text as literals. Every value the program puts into a statement
 // goes through these, so a value is always exactly one literal.
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 #include <QVariant>
 
 // A text as a string literal of the engine: every "'" doubled, and on MySQL/MariaDB every
-// "\" doubled as well; MS SQL gets the N'' form. `engine` is "MYSQL", "MSSQL",
-// "MSSQL OS-AUTH", "SQLITE" or "IB" (any letter case).
-QString SqlQuoteValue(const QString& value, const QString& engine);
+// "\" doubled as well; MS SQL gets the N'' form.
+QString SqlQuoteValue(const QString& value, TEngine engine);
 
 // Any value as a literal: NULL, numbers as they are, booleans as 1/0, dates and times in
 // the SQL form, bytes as a hexadecimal literal, everything else as SqlQuoteValue.
-QString SqlLiteral(const QVariant& value, const QString& engine);
+QString SqlLiteral(const QVariant& value, TEngine engine);

@@ -8,10 +8,9 @@ bool IsNameStart(QChar c) { return c.isLetter() || c == QLatin1Char('_'); }
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 } // namespace
 
-QVector<TSqlParamRef> FindSqlParams(const QString& text, const QString& engine) {
+QVector<TSqlParamRef> FindSqlParams(const QString& text, TEngine engine) {
   QVector<TSqlParamRef> refs;
-  // Text tools without a known engine read the text as SQLite does.
-  for (const TSqlSpan& span : LexSql(text, EngineOfTag(engine).value_or(TEngine::Sqlite))) {
+  for (const TSqlSpan& span : LexSql(text, engine)) {
     if (span.kind != TSqlSpanKind::Code) continue;
     qsizetype i = span.begin;
     while (i < span.end) {
@@ -29,7 +28,7 @@ QVector<TSqlParamRef> FindSqlParams(const QString& text, const QString& engine) 
   return refs;
 }
 
-QStringList SqlParamNames(const QString& text, const QString& engine) {
+QStringList SqlParamNames(const QString& text, TEngine engine) {
   QStringList names;
   for (const TSqlParamRef& ref : FindSqlParams(text, engine)) {
     bool seen = false;
@@ -39,7 +38,7 @@ QStringList SqlParamNames(const QString& text, const QString& engine) {
   return names;
 }
 
-QString WriteSqlParams(const QString& text, const TSqlParams& params, const QString& engine) {
+QString WriteSqlParams(const QString& text, const TSqlParams& params, TEngine engine) {
   const QVector<TSqlParamRef> refs = FindSqlParams(text, engine);
   if (refs.isEmpty()) return text;
   QString out;

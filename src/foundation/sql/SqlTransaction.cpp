@@ -5,7 +5,6 @@
 #include "foundation/sql/SqlErrors.h"
 
 namespace {
-bool IsEngine(const QString& engine, const char* name) { return engine.toUpper().startsWith(QLatin1String(name)); }
 
 // Runs a transaction control statement without logging it; nothing for an empty text.
 void RunControl(ISqlRunner& runner, const QString& statement) {
@@ -15,20 +14,23 @@ void RunControl(ISqlRunner& runner, const QString& statement) {
 }
 } // namespace
 
-QString SqlBeginTransaction(const QString& engine) {
-  if (IsEngine(engine, "MYSQL")) return QStringLiteral("START TRANSACTION");
-  if (IsEngine(engine, "SQLITE")) return QStringLiteral("BEGIN");
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("BEGIN TRANSACTION");
+QString SqlBeginTransaction(TEngine engine) {
+  switch (engine) {
+    case TEngine::MySql: return QStringLiteral("START TRANSACTION");
+    case TEngine::Sqlite: return QStringLiteral("BEGIN");
+    case TEngine::MsSql: return QStringLiteral("BEGIN TRANSACTION");
+    case TEngine::Firebird: return QString();
+  }
   return QString();
 }
 
-QString SqlCommit(const QString& engine) {
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("COMMIT TRANSACTION");
+QString SqlCommit(TEngine engine) {
+  if (engine == TEngine::MsSql) return QStringLiteral("COMMIT TRANSACTION");
   return SqlBeginTransaction(engine).isEmpty() ? QString() : QStringLiteral("COMMIT");
 }
 
-QString SqlRollback(const QString& engine) {
-  if (IsEngine(engine, "MSSQL")) return QStringLiteral("ROLLBACK TRANSACTION");
+QString SqlRollback(TEngine engine) {
+  if (engine == TEngine::MsSql) return QStringLiteral("ROLLBACK TRANSACTION");
   return SqlBeginTransaction(engine).isEmpty() ? QString() : QStringLiteral("ROLLBACK");
 }
 
@@ -37,11 +39,11 @@ QString OpenTransactionMessage() {
 }
 
 void RunInTransaction(ISqlRunner& runner, const std::function<void()>& work) {
-  const QString engine = runner.Engine();
+  const TEngine engine = runner.Engine();
   const QString begin = SqlBeginTransaction(engine);
   // MySQL/MariaDB would commit the open transaction at this BEGIN, and MS SQL's rollback of a
   // failure would undo it (SQLite refuses the BEGIN by itself).
-  if (!begin.isEmpty() && !IsEngine(engine, "SQLITE") && runner.InTransaction() == 1)
+  if (!begin.isEmpty() && engine != TEngine::Sqlite && runner.InTransaction() == 1)
     throw ESqlError(OpenTransactionMessage());
   RunControl(runner, begin);
   try {

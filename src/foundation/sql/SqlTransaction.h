@@ -1,13 +1,14 @@
 #pragma once
-// The statements that open, commit and roll back a transaction on an engine. `engine` is
-// "MYSQL", "MSSQL", "MSSQL OS-AUTH", "SQLITE" or "IB" (any letter case); the texts are
+// The statements that open, commit and roll back a transaction on an engine; the texts are
 // empty for an engine without transactions here.
+#include "foundation/sql/Engine.h"
+
 #include <QString>
 #include <functional>
 
-QString SqlBeginTransaction(const QString& engine);
-QString SqlCommit(const QString& engine);
-QString SqlRollback(const QString& engine);
+QString SqlBeginTransaction(TEngine engine);
+QString SqlCommit(TEngine engine);
+QString SqlRollback(TEngine engine);
 
 class ISqlRunner;
 

@@ -17,7 +17,7 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 [[noreturn]] void Fail(sqlite3* db) {
-  throw ESqlError(SqlDriverMessage(QStringLiteral("SQLITE"), QString::fromUtf8(sqlite3_errmsg(db))));
+  throw ESqlError(SqlDriverMessage(TEngine::Sqlite, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 TFieldType TypeOfDeclared(const char* declared) {

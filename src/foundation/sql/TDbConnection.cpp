@@ -14,15 +14,6 @@
 
 TDbConnection dbConnection;
 
-QString EngineOfQtDriver(const QString& qtDriver) {
-  const QString d = qtDriver.toUpper();
-  if (d == QLatin1String("QMARIADB") || d == QLatin1String("QMYSQL")) return QStringLiteral("MYSQL");
-  if (d == QLatin1String("QODBC") || d == QLatin1String("QTDS")) return QStringLiteral("MSSQL");
-  if (d == QLatin1String("QSQLITE")) return QStringLiteral("SQLITE");
-  if (d == QLatin1String("QIBASE")) return QStringLiteral("IB");
-  return {};
-}
-
 TDbConnection::TDbConnection(const QString& connectionName) : connectionName_(connectionName) {}
 
 // Nothing of Qt's connection registry is touched here: at program exit that registry may
@@ -79,23 +70,27 @@ TCancelOutcome TDbConnection::Cancel() {
   const std::shared_ptr<TDbTask> task = RunningTask();
   if (!task || task->Done()) return TCancelOutcome::NothingRunning;
   task->RequestCancel();
-  const QString engine = Engine();
-  if (engine == QLatin1String("SQLITE")) {
-    InterruptSqlite(sqliteHandle_.load());
-    return TCancelOutcome::Sent;
+  switch (Engine()) {
+    case TEngine::Sqlite:
+      InterruptSqlite(sqliteHandle_.load());
+      return TCancelOutcome::Sent;
+    case TEngine::MySql: {
+      const qint64 id = ServerConnectionId();
+      if (id <= 0) return TCancelOutcome::NotPossible;
+      const std::lock_guard<std::mutex> lock(cancellerMutex_);
+      if (canceller_.joinable()) canceller_.join();
+      canceller_ = std::thread([this, task, settings = settings_, id] {
+        // The server could not be told: it is out of reach, so the connection is ended.
+        if (!KillMySqlQuery(settings, id) && !task->Done()) Abort();
+      });
+      return TCancelOutcome::Sent;
+    }
+    case TEngine::Firebird:
+      if (CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
+      break;
+    case TEngine::MsSql:  // the ODBC statement's own cancel, below
+      break;
   }
-  if (engine == QLatin1String("MYSQL")) {
-    const qint64 id = ServerConnectionId();
-    if (id <= 0) return TCancelOutcome::NotPossible;
-    const std::lock_guard<std::mutex> lock(cancellerMutex_);
-    if (canceller_.joinable()) canceller_.join();
-    canceller_ = std::thread([this, task, settings = settings_, id] {
-      // The server could not be told: it is out of reach, so the connection is ended.
-      if (!KillMySqlQuery(settings, id) && !task->Done()) Abort();
-    });
-    return TCancelOutcome::Sent;
-  }
-  if (engine == QLatin1String("IB") && CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
   if (task->RunEngineCancel()) return TCancelOutcome::Sent;
   return TCancelOutcome::NotPossible;
 }
@@ -119,11 +114,19 @@ namespace {
 // with memory it could not account for, or could not even read. The caller's thread, which
 // lives as long as the program, does the set-up here.
 void SetUpClientLibraryHere(const QString& qtDriver) {
-  const QString engine = EngineOfQtDriver(qtDriver);
-  if (engine != QLatin1String("MYSQL") && engine != QLatin1String("IB")) return;
   static std::once_flag mySql;
   static std::once_flag firebird;
-  std::call_once(engine == QLatin1String("IB") ? firebird : mySql, [&qtDriver] {
+  std::once_flag* once = nullptr;
+  if (const std::optional<TEngine> engine = EngineOfQtDriver(qtDriver)) {
+    switch (*engine) {
+      case TEngine::MySql: once = &mySql; break;
+      case TEngine::Firebird: once = &firebird; break;
+      case TEngine::MsSql:
+      case TEngine::Sqlite: break;
+    }
+  }
+  if (once == nullptr) return;
+  std::call_once(*once, [&qtDriver] {
     const QString name = QStringLiteral("kestrel_client_library_setup");
     QSqlDatabase::addDatabase(qtDriver, name);
     QSqlDatabase::removeDatabase(name);
@@ -134,8 +137,7 @@ void SetUpClientLibraryHere(const QString& qtDriver) {
 bool TDbConnection::Open(const TConnectionSettings& settings, QString* error) {
   SetUpClientLibraryHere(settings.qtDriver);
   TConnectionSettings wanted = settings;
-  if (wanted.engine.isEmpty()) wanted.engine = EngineOfQtDriver(wanted.qtDriver);
-  wanted.engine = wanted.engine.toUpper();
+  if (!wanted.engine) wanted.engine = EngineOfQtDriver(wanted.qtDriver);
   bool opened = false;
   QString message;
   // Written here, on the caller's thread, which is the one that reads them.
@@ -180,7 +182,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
     return false;
   }
   error->clear();
-  if (wanted.engine == QLatin1String("SQLITE")) {
+  if (wanted.engine == TEngine::Sqlite) {
     sqliteHandle_ = SqliteHandle(db);
     // Said either way, so the connection does not depend on how the library was built.
     QSqlQuery pragma(db);
@@ -192,8 +194,8 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
       return false;
     }
   }
-  if (wanted.engine == QLatin1String("IB")) firebirdHandle_ = FirebirdHandle(db);
-  if (wanted.engine == QLatin1String("MYSQL")) {
+  if (wanted.engine == TEngine::Firebird) firebirdHandle_ = FirebirdHandle(db);
+  if (wanted.engine == TEngine::MySql) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
     if (MYSQL* handle = MariaDbHandle(db)) {

@@ -7,6 +7,7 @@
 // database thread: Open, Close and the work handed to Run. Callers keep calling as if the
 // work ran in place; Run waits for it. On the user-interface thread the wait keeps the
 // window drawn and offers Cancel (see StatementWait.h).
+#include "foundation/sql/Engine.h"
 #include "foundation/sql/TDbWorker.h"
 
 #include <QSqlDatabase>
@@ -15,12 +16,13 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 class TDbTask;
 
 // Everything the holder needs to open a connection. `engine` tells the runner which
-// database it talks to: "MYSQL", "MSSQL", "SQLITE" or "IB".
+// database it talks to.
 struct TConnectionSettings {
   QString qtDriver;        // "QMARIADB", "QMYSQL", "QODBC", "QSQLITE", "QIBASE"
   QString hostName;
@@ -29,12 +31,9 @@ struct TConnectionSettings {
   QString password;
   QString databaseName;    // a file path for SQLite, an ODBC connection string for QODBC
   QString connectOptions;  // Qt's semicolon-separated driver options
-  QString engine;          // "MYSQL", "MSSQL", "SQLITE", "IB"; empty = derived from qtDriver
+  std::optional<TEngine> engine;  // empty: the engine of qtDriver
   bool enforceForeignKeys = false;  // SQLite: PRAGMA foreign_keys on the new connection
 };
-
-// The engine tag that belongs to a Qt driver name ("QSQLITE" → "SQLITE"); empty when unknown.
-QString EngineOfQtDriver(const QString& qtDriver);
 
 // What a cancel request could do.
 enum class TCancelOutcome {
@@ -74,8 +73,8 @@ public:
   // server gone out of reach fails with a lost connection. False for other engines.
   bool Abort();
 
-  // "MYSQL", "MSSQL", "SQLITE", "IB", or empty before the first Open.
-  QString Engine() const { return settings_.engine; }
+  // The engine of the last Open (SQLite's rules before the first one, when nothing can run).
+  TEngine Engine() const { return settings_.engine.value_or(TEngine::Sqlite); }
   QString QtDriver() const { return settings_.qtDriver; }
   const TConnectionSettings& Settings() const { return settings_; }
   QString ConnectionName() const { return connectionName_; }

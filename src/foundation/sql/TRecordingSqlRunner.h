@@ -25,10 +25,10 @@ struct TCannedReply {
 
 class TRecordingSqlRunner : public ISqlRunner {
 public:
-  explicit TRecordingSqlRunner(const QString& engine = QStringLiteral("MSSQL")) : engine_(engine) {}
+  explicit TRecordingSqlRunner(TEngine engine = TEngine::MsSql) : engine_(engine) {}
 
-  QString Engine() const override { return engine_; }
-  void SetEngine(const QString& engine) { engine_ = engine; }
+  TEngine Engine() const override { return engine_; }
+  void SetEngine(TEngine engine) { engine_ = engine; }
   qint64 LastInsertId() override { return lastInsertId; }
   int InTransaction() override { return inTransaction; }
   QString ServerVersion() const override { return serverVersion; }
@@ -54,6 +54,6 @@ protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;
 
 private:
-  QString engine_;
+  TEngine engine_;
   std::deque<TCannedReply> replies_;
 };

@@ -22,13 +22,13 @@ constexpr qsizetype kShownBytes = 2000;
 
 TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) {
   TBatchOutcome outcome;
-  const QString engine = Engine();
+  const TEngine engine = Engine();
   const int limitMs = TimeLimitMs();
   const bool singleReadOnly = SingleReadOnlyQuery();
   connection_->Run(text, [&] {
     const QSqlDatabase db = connection_->Database();
     if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
-    if (engine == QLatin1String("SQLITE")) {
+    if (engine == TEngine::Sqlite) {
       if (sqlite3* handle = SqliteHandle(db)) {
         const TSqliteTimeLimit limit(handle, limitMs);
         outcome = RunSqliteBatch(handle, text, params, result, singleReadOnly);
@@ -36,12 +36,12 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
       }
     }
     std::optional<TMariaDbOneStatement> oneStatement;
-    if (singleReadOnly && engine == QLatin1String("MYSQL"))
+    if (singleReadOnly && engine == TEngine::MySql)
       if (MYSQL* handle = MariaDbHandle(db)) oneStatement.emplace(handle);
     // MS SQL has no time limit of its own for a query: past the limit it is cancelled.
     std::optional<TWatchdog> limit;
     TDbTask* task = CurrentDbTask();
-    if (limitMs > 0 && task && engine.startsWith(QLatin1String("MSSQL"))) limit.emplace(limitMs, [task] { task->RunEngineCancel(); });
+    if (limitMs > 0 && task && engine == TEngine::MsSql) limit.emplace(limitMs, [task] { task->RunEngineCancel(); });
     outcome = RunQtSqlBatch(db, engine, text, params, result);
   });
   return outcome;
@@ -49,7 +49,7 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
 
 TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
   std::optional<TBatchOutcome> outcome;
-  const QString engine = Engine();
+  const TEngine engine = Engine();
   connection_->Run(QString::fromUtf8(bytes.left(kShownBytes)),
                    [&] { outcome = RunDriverBytesBatch(connection_->Database(), engine, bytes, result); });
   if (outcome) return *outcome;
@@ -58,12 +58,12 @@ TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
 
 int TSql::InTransaction() {
   if (!connection_->Connected()) return -1;
-  const QString engine = Engine();
+  const TEngine engine = Engine();
   int state = -1;
   connection_->Run(QStringLiteral("Reading the transaction state"), [&] {
     const QSqlDatabase db = connection_->Database();
     state = InTransactionHere(db, engine, true);
-    if (state != -1 || engine != QLatin1String("MSSQL") || !db.isValid() || !db.isOpen()) return;
+    if (state != -1 || engine != TEngine::MsSql || !db.isValid() || !db.isOpen()) return;
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SELECT @@TRANCOUNT")) && query.next()) state = query.value(0).toInt() > 0 ? 1 : 0;
   });
@@ -71,22 +71,20 @@ int TSql::InTransaction() {
 }
 
 qint64 TSql::LastInsertId() {
-  const QString engine = Engine();
+  const TEngine engine = Engine();
   qint64 id = 0;
   connection_->Run(QStringLiteral("Reading the last generated key"), [&] {
     const QSqlDatabase db = connection_->Database();
     if (!db.isValid() || !db.isOpen()) return;
-    if (engine == QLatin1String("SQLITE")) {
-      if (sqlite3* handle = SqliteHandle(db)) id = static_cast<qint64>(sqlite3_last_insert_rowid(handle));
-      return;
-    }
     QString text;
-    if (engine == QLatin1String("MYSQL"))
-      text = QStringLiteral("SELECT LAST_INSERT_ID()");
-    else if (engine.startsWith(QLatin1String("MSSQL")))
-      text = QStringLiteral("SELECT @@IDENTITY");
-    else
-      return;
+    switch (engine) {
+      case TEngine::Sqlite:
+        if (sqlite3* handle = SqliteHandle(db)) id = static_cast<qint64>(sqlite3_last_insert_rowid(handle));
+        return;
+      case TEngine::MySql: text = QStringLiteral("SELECT LAST_INSERT_ID()"); break;
+      case TEngine::MsSql: text = QStringLiteral("SELECT @@IDENTITY"); break;
+      case TEngine::Firebird: return;
+    }
     QSqlQuery query(db);
     if (query.exec(text) && query.next()) id = query.value(0).toLongLong();
   });

@@ -15,7 +15,7 @@ public:
   void SetConnection(TDbConnection& connection) { connection_ = &connection; }
   TDbConnection& Connection() const { return *connection_; }
 
-  QString Engine() const override { return connection_->Engine(); }
+  TEngine Engine() const override { return connection_->Engine(); }
   qint64 LastInsertId() override;
   int InTransaction() override;
   QString ServerVersion() const override { return connection_->ServerVersion(); }

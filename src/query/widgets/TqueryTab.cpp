@@ -231,7 +231,7 @@ void TqueryTab::ShowParamList() {
 }
 
 void TqueryTab::PrepareParamList() {
-  const QString engine = db_ ? db_->Engine() : QString();
+  const TEngine engine = db_ ? db_->Engine() : kTextToolsEngine;
   TParameter::FillByQuery(Sql(), paramRows_, engine);
   paramListShown_ = !paramRows_.isEmpty();
   ShowParamList();
@@ -282,7 +282,7 @@ void TqueryTab::Button5Click() {
 void TqueryTab::Button6Click() { SqlQuery->clear(); }
 
 void TqueryTab::Button8Click() {
-  const QString engine = db_ ? db_->Engine() : QString();
+  const TEngine engine = db_ ? db_->Engine() : kTextToolsEngine;
   const QString formatted = formatSql(Sql(), engine);
   if (formatted != Sql()) SqlQuery->setText(formatted);
 }

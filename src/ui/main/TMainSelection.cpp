@@ -184,8 +184,7 @@ void TMain::ApplyDataFilter(const QString& filter) {
 void TMain::SelectTable(const QString& TableName, const QString& doQuery, const QString& highlight) {
   if (!ShowTable(TableName, highlight)) return;
   const TDb* db = GetSelectedDb();
-  const std::optional<TEngine> engine = db ? EngineOfTag(db->Engine()) : std::nullopt;
-  ApplyDataFilter(engine ? FilterOfQuery(doQuery, *engine) : QString());
+  ApplyDataFilter(db ? FilterOfQuery(doQuery, db->Engine()) : QString());
 }
 
 void TMain::SelectTableWithOutsideFilter(const QString& TableName, const QString& condition) {

@@ -125,7 +125,7 @@ TEST(ConnectionFieldsTest, ANewSqliteFileIsEmptyAndItsFolderMustExist) {
 }
 
 TEST(ConnectionFieldsTest, MsSqlListsTheServersDatabases) {
-  TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
+  TRecordingSqlRunner runner(TEngine::MsSql);
   runner.QueueRows({QStringLiteral("name")}, {{QStringLiteral("master")}, {QStringLiteral("shop")}});
   TDb db;
   db.driverId = QStringLiteral("MsSql");

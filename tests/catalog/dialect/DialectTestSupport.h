@@ -4,6 +4,7 @@
 #include "../CatalogTestSupport.h"
 
 #include "foundation/grid/TStringGrid.h"
+#include "support/TestEngine.h"
 
 #include <initializer_list>
 
@@ -20,7 +21,7 @@ class TDialectTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override;
   void TearDown() override;
-  void Engine(const char* driverId, const char* engine) { SetUpRecord(QString::fromUtf8(driverId), QString::fromUtf8(engine)); }
+  void Engine(const char* driverId, const char* engine) { SetUpRecord(QString::fromUtf8(driverId), TestEngine(engine)); }
   // Adds a table with its columns to the record's catalog (and empty index and key lists).
   TTable& AddTable(const char* name, std::initializer_list<TColumnSpec> columns);
   TIndex& AddIndex(const char* table, const char* name, const char* columns, bool unique, bool primary);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 TEST(KeepAliveTest, PingsOnlyWhenTheConditionHoldsAndSwallowsErrors) {
-  TRecordingSqlRunner runner(QStringLiteral("SQLITE"));
+  TRecordingSqlRunner runner(TEngine::Sqlite);
   TKeepAlive keepAlive;
   keepAlive.SetRunner(&runner);
   EXPECT_EQ(keepAlive.Timer()->interval(), 20000);
@@ -34,7 +34,7 @@ TEST(KeepAliveTest, PingsOnlyWhenTheConditionHoldsAndSwallowsErrors) {
 }
 
 TEST(KeepAliveTest, SkipsItsTurnWhileAnotherStatementRuns) {
-  TRecordingSqlRunner runner(QStringLiteral("MYSQL"));
+  TRecordingSqlRunner runner(TEngine::MySql);
   TKeepAlive keepAlive;
   keepAlive.SetRunner(&runner);
   keepAlive.SetCondition([] { return true; });

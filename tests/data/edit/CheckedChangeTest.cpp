@@ -26,7 +26,7 @@ TEST(CheckedChangeRecordedTest, MsSqlRunsInsideATransactionAndRollsBackWrongCoun
   for (const TCase& c : {TCase{1, TChangeResult::Done, "COMMIT TRANSACTION"},
                          TCase{0, TChangeResult::NotFound, "ROLLBACK TRANSACTION"},
                          TCase{2, TChangeResult::TooMany, "ROLLBACK TRANSACTION"}}) {
-    TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
+    TRecordingSqlRunner runner(TEngine::MsSql);
     runner.QueueExecuted();
     runner.QueueExecuted(c.affected);
     runner.QueueExecuted();
@@ -42,7 +42,7 @@ TEST(CheckedChangeRecordedTest, MsSqlRunsInsideATransactionAndRollsBackWrongCoun
 }
 
 TEST(CheckedChangeRecordedTest, NullParameterIsLoggedAsNull) {
-  TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
+  TRecordingSqlRunner runner(TEngine::MsSql);
   QVariantMap params;
   params.insert(QStringLiteral("upValue"), QVariant());
   EXPECT_EQ(LoggedStatement(runner, QStringLiteral("UPDATE [t] SET [c] = :upValue WHERE w"), params),
@@ -50,7 +50,7 @@ TEST(CheckedChangeRecordedTest, NullParameterIsLoggedAsNull) {
 }
 
 TEST(CheckedChangeRecordedTest, FailingStatementIsRolledBackAndThrown) {
-  TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
+  TRecordingSqlRunner runner(TEngine::MsSql);
   runner.QueueExecuted();
   runner.QueueError(QStringLiteral("[ODBC] conversion failed"));
   runner.QueueExecuted();

@@ -9,6 +9,7 @@
 #include "platform/real/SystemClock.h"
 #include "support/CaseName.h"
 #include "foundation/sql/SqlErrors.h"
+#include "support/TestEngine.h"
 
 #include <functional>
 
@@ -23,7 +24,7 @@ class ReadOnlyRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ReadOnlyRefusalTest, AllowsOnlyOneQuery) {
   const RefusalCase& c = GetParam();
-  const QString refusal = ReadOnlyRefusal(QString::fromUtf8(c.statement), QString::fromUtf8(c.engine));
+  const QString refusal = ReadOnlyRefusal(QString::fromUtf8(c.statement), TestEngine(c.engine));
   EXPECT_EQ(refusal.isEmpty(), c.allowed) << c.statement << " -> " << refusal.toStdString();
 }
 
@@ -66,8 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 1 ROLLBACK", false},
         RefusalCase{"MYSQL", "SELECT 1 SET TRANSACTION READ WRITE", false},
         RefusalCase{"MYSQL", "SELECT * FROM t LIMIT 1 OUTFILE", false},
-        RefusalCase{"IB", "SELECT q'{;DELETE}' FROM rdb$database", true},
-        RefusalCase{"PG", "SELECT 1", false}));  // an engine the check does not know
+        RefusalCase{"IB", "SELECT q'{;DELETE}' FROM rdb$database", true}));
 
 struct FunctionCase {
   const char* name;
@@ -80,7 +80,7 @@ class ReadOnlyFunctionTest : public ::testing::TestWithParam<FunctionCase> {};
 
 TEST_P(ReadOnlyFunctionTest, RefusesFunctionsThatReachOutOrHoldTheServer) {
   const FunctionCase& c = GetParam();
-  const QString refusal = ReadOnlyRefusal(QString::fromUtf8(c.statement), QString::fromUtf8(c.engine));
+  const QString refusal = ReadOnlyRefusal(QString::fromUtf8(c.statement), TestEngine(c.engine));
   const QString function = QString::fromUtf8(c.refusedFunction);
   if (function.isEmpty()) {
     EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
@@ -108,16 +108,16 @@ INSTANTIATE_TEST_SUITE_P(
     TCaseName());
 
 TEST(QueryTimeLimit, StatementFormsPerEngine) {
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 30000),
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::MySql, 30000),
             QStringLiteral("SET STATEMENT max_statement_time=30 FOR SELECT 1"));
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 1500),
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::MySql, 1500),
             QStringLiteral("SET STATEMENT max_statement_time=1.5 FOR SELECT 1"));
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 0), QStringLiteral("SELECT 1"));
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MSSQL"), 30000), QStringLiteral("SELECT 1"));
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("SQLITE"), 30000), QStringLiteral("SELECT 1"));
-  EXPECT_EQ(LockTimeoutSql(QStringLiteral("MSSQL"), 30000), QStringLiteral("SET LOCK_TIMEOUT 30000"));
-  EXPECT_EQ(LockTimeoutSql(QStringLiteral("MYSQL"), 30000), QString());
-  EXPECT_EQ(LockTimeoutEndSql(QStringLiteral("MSSQL")), QStringLiteral("SET LOCK_TIMEOUT -1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::MySql, 0), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::MsSql, 30000), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::Sqlite, 30000), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(LockTimeoutSql(TEngine::MsSql, 30000), QStringLiteral("SET LOCK_TIMEOUT 30000"));
+  EXPECT_EQ(LockTimeoutSql(TEngine::MySql, 30000), QString());
+  EXPECT_EQ(LockTimeoutEndSql(TEngine::MsSql), QStringLiteral("SET LOCK_TIMEOUT -1"));
 }
 
 TEST(QueryTimeLimit, ErrorTextNamesTheLimitOnlyWhenItStoppedTheQuery) {
@@ -135,7 +135,7 @@ TEST(QueryTimeLimit, ErrorTextNamesTheLimitOnlyWhenItStoppedTheQuery) {
 }
 
 TEST(QueryTimeLimit, MySqlQueriesGoWithTheLimitWrittenInWhileTheScopeLives) {
-  TRecordingSqlRunner runner(QStringLiteral("MYSQL"));
+  TRecordingSqlRunner runner(TEngine::MySql);
   {
     const TQueryTimeLimit limit(runner, 30000);
     runner.QueueRows({QStringLiteral("a")}, {});
@@ -154,7 +154,7 @@ TEST(QueryTimeLimit, MySqlQueriesGoWithTheLimitWrittenInWhileTheScopeLives) {
 }
 
 TEST(QueryTimeLimit, MsSqlSessionWaitsForLocksOnlyAsLongAsTheLimitInsideTheScope) {
-  TRecordingSqlRunner control(QStringLiteral("MSSQL"));
+  TRecordingSqlRunner control(TEngine::MsSql);
   { const TReadOnlyScope scope(control, 30000); }
   { const TReadOnlyScope scope(control); }
   EXPECT_EQ(control.statements,
@@ -164,12 +164,12 @@ TEST(QueryTimeLimit, MsSqlSessionWaitsForLocksOnlyAsLongAsTheLimitInsideTheScope
 }
 
 TEST(ReadOnlyScope, SessionStatementsPerEngine) {
-  EXPECT_EQ(TReadOnlyScope::BeginSql(QStringLiteral("MYSQL")), QStringLiteral("START TRANSACTION READ ONLY"));
-  EXPECT_EQ(TReadOnlyScope::EndSql(QStringLiteral("MYSQL")), QStringLiteral("ROLLBACK"));
-  EXPECT_EQ(TReadOnlyScope::BeginSql(QStringLiteral("SQLITE")), QStringLiteral("PRAGMA query_only = ON"));
-  EXPECT_EQ(TReadOnlyScope::EndSql(QStringLiteral("SQLITE")), QStringLiteral("PRAGMA query_only = OFF"));
-  EXPECT_EQ(TReadOnlyScope::BeginSql(QStringLiteral("MSSQL")), QStringLiteral("BEGIN TRANSACTION"));
-  EXPECT_EQ(TReadOnlyScope::EndSql(QStringLiteral("MSSQL")), QStringLiteral("ROLLBACK TRANSACTION"));
+  EXPECT_EQ(TReadOnlyScope::BeginSql(TEngine::MySql), QStringLiteral("START TRANSACTION READ ONLY"));
+  EXPECT_EQ(TReadOnlyScope::EndSql(TEngine::MySql), QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(TReadOnlyScope::BeginSql(TEngine::Sqlite), QStringLiteral("PRAGMA query_only = ON"));
+  EXPECT_EQ(TReadOnlyScope::EndSql(TEngine::Sqlite), QStringLiteral("PRAGMA query_only = OFF"));
+  EXPECT_EQ(TReadOnlyScope::BeginSql(TEngine::MsSql), QStringLiteral("BEGIN TRANSACTION"));
+  EXPECT_EQ(TReadOnlyScope::EndSql(TEngine::MsSql), QStringLiteral("ROLLBACK TRANSACTION"));
 }
 
 // Inside the scope a change fails and a query runs; afterwards changes work again.
@@ -243,20 +243,20 @@ TEST_F(TMariaDbTest, ReadOnlyScopeBlocksChanges) {
 namespace {
 TEST(QueryTimeLimit, MySqlServersGetTheHintAfterTheStatementsOwnSelect) {
   const QString mySql = QStringLiteral("8.0.36");
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT * FROM t"), QStringLiteral("MYSQL"), 30000, mySql),
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT * FROM t"), TEngine::MySql, 30000, mySql),
             QStringLiteral("SELECT /*+ MAX_EXECUTION_TIME(30000) */ * FROM t"));
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("WITH x AS (SELECT 1) select * FROM x"), QStringLiteral("MYSQL"), 1500, mySql),
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("WITH x AS (SELECT 1) select * FROM x"), TEngine::MySql, 1500, mySql),
             QStringLiteral("WITH x AS (SELECT 1) select /*+ MAX_EXECUTION_TIME(1500) */ * FROM x"));
-  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 'SELECT'"), QStringLiteral("MYSQL"), 10, mySql),
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 'SELECT'"), TEngine::MySql, 10, mySql),
             QStringLiteral("SELECT /*+ MAX_EXECUTION_TIME(10) */ 'SELECT'"));
   // MariaDB, also behind a replication prefix, and a server not yet asked keep MariaDB's form.
   for (const QString& version : {QStringLiteral("10.11.6-MariaDB-0+deb12u1"), QStringLiteral("5.5.5-10.6.12-MariaDB"), QString()})
-    EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), QStringLiteral("MYSQL"), 30000, version),
+    EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::MySql, 30000, version),
               QStringLiteral("SET STATEMENT max_statement_time=30 FOR SELECT 1"));
 }
 
 TEST(QueryTimeLimit, TheRunnerSendsTheFormOfItsServer) {
-  TRecordingSqlRunner runner(QStringLiteral("MYSQL"));
+  TRecordingSqlRunner runner(TEngine::MySql);
   runner.serverVersion = QStringLiteral("8.4.0");
   const TQueryTimeLimit limit(runner, 2000);
   runner.QueueRows({QStringLiteral("a")}, {});

@@ -8,16 +8,16 @@ namespace {
 TEST(ServerLineBreaksTest, CrLfBecomesLfExceptOnMsSql) {
   const QString text = QStringLiteral("SELECT 1\r\nFROM t\r\n\r\nWHERE a = 'x\ry'\n");
   const QString lf = QStringLiteral("SELECT 1\nFROM t\n\nWHERE a = 'x\ry'\n");
-  EXPECT_EQ(ServerLineBreaks(text, QStringLiteral("MYSQL")), lf);
-  EXPECT_EQ(ServerLineBreaks(text, QStringLiteral("SQLITE")), lf);
-  EXPECT_EQ(ServerLineBreaks(text, QStringLiteral("IB")), lf);
-  EXPECT_EQ(ServerLineBreaks(text, QStringLiteral("MSSQL")), text);
+  EXPECT_EQ(ServerLineBreaks(text, TEngine::MySql), lf);
+  EXPECT_EQ(ServerLineBreaks(text, TEngine::Sqlite), lf);
+  EXPECT_EQ(ServerLineBreaks(text, TEngine::Firebird), lf);
+  EXPECT_EQ(ServerLineBreaks(text, TEngine::MsSql), text);
 }
 
 TEST(ServerLineBreaksTest, TheGuardRestoresTheTextAtTheEndOfItsScope) {
   QString text = QStringLiteral("a\r\nb");
   try {
-    const TServerLineBreaks sent(text, QStringLiteral("SQLITE"));
+    const TServerLineBreaks sent(text, TEngine::Sqlite);
     EXPECT_EQ(text, QStringLiteral("a\nb"));
     throw ESqlError(QStringLiteral("failed"));
   } catch (const ESqlError&) {

@@ -66,7 +66,7 @@ void TSqliteTest::SetUp() {
   s.databaseName = dir_.filePath(QStringLiteral("test.db"));
   QString error;
   ASSERT_TRUE(connection_.Open(s, &error)) << error.toStdString();
-  ASSERT_EQ(connection_.Engine(), QStringLiteral("SQLITE"));
+  ASSERT_EQ(connection_.Engine(), TEngine::Sqlite);
 }
 
 bool TMariaDbTest::ConnectFresh() {
@@ -88,7 +88,7 @@ bool TMariaDbTest::ConnectFresh() {
     ADD_FAILURE() << error.toStdString();
     return false;
   }
-  return connection_.Engine() == QLatin1String("MYSQL");
+  return connection_.Engine() == TEngine::MySql;
 }
 
 TConnectionSettings TMariaDbTest::ServerSettings(const QString& database) const {

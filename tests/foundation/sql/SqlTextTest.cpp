@@ -10,31 +10,31 @@
 
 namespace {
 TEST(SqlLiteralTest, QuotesValuesPerEngine) {
-  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien \\ x"), QStringLiteral("MYSQL")), QStringLiteral("'O''Brien \\\\ x'"));
-  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien \\ x"), QStringLiteral("SQLITE")), QStringLiteral("'O''Brien \\ x'"));
-  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien"), QStringLiteral("MSSQL")), QStringLiteral("N'O''Brien'"));
-  EXPECT_EQ(SqlQuoteValue(QStringLiteral("a"), QStringLiteral("mssql os-auth")), QStringLiteral("N'a'"));
-  EXPECT_EQ(SqlLiteral(QVariant(), QStringLiteral("MYSQL")), QStringLiteral("NULL"));
-  EXPECT_EQ(SqlLiteral(QVariant(qint64(-42)), QStringLiteral("MYSQL")), QStringLiteral("-42"));
-  EXPECT_EQ(SqlLiteral(QVariant(2.5), QStringLiteral("MYSQL")), QStringLiteral("2.5"));
-  EXPECT_EQ(SqlLiteral(QVariant(QDate(2024, 1, 5)), QStringLiteral("MYSQL")), QStringLiteral("'2024-01-05'"));
-  EXPECT_EQ(SqlLiteral(QVariant(QByteArray("\x01\xff", 2)), QStringLiteral("MYSQL")), QStringLiteral("X'01ff'"));
+  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien \\ x"), TEngine::MySql), QStringLiteral("'O''Brien \\\\ x'"));
+  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien \\ x"), TEngine::Sqlite), QStringLiteral("'O''Brien \\ x'"));
+  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien"), TEngine::MsSql), QStringLiteral("N'O''Brien'"));
+  EXPECT_EQ(SqlQuoteValue(QStringLiteral("a"), TEngine::MsSql), QStringLiteral("N'a'"));
+  EXPECT_EQ(SqlLiteral(QVariant(), TEngine::MySql), QStringLiteral("NULL"));
+  EXPECT_EQ(SqlLiteral(QVariant(qint64(-42)), TEngine::MySql), QStringLiteral("-42"));
+  EXPECT_EQ(SqlLiteral(QVariant(2.5), TEngine::MySql), QStringLiteral("2.5"));
+  EXPECT_EQ(SqlLiteral(QVariant(QDate(2024, 1, 5)), TEngine::MySql), QStringLiteral("'2024-01-05'"));
+  EXPECT_EQ(SqlLiteral(QVariant(QByteArray("\x01\xff", 2)), TEngine::MySql), QStringLiteral("X'01ff'"));
 }
 
 TEST(SqlParamScanTest, FindsNamesOutsideLiteralsAndComments) {
   struct Case {
-    QString engine;
+    TEngine engine;
     QString text;
     QStringList names;
   };
   const QList<Case> cases = {
-      {QStringLiteral("MYSQL"), QStringLiteral("SELECT * FROM t WHERE a = :a AND b=:b_2 OR c = :A"), {QStringLiteral("a"), QStringLiteral("b_2")}},
-      {QStringLiteral("MYSQL"), QStringLiteral("SELECT ':no', \":no\", `:no` -- :no\r\n, :yes # :no\r\n/* :no */"), {QStringLiteral("yes")}},
-      {QStringLiteral("MYSQL"), QStringLiteral("SELECT 'it\\':s', :yes"), {QStringLiteral("yes")}},
-      {QStringLiteral("SQLITE"), QStringLiteral("SELECT 'it\\', :yes, '10:20'"), {QStringLiteral("yes")}},
-      {QStringLiteral("MYSQL"), QStringLiteral("SET @x := 1; SELECT a::int, 1--:c\r\n"), {QStringLiteral("c")}},
-      {QStringLiteral("MSSQL"), QStringLiteral("SELECT [:no], :yes"), {QStringLiteral("yes")}},
-      {QStringLiteral("MYSQL"), QStringLiteral("SELECT 10:20, :_x1"), {QStringLiteral("_x1")}},
+      {TEngine::MySql, QStringLiteral("SELECT * FROM t WHERE a = :a AND b=:b_2 OR c = :A"), {QStringLiteral("a"), QStringLiteral("b_2")}},
+      {TEngine::MySql, QStringLiteral("SELECT ':no', \":no\", `:no` -- :no\r\n, :yes # :no\r\n/* :no */"), {QStringLiteral("yes")}},
+      {TEngine::MySql, QStringLiteral("SELECT 'it\\':s', :yes"), {QStringLiteral("yes")}},
+      {TEngine::Sqlite, QStringLiteral("SELECT 'it\\', :yes, '10:20'"), {QStringLiteral("yes")}},
+      {TEngine::MySql, QStringLiteral("SET @x := 1; SELECT a::int, 1--:c\r\n"), {QStringLiteral("c")}},
+      {TEngine::MsSql, QStringLiteral("SELECT [:no], :yes"), {QStringLiteral("yes")}},
+      {TEngine::MySql, QStringLiteral("SELECT 10:20, :_x1"), {QStringLiteral("_x1")}},
   };
   for (const Case& c : cases) EXPECT_EQ(SqlParamNames(c.text, c.engine), c.names) << c.text.toStdString();
 }
@@ -44,7 +44,7 @@ TEST(SqlParamScanTest, WritesParametersAsLiterals) {
   params.Rebuild({QStringLiteral("p"), QStringLiteral("n"), QStringLiteral("i")});
   params.ParamByName(QStringLiteral("p")).SetAsString(QStringLiteral("it's \\ :n"));
   params.ParamByName(QStringLiteral("i")).SetAsInteger(7);
-  EXPECT_EQ(WriteSqlParams(QStringLiteral("SELECT :p, ':p', :n, :i, :P"), params, QStringLiteral("MYSQL")),
+  EXPECT_EQ(WriteSqlParams(QStringLiteral("SELECT :p, ':p', :n, :i, :P"), params, TEngine::MySql),
             QStringLiteral("SELECT 'it''s \\\\ :n', ':p', NULL, 7, 'it''s \\\\ :n'"));
   EXPECT_THROW(params.ParamByName(QStringLiteral("missing")), ESqlError);
 }

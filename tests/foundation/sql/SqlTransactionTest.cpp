@@ -3,6 +3,7 @@
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/TRecordingSqlRunner.h"
+#include "support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +22,7 @@ TEST(SqlTransactionTest, StatementsPerEngine) {
       {"IB", "", "", ""},
   };
   for (const Case& c : cases) {
-    const QString engine = QString::fromLatin1(c.engine);
+    const TEngine engine = TestEngine(c.engine);
     EXPECT_EQ(SqlBeginTransaction(engine), QString::fromLatin1(c.begin)) << c.engine;
     EXPECT_EQ(SqlCommit(engine), QString::fromLatin1(c.commit)) << c.engine;
     EXPECT_EQ(SqlRollback(engine), QString::fromLatin1(c.rollback)) << c.engine;
@@ -32,7 +33,7 @@ TEST(SqlTransactionTest, StatementsPerEngine) {
 TEST(SqlTransactionTest, RunInTransactionCommitsRollsBackOrRefuses) {
   struct Case {
     const char* name;
-    QString engine;
+    TEngine engine;
     int inTransaction;
     QString failing;  // the statement that fails ("" none)
     QStringList sent;
@@ -41,14 +42,14 @@ TEST(SqlTransactionTest, RunInTransactionCommitsRollsBackOrRefuses) {
   };
   const QString kBusy = OpenTransactionMessage();
   const Case cases[] = {
-      {"work done", QStringLiteral("MYSQL"), 0, QString(), {"START TRANSACTION", "W", "COMMIT"}, QString(), false},
-      {"work fails", QStringLiteral("MYSQL"), 0, QStringLiteral("W"), {"START TRANSACTION", "W", "ROLLBACK"}, QStringLiteral("W failed"), false},
-      {"commit fails", QStringLiteral("MSSQL"), -1, QStringLiteral("COMMIT TRANSACTION"),
+      {"work done", TEngine::MySql, 0, QString(), {"START TRANSACTION", "W", "COMMIT"}, QString(), false},
+      {"work fails", TEngine::MySql, 0, QStringLiteral("W"), {"START TRANSACTION", "W", "ROLLBACK"}, QStringLiteral("W failed"), false},
+      {"commit fails", TEngine::MsSql, -1, QStringLiteral("COMMIT TRANSACTION"),
        {"BEGIN TRANSACTION", "W", "COMMIT TRANSACTION", "ROLLBACK TRANSACTION"}, QStringLiteral("COMMIT TRANSACTION failed"), false},
-      {"rollback fails too", QStringLiteral("SQLITE"), 1, QStringLiteral("W|ROLLBACK"), {"BEGIN", "W", "ROLLBACK"}, QStringLiteral("W failed"), true},
-      {"an engine without transactions", QStringLiteral("IB"), 1, QString(), {"W"}, QString(), false},
-      {"a transaction of the user's is open", QStringLiteral("MYSQL"), 1, QString(), {}, kBusy, false},
-      {"the same on MS SQL", QStringLiteral("MSSQL"), 1, QString(), {}, kBusy, false},
+      {"rollback fails too", TEngine::Sqlite, 1, QStringLiteral("W|ROLLBACK"), {"BEGIN", "W", "ROLLBACK"}, QStringLiteral("W failed"), true},
+      {"an engine without transactions", TEngine::Firebird, 1, QString(), {"W"}, QString(), false},
+      {"a transaction of the user's is open", TEngine::MySql, 1, QString(), {}, kBusy, false},
+      {"the same on MS SQL", TEngine::MsSql, 1, QString(), {}, kBusy, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -26,7 +26,7 @@ TEST_F(TRecordingSqlRunnerTest, AnswersWithCannedRowsAndRecordsTheStatements) {
 }
 
 TEST_F(TRecordingSqlRunnerTest, ScriptsSplitAndLogAsOnTheServer) {
-  TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
+  TRecordingSqlRunner runner(TEngine::MsSql);
   runner.QueueExecuted(3);
   runner.QueueRows({QStringLiteral("n")}, {{QStringLiteral("1")}});
   runner.SetText(QStringLiteral("UPDATE t SET a = 1\r\nGO\r\nSELECT count(*) AS n FROM t"));
@@ -37,17 +37,17 @@ TEST_F(TRecordingSqlRunnerTest, ScriptsSplitAndLogAsOnTheServer) {
 }
 
 TEST_F(TRecordingSqlRunnerTest, CannedErrorsTakeTheErrorPath) {
-  TRecordingSqlRunner runner(QStringLiteral("MSSQL"));
-  runner.QueueError(SqlDriverMessage(QStringLiteral("MSSQL"), QStringLiteral("Invalid object name 'x'.")));
+  TRecordingSqlRunner runner(TEngine::MsSql);
+  runner.QueueError(SqlDriverMessage(TEngine::MsSql, QStringLiteral("Invalid object name 'x'.")));
   runner.SetText(QStringLiteral("DELETE FROM x"));
   boxes_->queueAnswer(mrNo);
   EXPECT_THROW(runner.Execute(), ESqlError);
   EXPECT_EQ(LogLines().last(), QStringLiteral("/* ERROR: [MSSQL] Invalid object name 'x'. */"));
-  EXPECT_EQ(runner.FLastError, SqlDriverMessage(QStringLiteral("MSSQL"), QStringLiteral("Invalid object name 'x'.")));
+  EXPECT_EQ(runner.FLastError, SqlDriverMessage(TEngine::MsSql, QStringLiteral("Invalid object name 'x'.")));
 }
 
 TEST_F(TRecordingSqlRunnerTest, ResponderAnswersWhenNothingIsQueued) {
-  TRecordingSqlRunner runner(QStringLiteral("IB"));
+  TRecordingSqlRunner runner(TEngine::Firebird);
   runner.responder = [](const QString& statement) {
     return statement.startsWith(QStringLiteral("SELECT")) ? TCannedReply::Table({QStringLiteral("c")}, {{QStringLiteral("9")}})
                                                           : TCannedReply::Executed(1);
@@ -59,6 +59,6 @@ TEST_F(TRecordingSqlRunnerTest, ResponderAnswersWhenNothingIsQueued) {
   runner.Execute();
   EXPECT_EQ(runner.RowsAffected(), 1);
   ISqlRunner& asInterface = runner;
-  EXPECT_EQ(asInterface.Engine(), QStringLiteral("IB"));
+  EXPECT_EQ(asInterface.Engine(), TEngine::Firebird);
 }
 } // namespace

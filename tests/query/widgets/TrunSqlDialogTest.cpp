@@ -17,7 +17,7 @@ class TrunSqlDialogTest : public TRecordedCatalogTest {
 protected:
   void SetUp() override {
     TRecordedCatalogTest::SetUp();
-    SetUpRecord(QStringLiteral("MsSql"), QStringLiteral("MSSQL"));
+    SetUpRecord(QStringLiteral("MsSql"), TEngine::MsSql);
     auto scripted = std::make_unique<TScriptedDialogs>();
     dialogs = scripted.get();
     Platform().setDialogs(std::move(scripted));

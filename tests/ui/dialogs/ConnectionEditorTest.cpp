@@ -86,7 +86,7 @@ TEST_F(ConnectionEditorTest, CreateNewSqliteMakesAnEmptyFileThatConnects) {
   EXPECT_EQ(added->name, QStringLiteral("shop.db"));
   EXPECT_EQ(added->hostIp, QStringLiteral("shop.db:1433"));
   EXPECT_TRUE(dbConnection.Connected());
-  EXPECT_EQ(dbConnection.Engine().toUpper(), QStringLiteral("SQLITE"));
+  EXPECT_EQ(dbConnection.Engine(), TEngine::Sqlite);
   sql.SetText(QStringLiteral("CREATE TABLE t (a INTEGER)"));
   sql.ExecSQL();
   EXPECT_GT(QFileInfo(file).size(), 0);  // it is the database that was connected

@@ -1,0 +1,19 @@
+#include "support/TestEngine.h"
+
+#include <gtest/gtest.h>
+
+TEngine TestEngine(QStringView tag) {
+  if (tag.isEmpty()) return kTextToolsEngine;  // no connection decides
+  for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird}) {
+    const char* name = "";
+    switch (engine) {
+      case TEngine::MySql: name = "MYSQL"; break;
+      case TEngine::MsSql: name = "MSSQL"; break;
+      case TEngine::Sqlite: name = "SQLITE"; break;
+      case TEngine::Firebird: name = "IB"; break;
+    }
+    if (tag.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return engine;
+  }
+  ADD_FAILURE() << "no engine has the tag " << tag.toString().toStdString();
+  return TEngine::Sqlite;
+}
