@@ -261,7 +261,8 @@ public:
   // statement throws ESqlError; the list stays as far as it was loaded (empty), so later
   // calls see it until a refresh discards it.
   TAiAgentList& GetAgents();
-  // The first cached agent with that id / with that name, letter case ignored; nullptr when none.
+  // The first cached agent with that id / with that name: written exactly so, else the first
+  // whose name differs in letter case only (compared without the locale); nullptr when none.
   TAiAgent* GetAgentById(qint64 agentId);
   TAiAgent* GetAgentByName(const QString& name);
 
