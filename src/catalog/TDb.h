@@ -72,7 +72,8 @@ public:
   std::unique_ptr<TCatalogMap<TColumn>> Columns;
   TCatalogMap<TForeignKeyField> ForeignKeyFieldsCache;
 
-  // The tables and views, loaded once (null when the live connection is not there).
+  // The tables and views, loaded once (null when the live connection is not there; empty on
+  // Firebird, which is only connected to).
   TTableList* GetTables();
   // The first table named exactly TableName (letter case counts), or nullptr.
   TTable* GetTableByName(const QString& TableName);
