@@ -1,7 +1,8 @@
 #pragma once
 // The POST of a JSON body to a path of the AI service, as every exchange with it goes: the
-// address checked first, the service token as bearer, 60 s to connect and 300 s to answer,
-// and the wait given up as soon as the assistant's flags ask to stop.
+// address checked first, the service token as bearer, 60 s to connect, 300 s of silence at
+// most and the setting's limit for the whole answer (AiResponseTimeLimitSeconds), and the
+// wait given up as soon as the assistant's flags ask to stop.
 #include "ai/AiFlags.h"
 
 #include <QByteArray>
