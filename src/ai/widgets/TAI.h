@@ -55,6 +55,7 @@ public:
   TChatVCL* Chat() const { return FChatVCL; }
   TsqlMemo2* Question() const { return mmQuestion; }
   QPushButton* SendButton() const { return btnSend; }
+  QPushButton* StopButton() const { return btnStop; }
   QPushButton* SkillButton() const { return Button1; }
   QMenu* AgentPopup() const { return FAgentPopup; }
   QLabel* ObjectLabel() const { return AiObject; }
@@ -113,6 +114,9 @@ public:
   bool Closing() const { return flags_.closing.load(); }
   // Asks the running question to stop.
   void CancelRequest() { flags_.cancel = true; }
+  // "Stop", shown while a question runs: asks it to stop; its wait for the service ends
+  // within a tenth of a second and the chat says that it was stopped.
+  void btnStopClick();
   const TAiFlags& Flags() const { return flags_; }
 
   // --- AI agents ---
@@ -153,6 +157,9 @@ private:
   // Question and variables of a hand-off that starts a chat of its own.
   void PrepareHandOff(const QString& question);
   void FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatId);
+  // The state of a running question: Send off, Stop shown, the wait cursor; and back.
+  void BeginRunning();
+  void EndRunning();
   void LogInPlace(const QString& role, const QString& text);
 
   QWidget* Panel2_ = nullptr;
@@ -163,6 +170,7 @@ private:
   TsqlMemo2* mmQuestion = nullptr;
   TStringGridView* GridVariables = nullptr;
   QPushButton* btnSend = nullptr;
+  QPushButton* btnStop = nullptr;
   QPushButton* Button1 = nullptr;
   QMenu* FAgentPopup = nullptr;
   TStringGrid variables_;
@@ -174,6 +182,7 @@ private:
 
   bool FRequestRunning = false;
   bool FClosePending = false;
+  bool stopAsked_ = false;  // the user pressed Stop during this question
   TAiFlags flags_;
   QPointer<QThread> worker_;
 

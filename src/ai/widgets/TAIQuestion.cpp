@@ -83,10 +83,7 @@ void TAI::btnSendClick() {
   CreateNewChat(question);
   const QString chatId = TabHistory_.SelectedEntry().id;
   LogInPlace(QStringLiteral("user"), question);
-  FRequestRunning = true;
-  flags_.cancel = false;
-  btnSend->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  BeginRunning();
 
   QThread* worker = QThread::create([this, runner = runner_, settings, question, isNewChat, chatId] {
     const TAiQuestionOutcome outcome = RunQuestion(runner, settings, question, isNewChat, *this, flags_);
@@ -98,10 +95,32 @@ void TAI::btnSendClick() {
   worker->start();
 }
 
-void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatId) {
+void TAI::BeginRunning() {
+  FRequestRunning = true;
+  flags_.cancel = false;
+  stopAsked_ = false;
+  btnSend->setEnabled(false);
+  btnStop->setEnabled(true);
+  btnStop->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TAI::EndRunning() {
   FRequestRunning = false;
+  btnStop->hide();
   StopProcessingAnimation();
   QApplication::restoreOverrideCursor();
+}
+
+void TAI::btnStopClick() {
+  if (!FRequestRunning) return;
+  CancelRequest();
+  stopAsked_ = true;
+  btnStop->setEnabled(false);  // once is enough; the question ends at its next look
+}
+
+void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatId) {
+  EndRunning();
   if (FClosePending) {
     FClosePending = false;
     flags_.cancel = false;
@@ -120,6 +139,7 @@ void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatI
       LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service."));
     }
   }
+  if (stopAsked_) LogInPlace(QStringLiteral("System"), QStringLiteral("Stopped."));
   // The chat's title and last lines reach its file at once.
   SaveHistory();
   btnSend->setEnabled(true);
