@@ -114,6 +114,11 @@ public:
   bool Closing() const { return flags_.closing.load(); }
   // Asks the running question to stop.
   void CancelRequest() { flags_.cancel = true; }
+  // Runs `work` on a worker thread as a question runs: the panel shows, with the processing
+  // indicator and Stop, which (or Esc) sets the flags `work` watches; the window keeps
+  // drawing and takes no other input. False when stopped, or when a question already runs;
+  // an exception of `work` reaches the caller.
+  bool RunStoppable(const std::function<void(const TAiFlags&)>& work);
   // "Stop", shown while a question runs: asks it to stop; its wait for the service ends
   // within a tenth of a second and the chat says that it was stopped.
   void btnStopClick();

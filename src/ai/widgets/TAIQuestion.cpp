@@ -9,7 +9,9 @@
 #include "foundation/Dialogs.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/widgets/StatementInputBlocker.h"
 #include "foundation/thread/RunOnUiThread.h"
+#include "foundation/thread/RunOnWorker.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QDeadlineTimer>
 #include <QPushButton>
 #include <QThread>
+#include <QWindow>
+#include <atomic>
 
 namespace {
 constexpr int kWorkerWaitMs = 20;
@@ -110,6 +114,36 @@ void TAI::EndRunning() {
   btnStop->hide();
   StopProcessingAnimation();
   QApplication::restoreOverrideCursor();
+}
+
+bool TAI::RunStoppable(const std::function<void(const TAiFlags&)>& work) {
+  if (FRequestRunning || flags_.closing) return false;
+  DoVisible();
+  BeginRunning();
+  StartProcessingAnimation();
+  std::atomic<bool> stop{false};
+  try {
+    // Nothing but Stop takes input meanwhile (Esc anywhere stops as well): no second command
+    // starts inside the one that waits here.
+    const TStatementInputBlocker onlyStop(
+        [this](const QObject* receiver) { return receiver == btnStop || receiver == btnStop->window()->windowHandle(); },
+        [this] { btnStopClick(); });
+    RunOnWorker(
+        [this, &work] {
+          work(flags_);
+          return true;
+        },
+        [this] { return flags_.Stopping(); }, stop);
+  } catch (...) {
+    EndRunning();
+    btnSend->setEnabled(true);
+    throw;
+  }
+  EndRunning();
+  btnSend->setEnabled(true);
+  const bool stopped = stopAsked_ || flags_.Stopping();
+  flags_.cancel = false;
+  return !stopped;
 }
 
 void TAI::btnStopClick() {
