@@ -16,14 +16,7 @@ constexpr int kStatements = 10000;
 void RunStatements(benchmark::State& state, bool shown) {
   EnsureApplication();
   TDbConnection connection(QStringLiteral("bench_log"));
-  TConnectionSettings settings;
-  settings.qtDriver = QStringLiteral("QSQLITE");
-  settings.databaseName = QStringLiteral(":memory:");
-  QString error;
-  if (!connection.Open(settings, &error)) {
-    state.SkipWithError(error.toUtf8().constData());
-    return;
-  }
+  if (!OpenMemorySqlite(connection, state)) return;
   TSql runner(connection);
   runner.SetText(QStringLiteral("SELECT 1"));
   TLogView view(Log());

@@ -77,3 +77,22 @@ void ControlsToAgent(const QString& name, const QString& description, const TStr
     agent.FSteps.push_back(step);
   }
 }
+
+QString AgentStepCellProblem(const TAiAgent& agent, const TStringGrid& grid, int col, int row, const QString& text) {
+  const QString typed = text.trimmed();
+  bool ok = false;
+  const qint64 value = typed.toLongLong(&ok);
+  if (col == kStepAgentIdCol) {
+    if (ok && value == agent.FId) return QString();
+    return QStringLiteral("The agent ID of a step is the agent's own: ") + QString::number(agent.FId) + QLatin1Char('.');
+  }
+  if (col != kStepIdCol || typed.isEmpty() || (ok && value == 0)) return QString();
+  const bool stored = ok && std::any_of(agent.FSteps.cbegin(), agent.FSteps.cend(), [value](const TAiAgentStep& step) { return step.FId == value; });
+  if (!stored)
+    return QStringLiteral("ID ") + typed + QStringLiteral(" is no step of this agent: a step keeps the ID it has, a new step has 0.");
+  for (int other = 1; other < grid.RowCount(); ++other) {
+    if (other != row && grid.Cell(kStepIdCol, other).trimmed().toLongLong() == value)
+      return QStringLiteral("Step ID ") + typed + QStringLiteral(" is in row ") + QString::number(other) + QStringLiteral(" already.");
+  }
+  return QString();
+}

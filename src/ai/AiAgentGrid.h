@@ -24,3 +24,8 @@ void RenumberSteps(TStringGrid& grid);
 // whose prompt is not blank, in grid order; an ID that is not a number gives 0 (a new step), a
 // step number that is not a number gives the row index.
 void ControlsToAgent(const QString& name, const QString& description, const TStringGrid& grid, TAiAgent& agent);
+// Why the text typed into row `row`'s "ID" or "Agent ID" cell cannot stand; empty when it can
+// (the other columns take any text). An ID is blank or 0 (a new step) or the id of one of the
+// agent's stored steps that no other row holds; the agent id is the agent's own. Anything else
+// would not be saved.
+QString AgentStepCellProblem(const TAiAgent& agent, const TStringGrid& grid, int col, int row, const QString& text);

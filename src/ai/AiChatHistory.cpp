@@ -2,9 +2,11 @@
 
 #include "ai/TChatMessage.h"
 #include "foundation/config/TConf.h"
+#include "foundation/files/Files.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -20,6 +22,12 @@ QStringList LinesOf(QString text) {
   QStringList lines = text.split(QLatin1Char('\n'));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
+}
+
+// The title as the file's one line: each run of line breaks becomes one blank.
+QString OneLine(const QString& title) {
+  static const QRegularExpression breaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+  return QString(title).replace(breaks, QStringLiteral(" "));
 }
 }  // namespace
 
@@ -45,12 +53,8 @@ bool SaveChatHistory(const TAiChatList& list, const QString& folder) {
   for (int i = 1; i < list.Count(); ++i) {
     const TAiChatEntry& entry = list.Entries()[static_cast<size_t>(i)];
     QSaveFile file(FileOf(folder, i));
-    if (!file.open(QIODevice::WriteOnly)) {
-      saved = false;
-      continue;
-    }
-    file.write((entry.id + kCrLf + entry.title + kCrLf + entry.transcript + kCrLf).toUtf8());
-    if (!file.commit()) saved = false;
+    const QByteArray bytes = (entry.id + kCrLf + OneLine(entry.title) + kCrLf + entry.transcript + kCrLf).toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || !CommitWhole(file, bytes)) saved = false;
   }
   return saved;
 }

@@ -15,8 +15,10 @@ QString AiHistoryDirectory();
 // The transcript of a chat: per message its role + ": " and the blocks' output, each
 // message followed by CR LF; `skip` (the processing indicator) is left out.
 QString ChatTranscript(const std::vector<std::unique_ptr<TChatMessage>>& messages, const TChatMessage* skip = nullptr);
-// Writes every chat of the list (not entry 0) to its file in `folder`; files numbered beyond
-// the list stay. False when a file could not be written.
+// Writes every chat of the list (not entry 0) to its file in `folder`, each whole or not at
+// all; files numbered beyond the list stay. The title goes on its one line, each run of line
+// breaks in it written as a blank. False when a file could not be written: that file keeps
+// what it held.
 bool SaveChatHistory(const TAiChatList& list, const QString& folder);
 // Appends the chats of files 1, 2, … (up to the first missing number) to the list.
 void LoadChatHistory(TAiChatList& list, const QString& folder);

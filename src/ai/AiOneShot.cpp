@@ -60,11 +60,10 @@ QString FilterRepairPrompt(const QString& tableName, const QString& definition, 
          QStringLiteral("Database error:") + kCrLf + error;
 }
 
-QString GenerateSqlCondition(TDb& db, const QString& tableName, const QString& query, const QString& error,
-                             const TAiFlags& flags) {
-  if (tableName.isEmpty() || query.trimmed().isEmpty()) return {};
-  TAISettings settings;
-  if (!LoadAISettings(settings)) return {};
+TFilterRepairAsk FilterRepairRequest(TDb& db, const QString& tableName, const QString& query, const QString& error) {
+  TFilterRepairAsk ask;
+  if (tableName.isEmpty() || query.trimmed().isEmpty()) return ask;
+  if (!LoadAISettings(ask.settings)) return ask;
   QString definition;
   if (TTable* table = db.CatalogConnected() ? db.GetTableByName(tableName) : nullptr) {
     ISqlRunner& runner = db.CatalogRunner();
@@ -72,7 +71,18 @@ QString GenerateSqlCondition(TDb& db, const QString& tableName, const QString& q
     else if (db.isSqLite()) definition = table->GetDefinitionSQLite(db, runner);
     else definition = table->GetDefinitionMsSql(db, runner);
   }
-  const QString answer =
-      SendSimpleRequest(settings, FilterRepairPrompt(tableName, definition, query, error), kRepairTokens, db.AssistantEngineName(), flags);
-  return CleanRepairedCondition(answer);
+  ask.prompt = FilterRepairPrompt(tableName, definition, query, error);
+  ask.engine = db.AssistantEngineName();
+  ask.wanted = true;
+  return ask;
+}
+
+QString AskFilterRepair(const TFilterRepairAsk& ask, const TAiFlags& flags) {
+  if (!ask.wanted) return {};
+  return CleanRepairedCondition(SendSimpleRequest(ask.settings, ask.prompt, kRepairTokens, ask.engine, flags));
+}
+
+QString GenerateSqlCondition(TDb& db, const QString& tableName, const QString& query, const QString& error,
+                             const TAiFlags& flags) {
+  return AskFilterRepair(FilterRepairRequest(db, tableName, query, error), flags);
 }

@@ -23,8 +23,18 @@ QString GenerateTitleFromQuestion(const TAISettings& settings, const QString& qu
 QString CleanRepairedCondition(const QString& answer);
 // The prompt of a filter repair.
 QString FilterRepairPrompt(const QString& tableName, const QString& definition, const QString& query, const QString& error);
-// Asks the service for a corrected filter condition for `tableName` of `db`, whose
-// statement `query` failed with `error`. Empty without a table or a query, or when the
-// assistant is switched off. Runs on the window's thread; errors of the exchange pass on.
+// A filter repair in two steps: the question, read from the catalog on the window's thread,
+// and the exchange with the service, which may run on any thread.
+struct TFilterRepairAsk {
+  bool wanted = false;  // false without a table or a query, or with the assistant switched off
+  TAISettings settings;
+  QString prompt;
+  QString engine;
+};
+TFilterRepairAsk FilterRepairRequest(TDb& db, const QString& tableName, const QString& query, const QString& error);
+// The corrected condition; empty when none was wanted. Errors of the exchange pass on.
+QString AskFilterRepair(const TFilterRepairAsk& ask, const TAiFlags& flags);
+// Both steps on the calling thread: a corrected filter condition for `tableName` of `db`,
+// whose statement `query` failed with `error`.
 QString GenerateSqlCondition(TDb& db, const QString& tableName, const QString& query, const QString& error,
                              const TAiFlags& flags);

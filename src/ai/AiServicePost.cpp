@@ -23,6 +23,7 @@ QString PostToAiService(const QString& path, const QByteArray& body, const TAiFl
   request.body = body;
   request.timeoutMs = kResponseTimeoutMs;
   request.connectTimeoutMs = kConnectTimeoutMs;
+  request.totalTimeoutMs = AiResponseTimeLimitSeconds() * 1000;
   request.progress = [&flags](qint64, qint64) { return !flags.Stopping(); };
 
   const THttpResponse response = Platform().http().send(request);

@@ -1,8 +1,9 @@
 #pragma once
 // The POST of a JSON body to a path of the AI service, as every exchange with it goes: the
 // address checked first, the given token as bearer (no "Authorization" header without one),
-// 60 s to connect and 300 s to answer, and the wait given up as soon as the assistant's flags
-// ask to stop.
+// 60 s to connect, 300 s of silence at most and the setting's limit for the whole answer
+// (AiResponseTimeLimitSeconds), and the wait given up as soon as the assistant's flags ask
+// to stop.
 #include "ai/AiFlags.h"
 
 #include <QByteArray>

@@ -74,7 +74,8 @@ public:
   std::unique_ptr<TCatalogMap<TColumn>> Columns;
   TCatalogMap<TForeignKeyField> ForeignKeyFieldsCache;
 
-  // The tables and views, loaded once (null when the live connection is not there).
+  // The tables and views, loaded once (null when the live connection is not there; empty on
+  // Firebird, which is only connected to).
   TTableList* GetTables();
   // The first table named exactly TableName (letter case counts), or nullptr.
   TTable* GetTableByName(const QString& TableName);
@@ -270,7 +271,8 @@ public:
   // statement throws ESqlError; the list stays as far as it was loaded (empty), so later
   // calls see it until a refresh discards it.
   TAiAgentList& GetAgents();
-  // The first cached agent with that id / with that name, letter case ignored; nullptr when none.
+  // The first cached agent with that id / with that name: written exactly so, else the first
+  // whose name differs in letter case only (compared without the locale); nullptr when none.
   TAiAgent* GetAgentById(qint64 agentId);
   TAiAgent* GetAgentByName(const QString& name);
 

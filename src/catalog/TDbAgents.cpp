@@ -5,7 +5,6 @@
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 
-#include <QLocale>
 
 TAiAgentList& TDb::GetAgents() {
   if (agents) return *agents;
@@ -35,9 +34,12 @@ TAiAgent* TDb::GetAgentById(qint64 agentId) {
 }
 
 TAiAgent* TDb::GetAgentByName(const QString& name) {
-  const QLocale locale;
-  const QString wanted = locale.toLower(name);
-  for (const auto& agent : GetAgents())
-    if (locale.toLower(agent->FName) == wanted) return agent.get();
+  // The name as written wins over one that differs in letter case only; case is compared
+  // without the locale (a Turkish one lowers "I" to a dotless "ı").
+  TAiAgentList& list = GetAgents();
+  for (const auto& agent : list)
+    if (agent->FName == name) return agent.get();
+  for (const auto& agent : list)
+    if (agent->FName.compare(name, Qt::CaseInsensitive) == 0) return agent.get();
   return nullptr;
 }

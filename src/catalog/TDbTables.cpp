@@ -43,6 +43,11 @@ void ReadTableStatusRows(ISqlRunner& r, const QString& dbId, TTableList& list) {
 
 TTableList* TDb::GetTables() {
   if (tables) return tables.get();
+  if (isIB()) {
+    // Firebird is connected to, never read: it has no table list here.
+    tables = std::make_unique<TTableList>();
+    return tables.get();
+  }
   TCatalogCursor cursor(TSqlCursor::HourGlass);
   if (!CatalogConnected()) return nullptr;
   ISqlRunner& r = CatalogRunner();

@@ -1,42 +1,36 @@
 #include "catalog/TIndex.h"
 
-#include <QLocale>
-#include <QRegularExpression>
 
 namespace {
-// The columns text upper-cased, without blanks, between two commas: ",A,B,".
-QString PaddedColumns(const QString& columns) {
-  QString text = QLocale().toUpper(columns);
-  text.remove(QLatin1Char(' '));
-  return QLatin1Char(',') + text + QLatin1Char(',');
-}
-
-QString PaddedColumn(const QString& column) { return QLatin1Char(',') + QLocale().toUpper(column) + QLatin1Char(','); }
-
-QStringList SplitColumns(const QString& text) {
-  static const QRegularExpression separators(QStringLiteral("[, ]"));
-  return text.split(separators, Qt::SkipEmptyParts);
+// Where the column stands among the index's columns (letter case ignored, without the
+// locale); -1 when it is none of them.
+qsizetype ColumnPlace(const TIndex& index, const QString& column) {
+  const QStringList columns = index.getColumns();
+  for (qsizetype i = 0; i < columns.size(); ++i)
+    if (columns[i].compare(column.trimmed(), Qt::CaseInsensitive) == 0) return i;
+  return -1;
 }
 } // namespace
 
-bool TIndex::containColumn(const QString& column) const { return PaddedColumns(columns).contains(PaddedColumn(column)); }
+bool TIndex::containColumn(const QString& column) const { return ColumnPlace(*this, column) >= 0; }
 
-bool TIndex::containColumnInFirstPlace(const QString& column) const {
-  return PaddedColumns(columns).startsWith(PaddedColumn(column));
+bool TIndex::containColumnInFirstPlace(const QString& column) const { return ColumnPlace(*this, column) == 0; }
+
+bool TIndex::containColumnInNotTheFirstPlace(const QString& column) const { return ColumnPlace(*this, column) > 0; }
+
+QStringList TIndex::getColumns() const {
+  QStringList result;
+  for (const QString& part : columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString name = part.trimmed();
+    if (!name.isEmpty()) result << name;
+  }
+  return result;
 }
-
-bool TIndex::containColumnInNotTheFirstPlace(const QString& column) const {
-  return PaddedColumns(columns).indexOf(PaddedColumn(column)) > 0;
-}
-
-QStringList TIndex::getColumns() const { return SplitColumns(columns); }
 
 QStringList TIndex::getColumns2() const {
-  QString text = QStringLiteral(", ") + columns + QLatin1Char(',');
-  text.replace(QLatin1String(", MANDANT,"), QLatin1String(","));
-  text = text.mid(2);
-  text.chop(1);
-  return SplitColumns(text);
+  QStringList result = getColumns();
+  result.removeAll(QStringLiteral("MANDANT"));
+  return result;
 }
 
 int TIndex::getImageIndex() const {

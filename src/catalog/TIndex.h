@@ -14,14 +14,14 @@ public:
   bool is_unique = false;
   bool is_primaryKey = false;
 
-  // Column tests: the column and `columns` are compared upper-cased, blanks in `columns`
-  // ignored, and only whole column names match.
+  // Column tests: whole column names of getColumns compared ignoring letter case.
   bool containColumn(const QString& column) const;
   bool containColumnInFirstPlace(const QString& column) const;
   bool containColumnInNotTheFirstPlace(const QString& column) const;
-  // The column names, split at commas and blanks.
+  // The key columns, split at commas only (a column name may hold blanks), without the
+  // blanks around each.
   QStringList getColumns() const;
-  // The same without the column MANDANT (as ", MANDANT" after another column).
+  // The same without the column MANDANT.
   QStringList getColumns2() const;
   // Image of the main window's image list: 0 primary key, 16 unique, 17 other.
   int getImageIndex() const;

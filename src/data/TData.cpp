@@ -4,6 +4,7 @@
 #include "catalog/TFk.h"
 #include "catalog/TTable.h"
 #include "catalog/dialect/Paging.h"
+#include "data/AggregateSql.h"
 #include "data/DataPaging.h"
 #include "data/FilterRepair.h"
 #include "data/FilterStatement.h"
@@ -246,22 +247,28 @@ QString TData::GetQueryWithoutOrderBy() const { return QueryWithoutOrderBy(actua
 QString TData::GetQueryWhere() const { return QueryWhere(actualQuery); }
 QString TData::GetQueryWhereWithAlias(const QString& alias) const { return WhereWithAlias(GetQueryWhere(), alias); }
 
+bool TData::CanAggregate() const { return AggregateSql(DB, actualQuery, QStringLiteral("count(*)")).has_value(); }
+
+// The aggregate statement over the current statement; a statement that cannot be wrapped is
+// refused before anything runs.
+QString TData::aggregateStatement(const QString& selectList) const {
+  const std::optional<QString> text = AggregateSql(DB, actualQuery, selectList);
+  if (!text) throw ESqlError(QStringLiteral("Aggregate functions work on a query (SELECT or WITH) only; this statement is not run again."));
+  return *text;
+}
+
 void TData::getMaxMin(const QString& column, QString& max, QString& min) {
   ISqlRunner& r = Runner();
-  const QString base = GetQueryWithoutOrderBy();
-  const QString from = QStringLiteral("SELECT * FROM");
-  r.SetText(QString(base).replace(from, QStringLiteral("SELECT max(") + column + QStringLiteral(") FROM")));
+  r.SetText(aggregateStatement(QStringLiteral("max(") + column + QStringLiteral("), min(") + column + QLatin1Char(')')));
   r.Open();
-  if (!r.Eof()) max = r.Fields(0).AsString();
-  r.SetText(QString(base).replace(from, QStringLiteral("SELECT min(") + column + QStringLiteral(") FROM")));
-  r.Open();
-  if (!r.Eof()) min = r.Fields(0).AsString();
+  if (r.Eof()) return;
+  max = r.Fields(0).AsString();
+  min = r.Fields(1).AsString();
 }
 
 QString TData::GetAggregate(const QString& function, QString* statement) {
   ISqlRunner& r = Runner();
-  const QString text =
-      GetQueryWithoutOrderBy().replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT ") + function + QStringLiteral(" FROM"));
+  const QString text = aggregateStatement(function);
   if (statement != nullptr) *statement = text;
   r.SetText(text);
   r.Open();

@@ -121,9 +121,13 @@ public:
   QString GetQueryWithoutOrderBy() const;   // up to and including the blank before it
   QString GetQueryWhere() const;            // text after the first " WHERE "
   QString GetQueryWhereWithAlias(const QString& alias) const;
+  // Aggregates run over the current statement as a derived table (AggregateSql): only a
+  // statement that is one query has them. A statement without them makes the two below
+  // throw ESqlError before anything runs.
+  bool CanAggregate() const;
   // max and min of a column expression over the current statement (left unchanged when no row).
   void getMaxMin(const QString& column, QString& max, QString& min);
-  // The aggregate of the current statement: "SELECT " + function + " FROM" ...; logged.
+  // The aggregate of the current statement: "SELECT " + function + " FROM (" statement ") …".
   // Returns the statement run and its first value.
   QString GetAggregate(const QString& function, QString* statement = nullptr);
 
@@ -193,6 +197,7 @@ signals:
   void loaded();  // a load or a page finished
 
 private:
+  QString aggregateStatement(const QString& selectList) const;
   void setGridVisible(bool visible);
   void setRowsText(const QString& text);
   void setStatusText(const QString& text);

@@ -25,6 +25,10 @@ bool RunBackups(TConnectionList& list, TBackupRun& run, const TBackupProgress& p
     list.SelectRow(row);
     TDb* db = list.GetDbByRow(row);
     if (db == nullptr) continue;
+    if (db->isIB()) {
+      Log().Add(QStringLiteral("Database: ") + db->name + QStringLiteral(" skipped: a Firebird connection is not backed up."));
+      continue;
+    }
     Log().Add(QStringLiteral("--------------------"));
     Log().Add(QStringLiteral("Database: ") + db->name);
     try {

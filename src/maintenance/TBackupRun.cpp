@@ -82,16 +82,20 @@ void TBackupRun::SyncFiles(const TDb& db) {
 }
 
 bool TBackupRun::BackupObjects(TDb& db) {
-  TTableList* tables = db.GetTables();
-  if (tables == nullptr) throw ESqlError(QStringLiteral("The table list of ") + db.name + QStringLiteral(" cannot be read."));
-  TFunctionList* routines = db.isMsSql() ? nullptr : db.GetFunctions();
-  const int count = static_cast<int>(tables->size() + (routines != nullptr ? routines->size() : 0));
-  if (objectsCounted) objectsCounted(count);
   if (db.isMsSql()) {
+    // The server backs up the whole database at once: one object.
+    if (objectsCounted) objectsCounted(1);
     if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()), [this] { return Canceled(); }) && !Canceled())
       ++failedTables_;
-    return !Canceled();
+    if (Canceled()) return false;
+    if (objectDone) objectDone();
+    return true;
   }
+  TTableList* tables = db.GetTables();
+  if (tables == nullptr) throw ESqlError(QStringLiteral("The table list of ") + db.name + QStringLiteral(" cannot be read."));
+  TFunctionList* routines = db.GetFunctions();
+  const int count = static_cast<int>(tables->size() + (routines != nullptr ? routines->size() : 0));
+  if (objectsCounted) objectsCounted(count);
   if (db.isSqLite()) RunDbBackupSqlite(db);
   for (const auto& table : *tables) {
     Log().Add(BackupObjectLine());

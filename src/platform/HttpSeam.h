@@ -13,6 +13,7 @@ struct THttpRequest {
   QByteArray body;
   int timeoutMs = 30000;         // the longest wait for the answer's next bytes
   int connectTimeoutMs = 0;      // the longest wait until the request is sent; 0: no own limit
+  int totalTimeoutMs = 300000;   // the longest the whole exchange may take; 0: no own limit
   // Called as bytes arrive (received so far, total or -1), and every few tenths of a second
   // while waiting; returning false aborts.
   std::function<bool(qint64, qint64)> progress;
@@ -21,7 +22,9 @@ struct THttpRequest {
 struct THttpResponse {
   int status = 0;  // HTTP status; 0 when no answer came
   QByteArray body;
-  QString errorText;  // empty on a completed exchange
+  // Empty only on a completed exchange with a status below 400; an error status is named
+  // here ("HTTP status 503 Service Unavailable"), so it is never taken for an answer.
+  QString errorText;
 };
 
 class IHttpSeam {

@@ -126,4 +126,43 @@ INSTANTIATE_TEST_SUITE_P(
                       {QStringLiteral("1|8|1|a"), QStringLiteral("2|8|2|b"), QStringLiteral("3|8|30|c")}},
         TControlsCase{"only blank rows give no steps", {QStringLiteral("|||")}, {}}),
     TCaseName());
+
+struct TStepCellCase {
+  const char* name;
+  int col;
+  int row;
+  const char* typed;
+  const char* problem;  // empty: taken
+};
+
+class AiAgentStepCell : public ::testing::TestWithParam<TStepCellCase> {};
+
+// Agent 8 with stored steps 11 and 12; the grid shows them in rows 1 and 2 and a new step in row 3.
+TEST_P(AiAgentStepCell, TakesOnlyWhatCanBeSaved) {
+  const TStepCellCase& c = GetParam();
+  TAiAgent agent;
+  agent.FId = 8;
+  agent.FSteps = {{11, 8, 1, QStringLiteral("a")}, {12, 8, 2, QStringLiteral("b")}};
+  TStringGrid grid;
+  FillSteps(grid, {QStringLiteral("11|8|1|a"), QStringLiteral("12|8|2|b"), QStringLiteral("0|8|3|c")});
+  EXPECT_EQ(AgentStepCellProblem(agent, grid, c.col, c.row, QString::fromUtf8(c.typed)), QString::fromUtf8(c.problem));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AiAgentStepCell,
+    ::testing::Values(
+        TStepCellCase{"a new step's id 0", kStepIdCol, 3, " 0 ", ""},
+        TStepCellCase{"a blank id", kStepIdCol, 1, "", ""},
+        TStepCellCase{"the row's own stored id", kStepIdCol, 1, "11", ""},
+        TStepCellCase{"a stored id another row holds", kStepIdCol, 3, "11", "Step ID 11 is in row 1 already."},
+        TStepCellCase{"an id of no step of the agent", kStepIdCol, 2, "99",
+                      "ID 99 is no step of this agent: a step keeps the ID it has, a new step has 0."},
+        TStepCellCase{"an id that is no number", kStepIdCol, 2, "x1",
+                      "ID x1 is no step of this agent: a step keeps the ID it has, a new step has 0."},
+        TStepCellCase{"the agent's own id", kStepAgentIdCol, 2, " 8", ""},
+        TStepCellCase{"another agent's id", kStepAgentIdCol, 2, "9", "The agent ID of a step is the agent's own: 8."},
+        TStepCellCase{"a blank agent id", kStepAgentIdCol, 3, "", "The agent ID of a step is the agent's own: 8."},
+        TStepCellCase{"any step number", kStepNumberCol, 1, "x", ""},
+        TStepCellCase{"any prompt", kStepPromptCol, 1, "", ""}),
+    TCaseName());
 }  // namespace

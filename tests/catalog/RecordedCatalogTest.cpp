@@ -37,6 +37,17 @@ TEST_F(MySqlRecordedTest, TableListFallsBackToTableStatus) {
   EXPECT_TRUE(Shown().isEmpty());
 }
 
+// Firebird is only connected to: its table list is empty and no other engine's catalog
+// statement reaches it.
+TEST_F(TRecordedCatalogTest, FirebirdListsNoTablesAndRunsNoStatement) {
+  SetUpRecord(QStringLiteral("ib"), TEngine::Firebird);
+  const TTableList* tables = db.GetTables();
+  ASSERT_NE(tables, nullptr);
+  EXPECT_TRUE(tables->empty());
+  EXPECT_TRUE(runner.statements.isEmpty()) << runner.statements.join(u'\n').toStdString();
+  EXPECT_TRUE(Shown().isEmpty());
+}
+
 TEST_F(MySqlRecordedTest, AFailingFallbackReachesTheCaller) {
   runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("denied")));
   runner.QueueError(SqlDriverMessage(TEngine::MySql, QStringLiteral("denied again")));

@@ -24,6 +24,10 @@ TEST(TIndexTest, ColumnPlaces) {
       {"id_x, y", "id", false, false, false},
       {"ida,id", "id", true, false, true},
       {"", "id", false, false, false},
+      {"order id, shop", "ORDER ID", true, true, false},  // a name may hold a blank
+      {"order id, shop", "id", false, false, false},
+      {"shop,order id", "order id", true, false, true},
+      {"shop, orderid", "order id", false, false, false},
   };
   for (const auto& c : cases) {
     const TIndex index = Index(QString::fromUtf8(c.columns));
@@ -38,6 +42,8 @@ TEST(TIndexTest, ColumnLists) {
   EXPECT_EQ(Index(QStringLiteral("a, b, c")).getColumns(), (QStringList{"a", "b", "c"}));
   EXPECT_EQ(Index(QStringLiteral("a,b")).getColumns(), (QStringList{"a", "b"}));
   EXPECT_EQ(Index(QString()).getColumns(), QStringList());
+  EXPECT_EQ(Index(QStringLiteral("order id, shop,x")).getColumns(), (QStringList{"order id", "shop", "x"}));
+  EXPECT_EQ(Index(QStringLiteral("order id, MANDANT")).getColumns2(), (QStringList{"order id"}));
   EXPECT_EQ(Index(QStringLiteral("a, MANDANT, b")).getColumns2(), (QStringList{"a", "b"}));
   EXPECT_EQ(Index(QStringLiteral("MANDANT, a")).getColumns2(), (QStringList{"a"}));
   EXPECT_EQ(Index(QStringLiteral("a, MANDANT")).getColumns2(), (QStringList{"a"}));

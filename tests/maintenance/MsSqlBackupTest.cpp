@@ -65,6 +65,21 @@ TEST_F(MsSqlBackupTest, TheServersBackupIsMovedAndZipped) {
   EXPECT_TRUE(Log().Cell(1, 0).contains("backup file already exists"));
 }
 
+// The server backs up the whole database at once: the "Objects" bar counts it as one
+// object, done when the archive is made, without reading the table list.
+TEST_F(MsSqlBackupTest, TheObjectsBarCountsTheDatabaseAsOneObjectDone) {
+  TBackupRun run(backups.path(), QDate(2024, 1, 5));
+  QList<int> counted;
+  int done = 0;
+  run.objectsCounted = [&counted](int count) { counted << count; };
+  run.objectDone = [&done] { ++done; };
+  EXPECT_TRUE(run.BackupDatabase(db));
+  EXPECT_EQ(counted, QList<int>{1});
+  EXPECT_EQ(done, 1);
+  EXPECT_EQ(runner.statements, (QStringList{kRegRead, "BACKUP DATABASE [shop] TO DISK = N'" + temporary + "'"}));
+  EXPECT_EQ(QDir(DateFolder()).entryList(QDir::Files), QStringList{"Shop server.zip"});
+}
+
 TEST_F(MsSqlBackupTest, AFailedBackupOrMoveLeavesNoArchive) {
   db.tables = std::make_unique<TTableList>();
   backupFails = true;

@@ -70,8 +70,25 @@ void Serve(TFakeAiService& service, QTcpSocket* socket) {
         guarded->abort();
         return;
       }
-      guarded->write(ResponseBytes(answer, location));
-      guarded->disconnectFromHost();
+      if (answer.trickleMs <= 0) {
+        guarded->write(ResponseBytes(answer, location));
+        guarded->disconnectFromHost();
+        return;
+      }
+      const QByteArray bytes = ResponseBytes(answer, location);
+      const qsizetype head = bytes.size() - answer.body.size();
+      guarded->write(bytes.left(head));
+      auto sent = std::make_shared<qsizetype>(head);
+      auto* drip = new QTimer(guarded.data());
+      QObject::connect(drip, &QTimer::timeout, guarded.data(), [guarded, bytes, sent, drip] {
+        if (guarded.isNull() || guarded->state() != QAbstractSocket::ConnectedState || *sent >= bytes.size()) {
+          drip->stop();
+          if (!guarded.isNull() && *sent >= bytes.size()) guarded->disconnectFromHost();
+          return;
+        }
+        guarded->write(bytes.mid((*sent)++, 1));
+      });
+      drip->start(answer.trickleMs);
     };
     if (answer.delayMs > 0) QTimer::singleShot(answer.delayMs, socket, reply);
     else reply();

@@ -17,6 +17,7 @@ struct TFakeAiAnswer {
   QByteArray body;
   int delayMs = 0;    // wait this long before answering
   bool drop = false;  // close the connection without an answer
+  int trickleMs = 0;  // the body goes one byte at a time, this far apart (0: all at once)
 };
 
 struct TFakeAiRequest {

@@ -79,6 +79,9 @@ void TAI::BuildPanel() {
   Button1->hide();
   buttons->addWidget(Button1);
   FAgentPopup = Named(new QMenu(this), QStringLiteral("FAgentPopup"), QStringLiteral("AI agents"));
+  btnStop = Named(new QPushButton(QStringLiteral("Stop"), bottom), QStringLiteral("btnStop"), QStringLiteral("Stop the question"));
+  btnStop->hide();  // shown while a question runs
+  buttons->addWidget(btnStop);
   btnSend = Named(new QPushButton(QStringLiteral("Send"), bottom), QStringLiteral("btnSend"));
   buttons->addWidget(btnSend);
   bottomLayout->addLayout(buttons);
@@ -91,6 +94,7 @@ void TAI::BuildPanel() {
   panelLayout->addWidget(split);
 
   connect(btnSend, &QPushButton::clicked, this, &TAI::btnSendClick);
+  connect(btnStop, &QPushButton::clicked, this, &TAI::btnStopClick);
   connect(Button1, &QPushButton::clicked, this, &TAI::Button1Click);
   connect(GridVariables, &TStringGridView::cellDoubleClicked, this, [this](int, int row) { GridVariablesDblClick(row); });
   connect(GridVariables, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {

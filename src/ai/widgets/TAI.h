@@ -55,6 +55,7 @@ public:
   TChatVCL* Chat() const { return FChatVCL; }
   TsqlMemo2* Question() const { return mmQuestion; }
   QPushButton* SendButton() const { return btnSend; }
+  QPushButton* StopButton() const { return btnStop; }
   QPushButton* SkillButton() const { return Button1; }
   QMenu* AgentPopup() const { return FAgentPopup; }
   QLabel* ObjectLabel() const { return AiObject; }
@@ -113,6 +114,14 @@ public:
   bool Closing() const { return flags_.closing.load(); }
   // Asks the running question to stop.
   void CancelRequest() { flags_.cancel = true; }
+  // Runs `work` on a worker thread as a question runs: the panel shows, with the processing
+  // indicator and Stop, which (or Esc) sets the flags `work` watches; the window keeps
+  // drawing and takes no other input. False when stopped, or when a question already runs;
+  // an exception of `work` reaches the caller.
+  bool RunStoppable(const std::function<void(const TAiFlags&)>& work);
+  // "Stop", shown while a question runs: asks it to stop; its wait for the service ends
+  // within a tenth of a second and the chat says that it was stopped.
+  void btnStopClick();
   const TAiFlags& Flags() const { return flags_; }
 
   // --- AI agents ---
@@ -153,6 +162,9 @@ private:
   // Question and variables of a hand-off that starts a chat of its own.
   void PrepareHandOff(const QString& question);
   void FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatId);
+  // The state of a running question: Send off, Stop shown, the wait cursor; and back.
+  void BeginRunning();
+  void EndRunning();
   void LogInPlace(const QString& role, const QString& text);
 
   QWidget* Panel2_ = nullptr;
@@ -163,6 +175,7 @@ private:
   TsqlMemo2* mmQuestion = nullptr;
   TStringGridView* GridVariables = nullptr;
   QPushButton* btnSend = nullptr;
+  QPushButton* btnStop = nullptr;
   QPushButton* Button1 = nullptr;
   QMenu* FAgentPopup = nullptr;
   TStringGrid variables_;
@@ -174,6 +187,7 @@ private:
 
   bool FRequestRunning = false;
   bool FClosePending = false;
+  bool stopAsked_ = false;  // the user pressed Stop during this question
   TAiFlags flags_;
   QPointer<QThread> worker_;
 

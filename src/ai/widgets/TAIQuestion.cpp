@@ -9,7 +9,9 @@
 #include "foundation/Dialogs.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/widgets/StatementInputBlocker.h"
 #include "foundation/thread/RunOnUiThread.h"
+#include "foundation/thread/RunOnWorker.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <QDeadlineTimer>
 #include <QPushButton>
 #include <QThread>
+#include <QWindow>
+#include <atomic>
 
 namespace {
 constexpr int kWorkerWaitMs = 20;
@@ -83,10 +87,7 @@ void TAI::btnSendClick() {
   CreateNewChat(question);
   const QString chatId = TabHistory_.SelectedEntry().id;
   LogInPlace(QStringLiteral("user"), question);
-  FRequestRunning = true;
-  flags_.cancel = false;
-  btnSend->setEnabled(false);
-  QApplication::setOverrideCursor(Qt::WaitCursor);
+  BeginRunning();
 
   QThread* worker = QThread::create([this, runner = runner_, settings, question, isNewChat, chatId] {
     const TAiQuestionOutcome outcome = RunQuestion(runner, settings, question, isNewChat, *this, flags_);
@@ -98,10 +99,62 @@ void TAI::btnSendClick() {
   worker->start();
 }
 
-void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatId) {
+void TAI::BeginRunning() {
+  FRequestRunning = true;
+  flags_.cancel = false;
+  stopAsked_ = false;
+  btnSend->setEnabled(false);
+  btnStop->setEnabled(true);
+  btnStop->show();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TAI::EndRunning() {
   FRequestRunning = false;
+  btnStop->hide();
   StopProcessingAnimation();
   QApplication::restoreOverrideCursor();
+}
+
+bool TAI::RunStoppable(const std::function<void(const TAiFlags&)>& work) {
+  if (FRequestRunning || flags_.closing) return false;
+  DoVisible();
+  BeginRunning();
+  StartProcessingAnimation();
+  std::atomic<bool> stop{false};
+  try {
+    // Nothing but Stop takes input meanwhile (Esc anywhere stops as well): no second command
+    // starts inside the one that waits here.
+    const TStatementInputBlocker onlyStop(
+        [this](const QObject* receiver) { return receiver == btnStop || receiver == btnStop->window()->windowHandle(); },
+        [this] { btnStopClick(); });
+    RunOnWorker(
+        [this, &work] {
+          work(flags_);
+          return true;
+        },
+        [this] { return flags_.Stopping(); }, stop);
+  } catch (...) {
+    EndRunning();
+    btnSend->setEnabled(true);
+    throw;
+  }
+  EndRunning();
+  btnSend->setEnabled(true);
+  const bool stopped = stopAsked_ || flags_.Stopping();
+  flags_.cancel = false;
+  return !stopped;
+}
+
+void TAI::btnStopClick() {
+  if (!FRequestRunning) return;
+  CancelRequest();
+  stopAsked_ = true;
+  btnStop->setEnabled(false);  // once is enough; the question ends at its next look
+}
+
+void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatId) {
+  EndRunning();
   if (FClosePending) {
     FClosePending = false;
     flags_.cancel = false;
@@ -120,6 +173,7 @@ void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatI
       LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service."));
     }
   }
+  if (stopAsked_) LogInPlace(QStringLiteral("System"), QStringLiteral("Stopped."));
   // The chat's title and last lines reach its file at once.
   SaveHistory();
   btnSend->setEnabled(true);

@@ -2,11 +2,13 @@
 
 #include "ai/AiAgentGrid.h"
 #include "foundation/Dialogs.h"
+#include "foundation/grid/widgets/TStringGridModel.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlErrors.h"
 #include "platform/Platform.h"
 #include "platform/widgets/SpokenNames.h"
 
+#include <QAbstractItemDelegate>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,6 +48,7 @@ TAgentForm::TAgentForm(TSaveAgent save, QWidget* parent) : QDialog(parent), save
   grdSteps = new TStringGridView(&steps_, this);
   grdSteps->SetName(QStringLiteral("grdSteps"), QStringLiteral("Steps"));
   grdSteps->SetEditable(true);
+  grdSteps->Model()->SetEditCheck([this](int col, int row, const QString& text) { return StepCellTaken(col, row, text); });
   layout->addWidget(grdSteps, 1);
 
   auto* buttons = new QHBoxLayout;
@@ -111,9 +114,17 @@ void TAgentForm::btnSaveClick() {
   if (SaveAgent()) accept();
 }
 
+bool TAgentForm::StepCellTaken(int col, int row, const QString& text) {
+  const QString problem = agent_ ? AgentStepCellProblem(*agent_, steps_, col, row, text) : QString();
+  if (problem.isEmpty()) return true;
+  cellRefused_ = true;
+  MsgDlg(problem, QStringLiteral("Warning"), TMsgDlgType::mtWarning, mbOK);
+  return false;
+}
+
 bool TAgentForm::SaveAgent() {
   if (!agent_ || !save_) return false;
-  CommitCellEdit();
+  if (!CommitCellEdit()) return false;  // the user sees the cell as it is and saves again
   if (edName->text().trimmed().isEmpty()) {
     MsgDlg(QStringLiteral("Agent name cannot be empty."), QStringLiteral("Warning"), TMsgDlgType::mtWarning, mbOK);
     edName->setFocus();
@@ -131,8 +142,15 @@ bool TAgentForm::SaveAgent() {
   return true;
 }
 
-void TAgentForm::CommitCellEdit() {
+bool TAgentForm::CommitCellEdit() {
   // Enter in a cell editor commits it only after the key has reached the default button.
-  QWidget* editor = grdSteps->indexWidget(grdSteps->currentIndex());
-  if (editor) QMetaObject::invokeMethod(grdSteps, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+  const QModelIndex cell = grdSteps->currentIndex();
+  QWidget* editor = grdSteps->indexWidget(cell);
+  if (!editor) return true;
+  cellRefused_ = false;
+  QMetaObject::invokeMethod(grdSteps, "commitData", Qt::DirectConnection, Q_ARG(QWidget*, editor));
+  if (!cellRefused_) return true;
+  // The refused text leaves the editor: it shows what the cell holds.
+  grdSteps->itemDelegateForIndex(cell)->setEditorData(editor, cell);
+  return false;
 }

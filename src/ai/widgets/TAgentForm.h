@@ -49,10 +49,15 @@ private:
   void AgentToControls();
   // Copies the controls into a copy of the agent and saves it; true when saved.
   bool SaveAgent();
-  // A cell being typed into reaches the grid before the steps are read.
-  void CommitCellEdit();
+  // A cell being typed into reaches the grid before the steps are read. False when the cell
+  // refused the text.
+  bool CommitCellEdit();
+  // The edit check of the step grid: an "ID" or "Agent ID" the agent cannot save is refused
+  // with a box when the cell is left.
+  bool StepCellTaken(int col, int row, const QString& text);
 
   TStringGrid steps_;
   TAiAgent* agent_ = nullptr;
   TSaveAgent save_;
+  bool cellRefused_ = false;  // the step grid's last edit check refused the text
 };

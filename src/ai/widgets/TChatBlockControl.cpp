@@ -31,7 +31,7 @@ QPlainTextEdit* TChatBlockControl::NewMemo(const QString& name, const QString& s
   memo->setAccessibleName(spoken);
   memo->setReadOnly(true);
   memo->setFrameShape(QFrame::NoFrame);
-  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // only for a text its block cannot hold
   memo->setFont(font);
   memo->setPlainText(text);
   return memo;

@@ -1,7 +1,7 @@
 #include "catalog/schema/DuplicateFilter.h"
 
 #include "catalog/TDb.h"
-#include "catalog/schema/IndexSql.h"
+#include "catalog/TIndex.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@ QString SqlDuplicateFilter(TDb& db, const QString& table, const QString& column)
         break;
       }
   }
-  const QStringList keys = primary ? IndexColumns(*primary) : QStringList();
+  const QStringList keys = primary ? primary->getColumns() : QStringList();
   if (keys.isEmpty()) return QStringLiteral("ERROR - I need primary key!");
   const QString a = db.fTable(table + QLatin1Char('2'));
   const QString q = db.fTable(table);

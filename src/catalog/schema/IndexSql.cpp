@@ -11,11 +11,3 @@ QString SqlAddIndexFor(const TDb& db, const QString& table, const QStringList& c
   return GetSqlAddIndex(db, NewIndexName(random), table, quoted.join(QStringLiteral(", ")), unique, primary);
 }
 
-QStringList IndexColumns(const TIndex& index) {
-  QStringList columns;
-  for (const QString& part : index.columns.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    const QString name = part.trimmed();
-    if (!name.isEmpty()) columns << name;
-  }
-  return columns;
-}

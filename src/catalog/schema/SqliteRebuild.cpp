@@ -199,6 +199,13 @@ TSqliteRebuild SqliteRebuildScript(TDb& db, const QString& table, const TSqliteT
                    QStringLiteral("\r\n)") + kEnd;
   script += QStringLiteral("INSERT INTO ") + db.fTable(temporary) + QStringLiteral(" (") + list + QStringLiteral(") SELECT ") + list +
             QStringLiteral(" FROM ") + db.fTable(table) + kEnd;
+  if (autoincrement) {
+    // The copy set the new table's sequence to the largest id left; the old table's value
+    // is the one that counts, or ids of deleted rows would be handed out again.
+    script += QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ") + db.fValue(temporary) + kEnd;
+    script += QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ") + db.fValue(temporary) +
+              QStringLiteral(", seq FROM sqlite_sequence WHERE name = ") + db.fValue(table) + kEnd;
+  }
   script += QStringLiteral("DROP TABLE ") + db.fTable(table) + kEnd;
   script += QStringLiteral("ALTER TABLE ") + db.fTable(temporary) + QStringLiteral(" RENAME TO ") + db.fTable(table) + kEnd;
   for (const QString& statement : others) script += statement + kEnd;

@@ -1,10 +1,10 @@
 #pragma once
 // SQLite's table rebuild, for the changes its ALTER TABLE cannot make: adding or dropping
 // the primary key, changing a column's type, nullability or default, and dropping a foreign
-// key. The table is made
-// anew under a temporary name, its rows copied, the old table dropped and the new one
-// renamed; its indexes and triggers are made again from their stored statements. Virtual
-// keys name the table and its columns, which stay, so they hold on.
+// key. The table is made anew under a temporary name, its rows copied (an AUTOINCREMENT
+// table keeps its sequence), the old table dropped and the new one renamed; its indexes and
+// triggers are made again from their stored statements. Virtual keys name the table and its
+// columns, which stay, so they hold on.
 #include <QString>
 #include <QStringList>
 #include <optional>

@@ -111,6 +111,7 @@ void TDataPopupMenu::Prepare(TData& data) {
   MenuItemWww->setVisible(start == QLatin1String("www.") || start == QLatin1String("http"));
 
   const QString column = currentColumnName(data);
+  MenuItemAggregate->setEnabled(data.CanAggregate());  // a call or a batch has no rows to wrap
   for (QAction* action : MenuItemAggregate->actions()) {
     const QString caption = action->text();
     const qsizetype colon = caption.indexOf(QLatin1Char(':'));

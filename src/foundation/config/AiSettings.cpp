@@ -121,11 +121,23 @@ void SetAiOpenOnStart(bool open) {
   WriteValue(QStringLiteral("AI/OpenOnStart"), open ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+namespace {
+// A number of seconds; the default also for a value that is no whole number above 0.
+int PositiveSeconds(const QString& key, int defaultSeconds) {
+  bool ok = false;
+  const int seconds = ReadValue(key, QVariant()).toString().trimmed().toInt(&ok);
+  return ok && seconds > 0 ? seconds : defaultSeconds;
+}
+} // namespace
+
 int AiQueryTimeLimitSeconds() {
   constexpr int kDefaultSeconds = 30;
-  bool ok = false;
-  const int seconds = ReadValue(QStringLiteral("AI/QueryTimeLimit"), QVariant()).toString().trimmed().toInt(&ok);
-  return ok && seconds > 0 ? seconds : kDefaultSeconds;
+  return PositiveSeconds(QStringLiteral("AI/QueryTimeLimit"), kDefaultSeconds);
+}
+
+int AiResponseTimeLimitSeconds() {
+  constexpr int kDefaultSeconds = 300;
+  return PositiveSeconds(QStringLiteral("AI/ResponseTimeLimit"), kDefaultSeconds);
 }
 
 QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).toString(); }

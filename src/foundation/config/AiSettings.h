@@ -48,3 +48,7 @@ QString SchemaScriptSite();
 // assistant's answer, a repaired filter) may run; default 30, also for a value that is no
 // whole number above 0.
 int AiQueryTimeLimitSeconds();
+// "AI"/"ResponseTimeLimit": how many seconds an exchange with the AI service may take in
+// all, however steadily its answer trickles in; default 300, also for a value that is no
+// whole number above 0.
+int AiResponseTimeLimitSeconds();

@@ -1,5 +1,6 @@
 #include "foundation/sql/StatementWait.h"
 
+#include "foundation/sql/CommandPace.h"
 #include "foundation/sql/TDbTask.h"
 
 #include <QCoreApplication>
@@ -37,8 +38,8 @@ bool StatementRunning() { return RunningCount().load() > 0; }
 TStatementRunningScope::TStatementRunningScope() { ++RunningCount(); }
 TStatementRunningScope::~TStatementRunningScope() { --RunningCount(); }
 
-void WaitForTask(TDbConnection& connection, TDbTask& task) {
-  const TStatementRunningScope running;
+namespace {
+void WaitForTaskAlone(TDbConnection& connection, TDbTask& task) {
   const auto spinEnd = std::chrono::steady_clock::now() + kSpin;
   while (!task.Done() && std::chrono::steady_clock::now() < spinEnd) std::this_thread::yield();
   if (task.Done()) return;
@@ -49,4 +50,13 @@ void WaitForTask(TDbConnection& connection, TDbTask& task) {
   if (task.WaitFor(kBlock)) return;
   Hook()(connection, task);
   task.Wait();
+}
+} // namespace
+
+void WaitForTask(TDbConnection& connection, TDbTask& task) {
+  const TStatementRunningScope running;
+  CommandWaitBegins();
+  WaitForTaskAlone(connection, task);
+  // Between one command's statements the window breathes now and then (CommandPace.h).
+  CommandWaitEnds();
 }

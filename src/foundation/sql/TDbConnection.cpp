@@ -1,6 +1,7 @@
 #include "foundation/sql/TDbConnection.h"
 
 #include "foundation/log/TLog.h"
+#include "foundation/sql/CommandPace.h"
 #include "foundation/sql/DbCancel.h"
 #include "foundation/sql/MariaDbBatch.h"
 #include "foundation/sql/SqlErrors.h"
@@ -26,6 +27,7 @@ void TDbConnection::Run(const QString& what, const std::function<void()>& work) 
     work();
     return;
   }
+  ThrowIfCommandStopped();  // Esc stopped the command between two of its statements
   int transactionBefore = -1;
   auto task = std::make_shared<TDbTask>(what, [this, &work, &transactionBefore] {
     transactionBefore = InTransactionHere(Database(), Engine(), false);

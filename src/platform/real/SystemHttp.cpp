@@ -9,6 +9,7 @@
 
 namespace {
 constexpr int kPollMs = 100;
+constexpr int kFirstErrorStatus = 400;
 }  // namespace
 
 // The manager, the reply and the wait all belong to the calling thread, so a worker thread
@@ -51,22 +52,31 @@ THttpResponse TSystemHttp::send(const THttpRequest& request) {
     poll.start(kPollMs);
   }
 
-  QTimer connectLimit;
-  if (request.connectTimeoutMs > 0) {
-    connectLimit.setSingleShot(true);
-    QObject::connect(&connectLimit, &QTimer::timeout, &loop, [&] {
+  // A limit that ends the exchange once its time is up (0: none), setting `hit`.
+  const auto startLimit = [&](QTimer& limit, int ms, bool& hit) {
+    if (ms <= 0) return;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, [&reply, &hit] {
       if (reply->isFinished()) return;
-      connectTimedOut = true;
+      hit = true;
       reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, &QTimer::stop);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
-    connectLimit.start(request.connectTimeoutMs);
-  }
+    limit.start(ms);
+  };
+  QTimer connectLimit;
+  startLimit(connectLimit, request.connectTimeoutMs, connectTimedOut);
+  QObject::connect(reply, &QNetworkReply::requestSent, &connectLimit, &QTimer::stop);
+  QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
+  // The request's own limit counts silence only: an answer that trickles in would go on
+  // for ever without this one.
+  QTimer totalLimit;
+  bool totalTimedOut = false;
+  startLimit(totalLimit, request.totalTimeoutMs, totalTimedOut);
 
   if (!reply->isFinished()) loop.exec(QEventLoop::ExcludeUserInputEvents);
   poll.stop();
   connectLimit.stop();
+  totalLimit.stop();
 
   THttpResponse response;
   response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -74,8 +84,15 @@ THttpResponse TSystemHttp::send(const THttpRequest& request) {
   if (aborted) response.errorText = QStringLiteral("Cancelled");
   else if (connectTimedOut)
     response.errorText = QStringLiteral("No connection to %1 within %2 s").arg(QUrl(request.url).host()).arg(request.connectTimeoutMs / 1000);
+  else if (totalTimedOut)
+    response.errorText = QStringLiteral("No complete answer from %1 within %2 s").arg(QUrl(request.url).host()).arg(request.totalTimeoutMs / 1000.0);
   else if (reply->error() != QNetworkReply::NoError && response.status == 0)
     response.errorText = reply->errorString();
+  else if (response.status >= kFirstErrorStatus)
+    response.errorText = QStringLiteral("HTTP status %1 %2")
+                             .arg(response.status)
+                             .arg(QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
+                             .trimmed();
   delete reply;
   return response;
 }

@@ -266,7 +266,7 @@ void TsqlMemo2::keyReleaseEvent(QKeyEvent* event) {
   }
   if (key == Qt::Key_F3) {
     if (!searchPanel_->GetSearchText().isEmpty()) DoSearchReplaceText(false, shift);
-  } else if (ctrl && key == Qt::Key_F) {
+  } else if (key == Qt::Key_F && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {  // not Ctrl+Shift+F
     searchPanelSwitchOn();
     searchPanel_->FocusSearchText();
   } else if (ctrl && key == Qt::Key_V) {

@@ -45,7 +45,8 @@ public:
 
   TTextSearchDialog* searchPanel() const { return searchPanel_; }
 
-  // Sets the text (tabs as two blanks, lines CR LF), then searches the find-bar text.
+  // Sets the text as given (tabs stay tabs, line breaks as CR LF), then searches the find-bar
+  // text.
   void Assigne(const QString& text);
   // Appends a line.
   void Add(const QString& line);

@@ -12,7 +12,6 @@
 #include "foundation/config/AiSettings.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
-#include "foundation/sql/StatementWait.h"
 #include "platform/widgets/SpokenNames.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TDataPage.h"
@@ -60,9 +59,16 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
   const auto repair = [this](TDb* db, const QString& table, const QString& statement, const QString& error) {
     if (db == nullptr) return QString();
     try {
-      // The window's thread waits for the service here: the assistant's own steps wait too.
-      const TStatementRunningScope busy;
-      return GenerateSqlCondition(*db, table, statement, error, ai_->Flags());
+      // The question is read from the catalog here; the service is asked on a worker, as a
+      // question is, with Stop.
+      const TFilterRepairAsk ask = FilterRepairRequest(*db, table, statement, error);
+      if (!ask.wanted) return QString();
+      QString condition;
+      if (!ai_->RunStoppable([&ask, &condition](const TAiFlags& flags) { condition = AskFilterRepair(ask, flags); })) {
+        Log().AddNote(QStringLiteral("The assistant did not mend the filter: it was stopped, or busy with a question."));
+        return QString();
+      }
+      return condition;
     } catch (const EAiError& failure) {
       Log().AddErrorLine(failure.Message());
     } catch (const ESqlError& failure) {

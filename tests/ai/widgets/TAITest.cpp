@@ -1,6 +1,8 @@
 #include "ai/widgets/TAI.h"
 
 #include "ai/AiError.h"
+#include "ai/AiQuestion.h"
+#include "ai/AiTestSupport.h"
 #include "ai/TChatMessage.h"
 #include "ai/widgets/TChatVCL.h"
 #include "foundation/config/AiSettings.h"
@@ -286,6 +288,27 @@ TEST_F(TAITest, FailuresShowTheSystemTexts) {
   Ask(QStringLiteral("q"));
   ASSERT_TRUE(WaitIdle());
   EXPECT_EQ(ChatLines().mid(1), QStringList{QStringLiteral("System: Error receiving response from AI service:\r\nconnection reset")});
+}
+
+// Stop shows while a question runs; pressed while the service is silent, it ends the
+// question at the wait's next look, and the chat says so.
+TEST_F(TAITest, StopEndsAQuestionWaitingOnASilentService) {
+  const std::unique_ptr<TFakeAiService> service = StartFakeAiService();
+  service->Queue({200, QByteArrayLiteral(R"({"text_response":"late"})"), 120000, false});
+  ai->SetQuestionRunner(RunAiQuestion);
+  ai->show();
+  EXPECT_FALSE(ai->StopButton()->isVisible());
+  Ask(QStringLiteral("How many orders are there?"));
+  ASSERT_TRUE(ai->RequestRunning());
+  EXPECT_TRUE(ai->StopButton()->isVisible());
+  ASSERT_TRUE(QTest::qWaitFor([&service] { return service->Requests().size() == 1; }, kWaitMs));
+  QTest::mouseClick(ai->StopButton(), Qt::LeftButton);
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_FALSE(ai->StopButton()->isVisible());
+  EXPECT_TRUE(ai->SendButton()->isEnabled());
+  EXPECT_EQ(ChatLines(), (QStringList{QStringLiteral("user: How many orders are there?"), QStringLiteral("System: Stopped.")}));
+  EXPECT_TRUE(QTest::qWaitFor([&service] { return service->Abandoned() == 1; }, kWaitMs));
+  EXPECT_EQ(service->Requests().size(), 1);  // no title asked for either
 }
 
 TEST_F(TAITest, AnEmptyQuestionIsNotSent) {

@@ -210,4 +210,38 @@ TEST_F(TAgentFormTest, ARefusedSaveKeepsTheDialogTheRowsAndTheAgent) {
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(StoredAgents(*db), QStringLiteral("1:Renamed:Sales by month\n1:1:second|1:2:new step"));
 }
+
+// An ID the agent cannot save is refused when the cell is left, with a box, and the cell
+// keeps its id; a save while such an edit is still open stays in the dialog.
+TEST_F(TAgentFormTest, AStepIdOfNoStepIsRefusedWhenTheCellIsLeft) {
+  const int result = Run([this](TAgentForm& f) {
+    f.show();
+    const auto typeInto = [&f](int col, int row, const QString& text) {
+      const QModelIndex cell = f.grdSteps->Model()->IndexOf(col, row);
+      f.grdSteps->setCurrentIndex(cell);
+      f.grdSteps->edit(cell);
+      auto* editor = qobject_cast<QLineEdit*>(f.grdSteps->indexWidget(cell));
+      EXPECT_NE(editor, nullptr);
+      if (editor) editor->setText(text);
+    };
+    typeInto(kStepIdCol, 1, QStringLiteral("99"));
+    f.grdSteps->setCurrentIndex(f.grdSteps->Model()->IndexOf(kStepPromptCol, 2));  // leaves the cell
+    EXPECT_EQ(f.Steps().Cell(kStepIdCol, 1), QStringLiteral("1"));
+    ASSERT_EQ(boxes->shown.size(), 1);
+    EXPECT_EQ(boxes->shown[0].text, QStringLiteral("ID 99 is no step of this agent: a step keeps the ID it has, a new step has 0."));
+    EXPECT_EQ(boxes->shown[0].type, TMsgDlgType::mtWarning);
+
+    typeInto(kStepAgentIdCol, 2, QStringLiteral("7"));
+    f.btnSave->click();
+    EXPECT_NE(f.result(), QDialog::Accepted);
+    EXPECT_EQ(f.Steps().Cell(kStepAgentIdCol, 2), QStringLiteral("1"));
+    ASSERT_EQ(boxes->shown.size(), 2);
+    EXPECT_EQ(boxes->shown[1].text, QStringLiteral("The agent ID of a step is the agent's own: 1."));
+    TypePrompt(2, QStringLiteral("second, changed"));
+    f.btnSave->click();
+  });
+  EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(boxes->shown.size(), 2);
+  EXPECT_EQ(StoredAgents(*db), QStringLiteral("1:Monthly report:Sales by month\n1:1:first|1:2:second, changed"));
+}
 }  // namespace

@@ -10,9 +10,11 @@
 #include "platform/scripted/ScriptedClipboard.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -63,6 +65,20 @@ TEST_F(TChatVCLTest, HeightsFollowTheWrappedLines) {
   view.AddMessage(Message(QStringLiteral("AI"), Lines(200, QStringLiteral("word")).replace(QStringLiteral("\r\n"), QStringLiteral(" "))));
   EXPECT_GT(Last<TTextBlockControl>()->height(), 36);
   EXPECT_EQ(Last<TTextBlockControl>()->width(), view.viewport()->width() - 16);
+}
+
+// A text block shows a scroll bar only when its text does not fit the block.
+TEST_F(TChatVCLTest, OnlyATextTooLongForItsBlockScrolls) {
+  for (const QString& text : {QStringLiteral("Yes."), QStringLiteral("There are 42 orders."), Lines(3, QStringLiteral("a line"))}) {
+    view.AddMessage(Message(QStringLiteral("AI"), text));
+    QCoreApplication::processEvents();
+    const QPlainTextEdit* memo = Last<TTextBlockControl>()->TextMemo();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_FALSE(memo->verticalScrollBar()->isVisible()) << text.toStdString();
+  }
+  view.AddMessage(Message(QStringLiteral("AI"), Lines(20)));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(Last<TTextBlockControl>()->TextMemo()->verticalScrollBar()->isVisible());
 }
 
 TEST_F(TChatVCLTest, HeadersAndBlocksStackInOrderAndShowTextAsWritten) {

@@ -154,7 +154,7 @@ TEST_F(SchemaKeyRuleTest, RestrictIsNoActionOnMsSqlOnly) {
 TEST_F(SchemaKeyRuleTest, IndexColumnsSplitAtCommasOnly) {
   TIndex index;
   index.columns = QStringLiteral("order id, shop,x");
-  EXPECT_EQ(IndexColumns(index), (QStringList{QStringLiteral("order id"), QStringLiteral("shop"), QStringLiteral("x")}));
+  EXPECT_EQ(index.getColumns(), (QStringList{QStringLiteral("order id"), QStringLiteral("shop"), QStringLiteral("x")}));
 }
 
 TEST_F(SchemaKeyRuleTest, AutoCreateNeedsAColumnOfTheReferencedTable) {

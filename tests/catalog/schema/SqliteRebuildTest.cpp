@@ -25,13 +25,15 @@ protected:
     RunOrFail(*db, QStringLiteral("INSERT INTO kids VALUES (1, 'a'), (2, 'b'), (2, 'c')"));
   }
   QString Column0(const char* query) { return FirstColumn(*db, QString::fromLatin1(query)); }
-  QString ChangeSizeToReal() {
+  // Gives a column of a table another type by a rebuild; the rebuild's problem, empty when made.
+  QString ChangeType(const QString& table, const QString& column, const QString& type) {
     TSqliteTableChange change;
-    change.column = TSqliteColumnChange{QStringLiteral("size"), QStringLiteral("REAL"), true, QString()};
-    const TSqliteRebuild rebuild = SqliteRebuildScript(*db, QStringLiteral("parents"), change);
+    change.column = TSqliteColumnChange{column, type, true, QString()};
+    const TSqliteRebuild rebuild = SqliteRebuildScript(*db, table, change);
     EXPECT_EQ(rebuild.problem, QString());
     return RunSqliteRebuild(*db, rebuild.script);
   }
+  QString ChangeSizeToReal() { return ChangeType(QStringLiteral("parents"), QStringLiteral("size"), QStringLiteral("REAL")); }
 
   QTemporaryDir dir;
   std::unique_ptr<TDb> db;
@@ -90,6 +92,26 @@ TEST_F(SqliteRebuildTest, KeysKeepTheirOrder) {
   EXPECT_EQ(RunSqliteRebuild(*db, rebuild.script), QString());
   EXPECT_EQ(Column0("SELECT type FROM pragma_table_info('pets') WHERE name = 'age'"), QStringLiteral("REAL"));
   EXPECT_EQ(Column0(keys), before);
+}
+
+// AUTOINCREMENT never hands out an id again, also after a rebuild: the table keeps its
+// sequence, not the largest id left in it.
+TEST_F(SqliteRebuildTest, AutoincrementKeepsItsHighWaterMark) {
+  RunOrFail(*db, QStringLiteral("CREATE TABLE invoices (id INTEGER PRIMARY KEY AUTOINCREMENT, total INTEGER)"));
+  RunOrFail(*db, QStringLiteral("INSERT INTO invoices (total) VALUES (10), (20), (30)"));
+  RunOrFail(*db, QStringLiteral("DELETE FROM invoices WHERE id = 3"));
+  EXPECT_EQ(ChangeType(QStringLiteral("invoices"), QStringLiteral("total"), QStringLiteral("REAL")), QString());
+  EXPECT_EQ(Column0("SELECT type FROM pragma_table_info('invoices') WHERE name = 'total'"), QStringLiteral("REAL"));
+  RunOrFail(*db, QStringLiteral("INSERT INTO invoices (total) VALUES (40)"));
+  EXPECT_EQ(Column0("SELECT max(id) FROM invoices"), QStringLiteral("4"));
+  EXPECT_EQ(Column0("SELECT count(*) FROM sqlite_sequence WHERE name LIKE '%invoices'"), QStringLiteral("1"));
+}
+// A table that never had a row has no sequence yet, and gets none from the rebuild.
+TEST_F(SqliteRebuildTest, AnEmptyAutoincrementTableStartsAtOne) {
+  RunOrFail(*db, QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY AUTOINCREMENT, body INTEGER)"));
+  EXPECT_EQ(ChangeType(QStringLiteral("notes"), QStringLiteral("body"), QStringLiteral("TEXT")), QString());
+  RunOrFail(*db, QStringLiteral("INSERT INTO notes (body) VALUES ('a')"));
+  EXPECT_EQ(Column0("SELECT id FROM notes"), QStringLiteral("1"));
 }
 
 // Parts of a definition the rebuild would not write again make it refuse, before anything runs.

@@ -77,15 +77,19 @@ TEST_F(TDataPopupMenuTest, AggregatesShowTheStatementAndTheValue) {
                                    "count(distinct qty): count of unique nonnull values", "max(qty): the highest (maximum) of column",
                                    "min(qty): the lowest (minimum) of column"}));
   EXPECT_EQ(menu.MenuItemAggregateFnc, items.last());
+  EXPECT_TRUE(menu.MenuItemAggregate->isEnabled());  // a query: its rows can be wrapped
 
   boxes->queueAnswer(mrOk);
   items.at(0)->trigger();
   ASSERT_EQ(boxes->shown.size(), 1);
-  const QString base = data->GetQueryWithoutOrderBy();
+  // The view's statement, whole, as a derived table.
+  const QString base = data->GetQuery();
   ASSERT_TRUE(base.startsWith(QStringLiteral("SELECT * FROM `big`"))) << base.toStdString();
+  const auto over = [&base](const char* function) {
+    return QStringLiteral("SELECT ") + QString::fromUtf8(function) + QStringLiteral(" FROM (\n") + base.trimmed() + QStringLiteral("\n) `kestrel_rows`");
+  };
   const QString expected = FirstColumn(*db, QStringLiteral("SELECT sum(qty) FROM big"));
-  EXPECT_EQ(boxes->shown.last().text,
-            QString(base).replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT sum(`qty`) FROM")) + QStringLiteral("\n\n") + expected);
+  EXPECT_EQ(boxes->shown.last().text, over("sum(`qty`)") + QStringLiteral("\n\n") + expected);
 
   // Another column: the captions follow it.
   grid.SetCurrent(2, 2);
@@ -93,8 +97,7 @@ TEST_F(TDataPopupMenuTest, AggregatesShowTheStatementAndTheValue) {
   EXPECT_EQ(items.at(3)->text(), QStringLiteral("count(distinct name): count of unique nonnull values"));
   boxes->queueAnswer(mrOk);
   items.at(3)->trigger();
-  EXPECT_EQ(boxes->shown.last().text, QString(base).replace(QStringLiteral("SELECT * FROM"), QStringLiteral("SELECT count(distinct `name`) FROM")) +
-                                          QStringLiteral("\n\n1499"));
+  EXPECT_EQ(boxes->shown.last().text, over("count(distinct `name`)") + QStringLiteral("\n\n1499"));
 }
 
 TEST_F(TDataPopupMenuTest, ForeignKeyItemsSelectTheKeyInTheList) {

@@ -48,6 +48,14 @@ protected:
     ForgetConnectedParams();
   }
 
+  // Scripted message boxes for the test; what they showed.
+  static TScriptedMessageBoxes* ScriptBoxes() {
+    auto boxes = std::make_unique<TScriptedMessageBoxes>();
+    TScriptedMessageBoxes* shown = boxes.get();
+    Platform().setMessageBoxes(std::move(boxes));
+    return shown;
+  }
+
   QTemporaryDir data;
   QTemporaryDir backups;
 };
@@ -73,9 +81,7 @@ TEST_F(TbackupFormTest, ARunBacksUpEveryActiveConnectionAndFinishes) {
 TEST_F(TbackupFormTest, ARunWithAFailedConnectionSaysSoBeforeFinish) {
   LoadThree();
   list->GetDbByRow(3)->database = data.filePath("no such folder/two.db");
-  auto boxes = std::make_unique<TScriptedMessageBoxes>();
-  TScriptedMessageBoxes* shown = boxes.get();
-  Platform().setMessageBoxes(std::move(boxes));
+  TScriptedMessageBoxes* shown = ScriptBoxes();
   TbackupForm form(*list, backups.path(), QDate(2024, 1, 5));
   form.Timer1Timer();
   const QString log = ActivityLogText();
@@ -86,6 +92,27 @@ TEST_F(TbackupFormTest, ARunWithAFailedConnectionSaysSoBeforeFinish) {
   EXPECT_EQ(FilesBelow(backups.path()), (QStringList{"2024 01 05/one.zip"}));
   ASSERT_EQ(shown->shown.size(), 1) << "the connection's own error box";
   EXPECT_NE(shown->shown[0].text, failures);
+}
+
+// Firebird is only connected to: its row is passed over with one line, no box and no failure.
+TEST_F(TbackupFormTest, AFirebirdConnectionIsSkippedWithOneLine) {
+  Load({{"one", "{1}", 1, "one:1", "SQLite", "x"}, {"fire", "{2}", 1, "127.0.0.1:1", "ib", "x"}});
+  TDb* one = list->GetDbByRow(1);
+  ASSERT_NE(one, nullptr);
+  one->database = data.filePath("one.db");
+  RunOrFail(*one, "CREATE TABLE t (id INTEGER)");
+  dbConnection.Close();
+  ForgetConnectedParams();
+  TScriptedMessageBoxes* shown = ScriptBoxes();
+  TbackupForm form(*list, backups.path(), QDate(2024, 1, 5));
+  form.Timer1Timer();
+  const QString log = ActivityLogText();
+  EXPECT_EQ(log.count("fire"), 1) << log.toStdString();
+  EXPECT_TRUE(log.contains(": Database: fire skipped: a Firebird connection is not backed up.")) << log.toStdString();
+  EXPECT_FALSE(log.contains("incomplete"));
+  EXPECT_TRUE(log.endsWith(": Finish"));
+  EXPECT_TRUE(shown->shown.isEmpty());
+  EXPECT_EQ(FilesBelow(backups.path()), QStringList{"2024 01 05/one.zip"});
 }
 
 TEST_F(TbackupFormTest, StopEndsTheRunWithoutFinish) {

@@ -8,6 +8,7 @@
 
 #include "catalog/TDb.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/sql/CommandPace.h"
 #include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TSql.h"
 #include "foundation/sql/widgets/TStatementProgress.h"
@@ -36,6 +37,7 @@ protected:
   void TearDown() override {
     tab.reset();
     SetStatementWaitHook({});
+    SetCommandBreathHook({});
     ParameterList().Clear();
     TLiveCatalogTest::TearDown();
   }

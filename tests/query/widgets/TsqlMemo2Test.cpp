@@ -182,6 +182,24 @@ TEST_F(TsqlMemo2Test, LinesHoldingTheSearchTextAreColoured) {
   EXPECT_FALSE(editor.markersAtLine(1) & kSearchMarkerBit);
 }
 
+// Ctrl+F opens the find bar; Ctrl+Shift+F is another key and leaves it closed.
+TEST_F(TsqlMemo2Test, OnlyCtrlFOpensTheFindBar) {
+  editor.Assigne("SELECT 1");
+  ASSERT_FALSE(editor.searchPanel()->isVisibleTo(&editor));
+  for (const Qt::KeyboardModifiers other : {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier}) {
+    QTest::keyClick(&editor, Qt::Key_F, other);
+    EXPECT_FALSE(editor.searchPanel()->isVisibleTo(&editor)) << other.toInt();
+  }
+  QTest::keyClick(&editor, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(editor.searchPanel()->isVisibleTo(&editor));
+}
+
+// Assigne keeps the text as given: a tab stays a tab, line breaks become CR LF.
+TEST_F(TsqlMemo2Test, AssigneKeepsTabs) {
+  editor.Assigne("SELECT\tid\nFROM t");
+  EXPECT_EQ(editor.text(), QStringLiteral("SELECT\tid\r\nFROM t"));
+}
+
 TEST_F(TsqlMemo2Test, F3FindsNextAndPreviousAndWrapsAround) {
   editor.setSearchText("x", false);
   editor.Assigne("a x\r\nb x\r\nc");

@@ -1,16 +1,19 @@
 #include "ui/main/TMainAssistant.h"
 
+#include "ai/AiTestSupport.h"
 #include "ai/ChatCodeRun.h"
 #include "ai/widgets/TAI.h"
 #include "ai/widgets/TChatVCL.h"
 #include "foundation/config/AiSettings.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
+#include "foundation/sql/SqlErrors.h"
 #include "platform/Platform.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/DemoShopWindow.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TTablesPage.h"
+#include "catalog/TTable.h"
 
 #include "data/TData.h"
 
@@ -20,6 +23,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -143,6 +147,40 @@ TEST_F(TMainAssistantTest, TheActivityLogHandsAnErrorOver) {
   EXPECT_EQ(lastVariables.value(0).second, QStringLiteral("select nme from customers"));
   EXPECT_EQ(lastVariables.value(1).first, QStringLiteral("@Error"));
   EXPECT_FALSE(Area()->isHidden());
+}
+
+// A filter that fails is mended by the assistant on a worker, as a question runs: the window
+// stays drawn, Stop shows and ends the wait on a silent service; the filter's own error stands.
+TEST_F(TMainAssistantTest, AFilterRepairRunsOnAWorkerAndStopEndsIt) {
+  const std::unique_ptr<TFakeAiService> service = StartFakeAiService();
+  service->Queue({200, QByteArrayLiteral(R"({"text_response":"id = 1"})"), 120000, false});
+  main->show();
+  TStringGrid grid;
+  TData data(grid);
+  TTable* customers = db->GetTableByName(QStringLiteral("customers"));
+  ASSERT_NE(customers, nullptr);
+  data.SetTable(db, customers);
+  data.AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+  bool stopShown = false;
+  bool indicatorShown = false;
+  QTimer press;
+  QObject::connect(&press, &QTimer::timeout, [&] {
+    if (service->Requests().size() != 1 || !Ai()->StopButton()->isVisible()) return;
+    press.stop();
+    stopShown = true;
+    indicatorShown = !Ai()->ProcessingText().isEmpty();
+    QTest::mouseClick(Ai()->StopButton(), Qt::LeftButton);
+  });
+  press.start(10);
+  QString filter = QStringLiteral("no_such_column = 1");
+  EXPECT_THROW(data.RunFilter(filter, QString(), false), ESqlError);
+  EXPECT_TRUE(stopShown);
+  EXPECT_TRUE(indicatorShown);  // and this timer ran during the wait: events went through
+  EXPECT_EQ(filter, QStringLiteral("no_such_column = 1"));
+  EXPECT_FALSE(Ai()->StopButton()->isVisible());
+  EXPECT_FALSE(Ai()->RequestRunning());
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("The assistant did not mend the filter"))) << ActivityLogText().toStdString();
+  EXPECT_TRUE(QTest::qWaitFor([&service] { return service->Abandoned() == 1; }, kWaitMs));
 }
 
 TEST_F(TMainAssistantTest, ClosingTheWindowDuringAQuestionClosesItAtTheEnd) {

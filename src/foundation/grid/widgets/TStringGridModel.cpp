@@ -109,7 +109,11 @@ QVariant TStringGridModel::data(const QModelIndex& index, int role) const {
 
 bool TStringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!grid_ || !index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
-  grid_->SetCell(GridCol(index.column()), GridRow(index.row()), value.toString());  // cellChanged → dataChanged
+  const int col = GridCol(index.column());
+  const int row = GridRow(index.row());
+  const QString text = value.toString();
+  if (editCheck_ && text != grid_->Cell(col, row) && !editCheck_(col, row, text)) return false;
+  grid_->SetCell(col, row, text);  // cellChanged → dataChanged
   return true;
 }
 

@@ -14,6 +14,7 @@
 // reset, so a grid that changed size reads consistently until its signal arrives.
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
 
 class TStringGrid;
 
@@ -30,6 +31,10 @@ public:
   // Cells the user may edit in place (setData writes them to the grid); off by default.
   bool Editable() const { return editable_; }
   void SetEditable(bool editable) { editable_ = editable; }
+  // Asked with the grid cell and the text before an edit is written: false refuses it (the
+  // cell keeps what it held; the check tells the user why). None by default.
+  using TEditCheck = std::function<bool(int col, int row, const QString& text)>;
+  void SetEditCheck(TEditCheck check) { editCheck_ = std::move(check); }
 
   // 1 when the grid's row 0 / column 0 is shown as a header, else 0.
   int HeaderRows() const { return headerRows_; }
@@ -65,4 +70,5 @@ private:
   int fixedRows_ = 0;   // the grid's counts at the last reset
   int fixedCols_ = 0;
   bool editable_ = false;
+  TEditCheck editCheck_;
 };

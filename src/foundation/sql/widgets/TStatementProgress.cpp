@@ -1,5 +1,6 @@
 #include "foundation/sql/widgets/TStatementProgress.h"
 
+#include "foundation/sql/CommandPace.h"
 #include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TDbConnection.h"
 #include "foundation/sql/TDbTask.h"
@@ -111,7 +112,16 @@ bool TStatementProgress::Owns(const QObject* receiver) const {
 
 TStatementProgress* TStatementProgress::Current() { return CurrentWindow(); }
 
-void TStatementProgress::Install() { SetStatementWaitHook(&TStatementProgress::Wait); }
+void TStatementProgress::Install() {
+  SetStatementWaitHook(&TStatementProgress::Wait);
+  SetCommandBreathHook(&TStatementProgress::Breathe);
+}
+
+void TStatementProgress::Breathe() {
+  const TStatementRunningScope running;  // timers that run statements skip their turn
+  const TStatementInputBlocker blocker([](const QObject*) { return false; }, [] { AskCommandStop(); });
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
   QElapsedTimer clock;

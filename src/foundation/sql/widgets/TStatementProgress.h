@@ -26,8 +26,12 @@ public:
   // Whether `receiver` (a widget or a window) belongs to this window.
   bool Owns(const QObject* receiver) const;
 
-  // Registers the wait with the runner (once, at start-up).
+  // Registers the wait with the runner and the breath between a command's statements (once,
+  // at start-up).
   static void Install();
+  // Between a command's statements: the window is drawn and gets its other events, user input
+  // is held back, Esc stops the command (CommandPace.h).
+  static void Breathe();
   // The wait itself: returns once the task has ended.
   static void Wait(TDbConnection& connection, TDbTask& task);
   // The progress window of the statement running now, if it shows (tests).

@@ -3,11 +3,18 @@
 // and stops the statement by Cancel or Esc.
 #include "foundation/sql/SqlTestSupport.h"
 
+#include "foundation/sql/CommandPace.h"
 #include "foundation/sql/StatementWait.h"
 #include "foundation/sql/widgets/StatementInputBlocker.h"
 #include "foundation/sql/widgets/TStatementProgress.h"
 
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedClock.h"
+#include "support/WaitUntil.h"
+
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -32,7 +39,10 @@ protected:
 class TProgressInstalled {
 public:
   TProgressInstalled() { TStatementProgress::Install(); }
-  ~TProgressInstalled() { SetStatementWaitHook({}); }
+  ~TProgressInstalled() {
+    SetStatementWaitHook({});
+    SetCommandBreathHook({});
+  }
   TProgressInstalled(const TProgressInstalled&) = delete;
   TProgressInstalled& operator=(const TProgressInstalled&) = delete;
 };
@@ -154,6 +164,82 @@ TEST_F(TMariaDbProgressTest, WindowsKeepDrawingAndTakeNoClicksDuringAStatement) 
   // Afterwards the window takes clicks again.
   QTest::mouseClick(&window_, Qt::LeftButton);
   EXPECT_EQ(window_.clicks, 1);
+}
+
+// A command running short statements one after another: every 100 ms of it (on the clock
+// seam) the window gets its events, user input held back; Esc stops the command's next
+// statement, and the command after it runs as usual.
+class TSqliteCommandPaceTest : public TSqliteProgressTest {
+protected:
+  void SetUp() override {
+    TSqliteProgressTest::SetUp();
+    auto clock = std::make_unique<TScriptedClock>();
+    clock_ = clock.get();
+    Platform().setClock(std::move(clock));
+    QObject::connect(&ticker_, &QTimer::timeout, [this] { ++ticks_; });
+    ticker_.start(0);
+    QCoreApplication::processEvents();  // no command runs yet
+    ticks_ = 0;
+  }
+  // One short statement that takes `ms` on the clock.
+  void Statement(int ms) {
+    clock_->advanceMs(ms);
+    runner_.SetText(QStringLiteral("select 1"));
+    runner_.Open();
+  }
+
+  TScriptedClock* clock_ = nullptr;
+  QTimer ticker_;
+  int ticks_ = 0;
+};
+
+TEST_F(TSqliteCommandPaceTest, AStatementLoopLetsTheWindowBreatheEveryHundredMs) {
+  QCoreApplication::postEvent(&window_, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                                                        Qt::LeftButton, Qt::NoModifier));
+  const int paintsBefore = window_.paints;
+  for (int i = 0; i < 40; ++i) {
+    window_.update();
+    Statement(30);  // 1.2 s in all: a breath after every fourth statement
+  }
+  EXPECT_GE(ticks_, 9);
+  EXPECT_LE(ticks_, 12);
+  EXPECT_GE(window_.paints - paintsBefore, 9);
+  EXPECT_EQ(window_.clicks, 0);  // the click waited for nothing: it was held back
+
+  // Quick statements do not breathe at all.
+  QCoreApplication::processEvents();
+  ticks_ = 0;
+  for (int i = 0; i < 40; ++i) Statement(0);
+  EXPECT_EQ(ticks_, 0);
+}
+
+TEST_F(TSqliteCommandPaceTest, EscStopsTheLoopAtItsNextStatement) {
+  int ran = 0;
+  QString message;
+  try {
+    for (; ran < 100; ++ran) {
+      if (ran == 20) QCoreApplication::postEvent(&window_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      Statement(30);
+    }
+  } catch (const ESqlCancelled& e) {
+    message = e.Message();
+  }
+  EXPECT_GT(ran, 20);
+  EXPECT_LE(ran, 25);
+  EXPECT_TRUE(message.contains(QStringLiteral("Stopped by the user (Esc)"))) << message.toStdString();
+  // What the command runs while it unwinds runs.
+  runner_.SetText(QStringLiteral("select 2"));
+  runner_.Open();
+  EXPECT_EQ(runner_.Fields(0).AsInteger(), 2);
+
+  // Esc after the last statement is forgotten once the command has ended.
+  QCoreApplication::postEvent(&window_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+  Statement(200);
+  EXPECT_TRUE(WaitUntil([] {
+    QCoreApplication::processEvents();
+    return !CommandRunning();
+  }));
+  EXPECT_NO_THROW(Statement(0));
 }
 
 TEST(StatementInputBlockerTest, UserInputIsHeldBackAndOtherEventsPass) {
