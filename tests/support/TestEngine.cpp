@@ -4,6 +4,7 @@
 
 TEngine TestEngine(QStringView tag) {
   if (tag.isEmpty()) return kTextToolsEngine;  // no connection decides
+  if (tag.compare(QLatin1String("MSSQL OS-AUTH"), Qt::CaseInsensitive) == 0) return TEngine::MsSql;
   for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird}) {
     const char* name = "";
     switch (engine) {

@@ -1,5 +1,6 @@
 #pragma once
-// Case tables name engines by short tags: "MYSQL", "MSSQL", "SQLITE", "IB" (any letter case).
+// Case tables name engines by short tags: "MYSQL", "MSSQL" (also "MSSQL OS-AUTH"), "SQLITE",
+// "IB" (any letter case).
 #include "foundation/sql/Engine.h"
 
 #include <QStringView>
