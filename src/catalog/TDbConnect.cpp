@@ -34,22 +34,29 @@ void ForgetConnectedParams() {
 
 QStringList TDb::ConnectionParams(bool asMaster) const {
   QStringList params{QStringLiteral("DriverID=") + DriverCode()};
-  if (isSqLite()) {
-    params << QStringLiteral("Database=") + database;
-    if (sqliteForeignKeys) params << QStringLiteral("ForeignKeys=Yes");
-  } else if (isIB()) {
-    params << QStringLiteral("Server=") + GetHostName() << QStringLiteral("Database=") + database
-           << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
-  } else if (isMySql() || isMsSql()) {
-    params << QStringLiteral("Encrypt=No") << QStringLiteral("Server=") + GetHostName()
-           << QStringLiteral("Port=") + GetHostPort()
-           << (asMaster ? QStringLiteral("Database=master") : QStringLiteral("Database=") + database);
-    if (isMsSqlWithOsAuth()) {
-      params << QStringLiteral("OSAuthent=Yes");
-    } else {
-      params << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
-    }
-    params << QStringLiteral("CharacterSet=UTF8");
+  const std::optional<TDriverId> driver = Driver();
+  if (!driver) return params;  // connecting says the id is unknown
+  switch (driver->engine) {
+    case TEngine::Sqlite:
+      params << QStringLiteral("Database=") + database;
+      if (sqliteForeignKeys) params << QStringLiteral("ForeignKeys=Yes");
+      break;
+    case TEngine::Firebird:
+      params << QStringLiteral("Server=") + GetHostName() << QStringLiteral("Database=") + database
+             << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
+      break;
+    case TEngine::MySql:
+    case TEngine::MsSql:
+      params << QStringLiteral("Encrypt=No") << QStringLiteral("Server=") + GetHostName()
+             << QStringLiteral("Port=") + GetHostPort()
+             << (asMaster ? QStringLiteral("Database=master") : QStringLiteral("Database=") + database);
+      if (driver->osAuth) {
+        params << QStringLiteral("OSAuthent=Yes");
+      } else {
+        params << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
+      }
+      params << QStringLiteral("CharacterSet=UTF8");
+      break;
   }
   return params;
 }

@@ -30,12 +30,15 @@ TFunctionList* TDb::GetFunctions() {
   TCatalogCursor cursor(TSqlCursor::HourGlass);
   if (!CatalogConnected()) return nullptr;
   auto list = std::make_unique<TFunctionList>();
-  if (isSqLite() || isIB()) {  // no stored routines there
-    functions = std::move(list);
-    return functions.get();
-  }
   ISqlRunner& r = CatalogRunner();
-  r.SetText(isMsSql() ? MsSqlRoutinesSql() : MySqlRoutinesSql());
+  switch (Engine()) {
+    case TEngine::Sqlite:
+    case TEngine::Firebird:  // no stored routines there
+      functions = std::move(list);
+      return functions.get();
+    case TEngine::MsSql: r.SetText(MsSqlRoutinesSql()); break;
+    case TEngine::MySql: r.SetText(MySqlRoutinesSql()); break;
+  }
   try {
     r.Open();
   } catch (const ESqlError& e) {

@@ -22,7 +22,12 @@ public:
   }
   QString Sql() {
     Flush();
-    if (db_.isSqLite()) return parts_.join(QLatin1String(" || "));
+    switch (db_.Engine()) {
+      case TEngine::Sqlite: return parts_.join(QLatin1String(" || "));
+      case TEngine::MySql:
+      case TEngine::MsSql:
+      case TEngine::Firebird: break;
+    }
     return QStringLiteral("CONCAT(") + parts_.join(QLatin1String(", ")) + QLatin1Char(')');
   }
 
@@ -51,10 +56,14 @@ QString ValueLiteralExpression(const TDb& db, const TColumn& column) {
 // What the produced INSERT writes for a column of the key to the master row exported just
 // before: the master's new key.
 QString MasterKeyText(const TDb& db, const TFk& Fk, const QString& column) {
-  if (db.isMySql()) return QStringLiteral("@_id");
-  if (db.isSqLite())
-    return QStringLiteral("(SELECT max(") + db.fCol(Fk.MirrorColumn(column)) + QStringLiteral(") FROM ") +
-           db.fTable(Fk.referencedTable) + QLatin1Char(')');
+  switch (db.Engine()) {
+    case TEngine::MySql: return QStringLiteral("@_id");
+    case TEngine::Sqlite:
+      return QStringLiteral("(SELECT max(") + db.fCol(Fk.MirrorColumn(column)) + QStringLiteral(") FROM ") +
+             db.fTable(Fk.referencedTable) + QLatin1Char(')');
+    case TEngine::MsSql:
+    case TEngine::Firebird: break;
+  }
   return QStringLiteral("IDENT_CURRENT(") + db.fValue(Fk.referencedTable) + QLatin1Char(')');
 }
 
@@ -70,12 +79,12 @@ QString TDb::GetScriptCreateTable(TTable& Table, bool OneSpaceOnly) {
   if (!CatalogConnected()) return {};
   ISqlRunner& r = CatalogRunner();
   QString script;
-  if (isMsSql())
-    script = Table.GetDefinitionMsSql(*this, r);
-  else if (isSqLite())
-    script = Table.GetDefinitionSQLite(*this, r);
-  else
-    script = Table.GetDefinitionMySql(*this, r);
+  switch (Engine()) {
+    case TEngine::MsSql: script = Table.GetDefinitionMsSql(*this, r); break;
+    case TEngine::Sqlite: script = Table.GetDefinitionSQLite(*this, r); break;
+    case TEngine::MySql:
+    case TEngine::Firebird: script = Table.GetDefinitionMySql(*this, r); break;
+  }
   QString joins = GetDescriptionFakeJoins(Table);
   // A name holding "*/" would end the comment early.
   joins.replace(QLatin1String("*/"), QLatin1String("* /"));
@@ -156,9 +165,13 @@ QString TDb::GetScriptUpdateTable(const TTable& Table, const QString& WhereLimit
 }
 
 QString TDb::GetSqlDescription(const TTable& Table, const QString& Description) const {
-  if (isSqLite()) return {};
-  if (!isMsSql())
-    return QStringLiteral("ALTER TABLE ") + fTable(Table.Name) + QStringLiteral(" COMMENT = ") + fValue(Description);
+  switch (Engine()) {
+    case TEngine::Sqlite: return {};
+    case TEngine::MySql:
+    case TEngine::Firebird:
+      return QStringLiteral("ALTER TABLE ") + fTable(Table.Name) + QStringLiteral(" COMMENT = ") + fValue(Description);
+    case TEngine::MsSql: break;
+  }
   const QString table = fValue(Table.Name);
   QStringList batch{
       QStringLiteral("declare @check bit"),

@@ -53,12 +53,12 @@ TTableList* TDb::GetTables() {
   ISqlRunner& r = CatalogRunner();
   auto list = std::make_unique<TTableList>();
   try {
-    if (isSqLite())
-      r.SetText(SqliteTablesSql());
-    else if (isMsSql())
-      r.SetText(MsSqlTablesSql());
-    else
-      r.SetText(MySqlTablesSql(fValue(database)));
+    switch (Engine()) {
+      case TEngine::Sqlite: r.SetText(SqliteTablesSql()); break;
+      case TEngine::MsSql: r.SetText(MsSqlTablesSql()); break;
+      case TEngine::MySql:
+      case TEngine::Firebird: r.SetText(MySqlTablesSql(fValue(database))); break;
+    }
     r.Open();
     ReadTableRows(r, id, *list);
   } catch (const ESqlError&) {

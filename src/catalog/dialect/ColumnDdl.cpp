@@ -11,21 +11,24 @@ QString Nullability(bool nullable) { return nullable ? QStringLiteral(" NULL ") 
 
 QString GetSqlAlterColumn(const TDb& db, const TColumn& Column, const QString& newName, const QString& newType,
                           const QString& extra, bool nullable, const QString& defaultCombo) {
-  if (db.isMsSql()) {
-    QString text;
-    if (Column.name != newName) {
-      text = QStringLiteral("EXEC sp_rename ") + db.fValue(db.fTable(Column.table) + QLatin1Char('.') + db.fCol(Column.name)) +
-             QStringLiteral(", ") + db.fValue(newName) + QStringLiteral(", 'COLUMN';") + kCrLf + QStringLiteral("GO") + kCrLf + kCrLf;
+  switch (db.Engine()) {
+    case TEngine::MsSql: {
+      QString text;
+      if (Column.name != newName) {
+        text = QStringLiteral("EXEC sp_rename ") + db.fValue(db.fTable(Column.table) + QLatin1Char('.') + db.fCol(Column.name)) +
+               QStringLiteral(", ") + db.fValue(newName) + QStringLiteral(", 'COLUMN';") + kCrLf + QStringLiteral("GO") + kCrLf + kCrLf;
+      }
+      const QString alter = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" ALTER COLUMN ") + db.fCol(newName) +
+                            QLatin1Char(' ') + newType + QLatin1Char(' ') + extra + Nullability(nullable);
+      return text + QStringLiteral("IF COL_LENGTH(") + db.fValue(Column.table) + QStringLiteral(", ") + db.fValue(newName) +
+             QStringLiteral(") IS NOT NULL") + kCrLf + QStringLiteral("begin") + kCrLf + QStringLiteral("  exec(") + db.fValue(alter) +
+             QLatin1Char(')') + kCrLf + QStringLiteral("end");
     }
-    const QString alter = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" ALTER COLUMN ") + db.fCol(newName) +
-                          QLatin1Char(' ') + newType + QLatin1Char(' ') + extra + Nullability(nullable);
-    return text + QStringLiteral("IF COL_LENGTH(") + db.fValue(Column.table) + QStringLiteral(", ") + db.fValue(newName) +
-           QStringLiteral(") IS NOT NULL") + kCrLf + QStringLiteral("begin") + kCrLf + QStringLiteral("  exec(") + db.fValue(alter) +
-           QLatin1Char(')') + kCrLf + QStringLiteral("end");
-  }
-  if (db.isSqLite()) {
-    return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
-           QStringLiteral(" TO ") + db.fCol(newName);
+    case TEngine::Sqlite:
+      return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
+             QStringLiteral(" TO ") + db.fCol(newName);
+    case TEngine::MySql:
+    case TEngine::Firebird: break;
   }
   return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" CHANGE ") + db.fCol(Column.name) +
          QLatin1Char(' ') + db.fCol(newName) + QLatin1Char(' ') + newType + QLatin1Char(' ') + extra + Nullability(nullable) +

@@ -16,15 +16,17 @@ QString GetSqlAddPK(const TDb& db, const QString& TableName, const QString& colu
 QString GetSqlAddIndex(const TDb& db, const QString& IndexName, const QString& TableName, const QString& columns, bool unique,
                        bool primary) {
   if (primary) return GetSqlAddPK(db, TableName, columns);
-  if (db.isMsSql()) {
-    if (unique) return QStringLiteral("CREATE UNIQUE INDEX ") + db.fTable(IndexName) + QStringLiteral(" ON ") + db.fTable(TableName) +
-                       QLatin1Char('(') + columns + QLatin1Char(')');
-    return QStringLiteral("CREATE NONCLUSTERED INDEX ") + db.fTable(IndexName) + QStringLiteral(" ON ") + db.fTable(TableName) +
-           QStringLiteral(" (") + columns + QLatin1Char(')');
-  }
-  if (db.isSqLite()) {  // SQLite has no ALTER TABLE … ADD INDEX
-    return QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") + db.fTable(IndexName) +
-           QStringLiteral(" ON ") + db.fTable(TableName) + QStringLiteral(" (") + columns + QLatin1Char(')');
+  switch (db.Engine()) {
+    case TEngine::MsSql:
+      if (unique) return QStringLiteral("CREATE UNIQUE INDEX ") + db.fTable(IndexName) + QStringLiteral(" ON ") + db.fTable(TableName) +
+                         QLatin1Char('(') + columns + QLatin1Char(')');
+      return QStringLiteral("CREATE NONCLUSTERED INDEX ") + db.fTable(IndexName) + QStringLiteral(" ON ") + db.fTable(TableName) +
+             QStringLiteral(" (") + columns + QLatin1Char(')');
+    case TEngine::Sqlite:  // SQLite has no ALTER TABLE … ADD INDEX
+      return QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") + db.fTable(IndexName) +
+             QStringLiteral(" ON ") + db.fTable(TableName) + QStringLiteral(" (") + columns + QLatin1Char(')');
+    case TEngine::MySql:
+    case TEngine::Firebird: break;
   }
   if (unique) return QStringLiteral("ALTER TABLE ") + db.fTable(TableName) + QStringLiteral(" ADD CONSTRAINT ") + db.fTable(IndexName) +
                      QStringLiteral(" UNIQUE KEY(") + columns + QLatin1Char(')');

@@ -8,19 +8,29 @@ const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
 QString SqlCreateTable(const TDb& db, const QString& name) {
-  if (db.isMsSql()) {
-    return QStringLiteral("CREATE TABLE ") + db.fTable(name) + QStringLiteral("(\t[id] [int] NOT NULL IDENTITY(1,1), CONSTRAINT ") +
-           db.fTable(QStringLiteral("PK__") + name) +
-           QStringLiteral(" PRIMARY KEY CLUSTERED(\t[id] ASC)WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF, "
-                          "ALLOW_ROW_LOCKS = ON, ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]) ON [PRIMARY]");
+  switch (db.Engine()) {
+    case TEngine::MsSql:
+      return QStringLiteral("CREATE TABLE ") + db.fTable(name) + QStringLiteral("(\t[id] [int] NOT NULL IDENTITY(1,1), CONSTRAINT ") +
+             db.fTable(QStringLiteral("PK__") + name) +
+             QStringLiteral(" PRIMARY KEY CLUSTERED(\t[id] ASC)WITH (PAD_INDEX = OFF, STATISTICS_NORECOMPUTE = OFF, IGNORE_DUP_KEY = OFF, "
+                            "ALLOW_ROW_LOCKS = ON, ALLOW_PAGE_LOCKS = ON) ON [PRIMARY]) ON [PRIMARY]");
+    case TEngine::Sqlite:
+      return QStringLiteral("CREATE TABLE ") + db.fTable(name) + QStringLiteral(" (\r`id` INTEGER PRIMARY KEY AUTOINCREMENT);");
+    case TEngine::MySql:
+    case TEngine::Firebird: break;
   }
-  if (db.isSqLite()) return QStringLiteral("CREATE TABLE ") + db.fTable(name) + QStringLiteral(" (\r`id` INTEGER PRIMARY KEY AUTOINCREMENT);");
   return QStringLiteral("CREATE TABLE ") + db.fTable(name) + QStringLiteral(" (\r`id` INT NOT NULL AUTO_INCREMENT,\rPRIMARY KEY (`id`)\r);");
 }
 
 QString SqlRenameTable(const TDb& db, const QString& oldName, const QString& newName) {
-  if (db.isMsSql()) return QStringLiteral("exec sp_rename ") + db.fValue(oldName) + QStringLiteral(", ") + db.fValue(newName) + QLatin1Char(';');
-  if (db.isSqLite()) return QStringLiteral("ALTER TABLE ") + db.fTable(oldName) + QStringLiteral(" RENAME TO ") + db.fTable(newName) + QLatin1Char(';');
+  switch (db.Engine()) {
+    case TEngine::MsSql:
+      return QStringLiteral("exec sp_rename ") + db.fValue(oldName) + QStringLiteral(", ") + db.fValue(newName) + QLatin1Char(';');
+    case TEngine::Sqlite:
+      return QStringLiteral("ALTER TABLE ") + db.fTable(oldName) + QStringLiteral(" RENAME TO ") + db.fTable(newName) + QLatin1Char(';');
+    case TEngine::MySql:
+    case TEngine::Firebird: break;
+  }
   return QStringLiteral("RENAME TABLE ") + db.fTable(oldName) + QStringLiteral(" TO ") + db.fTable(newName) + QLatin1Char(';');
 }
 
@@ -31,8 +41,12 @@ QString SqlDropTable(const TDb& db, const TTable& table) {
 QString DropTableTitle(const TTable& table) { return QStringLiteral("Drop ") + table.getObjectName() + QLatin1Char(' ') + table.Name; }
 
 QString NewColumnType(const TDb& db) {
-  if (db.isMsSql()) return QStringLiteral("nvarchar(50)");
-  if (db.isSqLite()) return QStringLiteral("text");
+  switch (db.Engine()) {
+    case TEngine::MsSql: return QStringLiteral("nvarchar(50)");
+    case TEngine::Sqlite: return QStringLiteral("text");
+    case TEngine::MySql:
+    case TEngine::Firebird: break;
+  }
   return QStringLiteral("VARCHAR(50)");
 }
 
