@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Copying an unchanged table's 200 MB archive into today's backup folder: the backup's
 // copy, which lets events run about every 50 ms and asks its cancel check before each
 // block, beside Qt's plain file copy. The target is at most 1.5 times the plain copy. The

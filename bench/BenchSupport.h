@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the benchmarks: the application object they need, with the activity log off,
 // and the test server's MariaDB settings from KESTREL_TEST_MARIADB_*.

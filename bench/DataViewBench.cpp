@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data view's loads against the bare statements they run:
 // - opening a 1,000,000-row, 12-column table (the row count and the first page of 1000 rows
 //   into the grid) beside running the same two statements through the runner alone, on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Filling the text grid with a few hundred thousand rows.
 #include "foundation/grid/TStringGrid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The memory a query tab needs to show `SELECT * FROM` a 1,000,000-row, 12-column SQLite table
 // (texts of mixed lengths, about 104 MB of text): the run goes through TQueryRun as the tab
 // runs it. Before each run the grid is emptied, the resident size is read as the baseline and

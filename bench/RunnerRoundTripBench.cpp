@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Round trips through the runner now that statements run on the connection's own thread:
 // 10,000 "select 1" from the caller's thread (handed over and waited for), beside the same
 // loop run in place on the database thread (what every call cost before the hand-over).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Re-filtering the tables grid of a connection with 20,000 tables. The target: one filter
 // run costs at most three times a bare loop that upper-cases each name and compares it with
 // the search text (BM_SchemaFilterBareLoop).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a script file: 100,000 one-line batches separated by "GO" lines, run through
 // TDb::ExecuteFile on SQLite, beside the same batches run one by one straight through the
 // runner; and splitting scripts of growing size, which stays linear.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fetching a whole result of 1,000,000 rows x 8 columns into memory with TSql::Open, beside
 // the bare loops of the engines' own interfaces: sqlite3_step reading every column as text,
 // and a forward-only QSqlQuery on MariaDB. Counters: the result's text size, the memory the

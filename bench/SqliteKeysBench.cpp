@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SQLite database of 2,000 tables with keys between them: loading every table's foreign
 // keys for the catalog (one statement) beside reading the table names from sqlite_master
 // alone, and the keys of one table once they are loaded (what a click on a table costs).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing and packaging: the program, its desktop entry, icon and AppStream metainfo
 # (`cmake --install`), and a Debian package (`cpack -G DEB`) whose dependencies come from the
 # linked libraries plus the Qt SQL drivers and platform plugins the program loads at run time.

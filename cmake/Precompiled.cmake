@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Precompiled headers: the Qt and standard headers most of our sources include are parsed
 # once per target instead of once per source. Only third-party headers go in (and the tests'
 # printers, which every test file gets first anyway), so editing our own headers never

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Project-wide compiler settings: strict warnings for our own code, sanitizers on request.
 # Third-party headers come in through imported targets, whose include folders are
 # system folders (-isystem), so their warnings do not count; QScintilla's folder is added

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration file format: any bytes load without a crash, and what was loaded,
 // saved and loaded again gives the same groups, keys and values in the same order.
 #include "FuzzSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connection strings: a record read from any text, written out and read again is the same
 // record, and writing it again gives the same text. Every value read back is the one that
 // was written under its own key, so no key is ever read from inside a value.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MariaDB test server as a judge of the read-only check: a scratch database with a
 // sentinel table, and a sentinel file the server can read. A text runs there in a read-only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-memory SQLite database for the targets that use SQLite as their oracle or run
 // statements on it: it cannot reach files (no ATTACH, no VACUUM INTO, no pragmas), and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What every fuzz target shares: turning the input into text, and ending the run with a
 // clear report when an oracle does not hold (the fuzzer then keeps the input as a crash).

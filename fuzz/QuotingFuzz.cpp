@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quoting functions, with SQLite as the judge: any text written with fValue reads back
 // from "SELECT " + literal as exactly that text, and any name quoted with fTable or fCol
 // creates a table or column of exactly that name (texts without a NUL character).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The read-only check, with two judges. SQLite: a text the check lets run on SQLite is one
 // statement that SQLite itself reads as read-only, with nothing after it. MariaDB (the test
 // server, when one runs): a text the check lets run on MySQL/MariaDB, run in a read-only

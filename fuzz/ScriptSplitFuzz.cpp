@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The script splitter: every line of a script is either a "GO"/"DELIMITER" line (a GO line
 // may end in a "--" comment), a blank
 // line outside any statement, or sent in exactly one batch, in script order; a batch ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lexical view of SQL text, for each engine: parameters are found only where the code
 // mask says code (never inside a literal, quoted name or comment); formatSql changes only
 // white space in code, keeps every literal, quoted name and comment byte for byte, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite's batches: every statement of the text runs once, in order, and nothing between
 // them is a statement that was left out; the batch's result is its last statement's.
 #include "FuzzSqlite.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy over the files listed by clang-tidy.sh, several files of the same compile
 # command at a time: a group's files are included by one generated source, so the Qt and
 # GoogleTest headers they share are read and walked once for the group instead of once a

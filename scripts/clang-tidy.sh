@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs clang-tidy 14 (the checks in .clang-tidy) over Kestrel's own sources - src/ and
 # tests/, never the generated moc files - in parallel, with the compile commands of a built
 # build folder. Fails when any file has a finding.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throw-away Firebird server for the tests, on 127.0.0.1 with its own lock folder and a
 # fresh database file. It runs Debian's firebird3.0-server binary directly (as root) and
 # logs in as SYSDBA with the password the package generated.

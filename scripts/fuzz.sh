@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, ASan+UBSan) in build/fuzz and runs them.
 #   scripts/fuzz.sh TARGET SECONDS   explores with one target (e.g. ScriptSplitFuzz) that long
 #   scripts/fuzz.sh all SECONDS      explores with every target that long, one after the other

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Kestrel builds, runs and tests with (only those missing);
 # --test adds the test tools and servers, --screenshot the virtual X server of the screenshot,
 # --package the tools that make the Debian package.

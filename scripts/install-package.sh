@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a Kestrel Debian package the way a user does on a clean Debian 12 machine (as
 # root): apt fetches every dependency the package names, then the installed program must
 # answer `kestrel --version` without a display and its desktop entry must be in place.

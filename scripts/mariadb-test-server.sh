@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A throw-away MariaDB server for the tests, on 127.0.0.1 with its own data folder.
 #   mariadb-test-server.sh start DIR   starts it and writes DIR/env (variables for the tests)
 #   mariadb-test-server.sh stop DIR    stops it

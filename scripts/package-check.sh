@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks installing and packaging from an existing build (default build/test): installs into
 # a temporary prefix, runs the installed program without a display, validates the desktop
 # entry and the AppStream metainfo, builds the Debian package and checks its contents and the

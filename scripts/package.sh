@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kestrel as a release build and makes its Debian package, build/package/kestrel_*.deb.
 # With --install it then installs the package with apt (as root) and runs `kestrel --version`.
 set -euo pipefail

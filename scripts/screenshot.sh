@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Kestrel, starts it under a virtual X server (Xvfb) on the demo database with its
 # "orders" table selected and saves a picture of the window as docs/screenshot.png (or the
 # file given). The configuration goes to a throw-away folder, so the user's own connections

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the test-server scripts (sourced, not run).
 
 # stop_pid_file FILE: stops the process whose id FILE holds (gently, then by force) and

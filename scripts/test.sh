@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Kestrel with warnings as errors, starts the MariaDB test
 # server and runs every test; then runs every test again in a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer, and clang-tidy over the sources. Exits non-zero when any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A loop of 10,000 one-row statements on the window's thread with the window's wait
 // installed, with the breath between statements (the window gets its events every 100 ms of
 // the loop) and without it: letting the window breathe must cost the loop next to nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running 10,000 statements through the runner (each one logs its text and a note) with the
 // activity log shown in a window beside the same run with the log hidden: the drawing of the
 // log must not set the pace of a loop of statements.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Appending lines one by one to the SQL editor (as a script is built up line by line): the
 // time per line must stay flat as the text grows.
 #include "query/widgets/TsqlMemo2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The application of the widget benchmarks: offscreen unless told otherwise, a private
 // application-data folder and the real clock.

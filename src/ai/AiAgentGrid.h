@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps of an AI agent in a grid, as the agent editor shows them: a header row ("ID",
 // "Agent ID", "Step", "Prompt"), then one row per step. The step number of a row is its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a stored AI agent: its prompts go as one question, under the open database's
 // context, through the conversation with the AI service.

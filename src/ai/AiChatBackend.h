@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The local backend: when "AI"/"Protocol" is "chat", a request meant for the AI service goes
 // to an OpenAI-compatible chat endpoint ("AI"/"Host" + "/v1/chat/completions", model

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The chat history files: the folder "ai/history" under the application-data folder holds
 // chat i (from 1, newest first) in "i.txt": line 1 the identifier, line 2 the title, then

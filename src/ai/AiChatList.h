@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant's list of chats. Entry 0 is the new-chat entry ("[ + ]", "New chat", no
 // transcript); entries 1 and up are chats, newest first. One entry is selected: the chat a

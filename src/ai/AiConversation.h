@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The conversation with the AI service: a question goes out, and while the service asks for
 // tables, routines or data (and the depth allows), the system answers and asks again, until

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a conversation with the AI service needs from the assistant around it. The
 // conversation runs on a worker thread; it calls these members from there, and each

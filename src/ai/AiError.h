@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A failed exchange with the AI service (or a request that was not sent); the message is
 // meant for the chat.

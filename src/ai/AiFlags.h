@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant's stop flags: written on the window's thread, read by the worker thread and
 // by the wait for a service answer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one-shot requests to the AI service, outside any chat: a new chat's title and the
 // repair of a data filter condition that failed.

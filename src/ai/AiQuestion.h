@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The worker's run of one question (TAiQuestionRunner): an "AGENT:" question goes to the
 // agent runner, any other to the conversation, and a new chat then gets its title.

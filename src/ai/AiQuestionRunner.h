@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One question of the assistant, as its worker thread runs it: the agent run or the
 // conversation, then the new chat's title.

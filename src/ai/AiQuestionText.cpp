@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/AiQuestionText.h"
 
 QString FixErrorQuestion(const QString& message) { return QStringLiteral("fix this error: ") + message; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the conversation sends back when the AI service asks for more: table definitions,
 // routine definitions, or the result of one read-only query. Each reads the catalog and runs

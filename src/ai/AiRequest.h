@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One exchange with the AI service: the request object, its ASCII-only JSON text, and the
 // POST that sends it and returns the answer text.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AI service's answer reduced to what the conversation uses, and the quota notice.
 #include <QString>

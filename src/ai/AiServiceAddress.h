@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where requests to the AI service go: the "AI"/"Host" setting and the rule that requests
 // leave the machine only over https (with the certificate checked); plain http is allowed

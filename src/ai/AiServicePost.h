@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The POST of a JSON body to a path of the AI service, as every exchange with it goes: the
 // address checked first, the given token as bearer (no "Authorization" header without one),

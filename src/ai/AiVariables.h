@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant's context variables, kept in a two-column grid: a header row ("Variable",
 // "Value"), then one row per variable. Names compare exactly; adding a name that exists

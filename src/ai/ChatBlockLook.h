@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the chat view draws messages: colours by role, the waiting texts that blink, and the
 // heights of text and code blocks from their line counts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/ChatCodeRun.h"
 
 #include "ai/ChatCodeTable.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Run" of a code block in the chat: the main window shows the code as the data of the
 // table it reads, or opens it in a new query tab. The window registers the steps at start-up;

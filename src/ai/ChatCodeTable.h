@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table a piece of chat code reads, so "Run" can show the code as that table's data.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splitting a chat text into prose and code blocks at Markdown code fences ("```").
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant's chat transcript: a message is a role ("user", "AI", "system", "System",
 // "Kestrel", "AGENT") and a sequence of blocks, each either prose or a piece of code with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading the rows of catalog statements, shared by the catalog loaders.
 #include "foundation/sql/SqlCursor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folder of one connection's own files (format rules, histories, statistics pages):
 // the application-data folder + "/" + the connection id, made safe as a file name.

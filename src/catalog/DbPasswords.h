@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Passwords of registered connections in the desktop secret store, keyed by connection id.
 // When the store cannot be reached the caller keeps the password in the (owner-only)

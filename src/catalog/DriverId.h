@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A connection's stored driver id (the "drid_" key of its record): the one place where the
 // stored text is read as an engine. The texts stay as users' files and connection strings

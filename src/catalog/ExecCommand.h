@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "kestrel --exec FILE --connection NAME": runs a script file (or standard input for "-")
 // on a registered connection without opening a window, for cron jobs and CI.

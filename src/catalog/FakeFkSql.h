@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own tables for virtual foreign keys: _fake_fk (one row per key: id, table,
 // ref_table) and _fake_fk_ref (one row per column pair: _fake_fk_id, column, ref_column).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The indexed terms of a CREATE INDEX statement as SQLite stores it.
 #include <QString>

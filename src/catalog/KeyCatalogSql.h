@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalog statements that list indexes and foreign keys of the current database.
 #include <QString>

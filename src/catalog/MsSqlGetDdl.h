@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored procedure sp_GetDDL that TDb::Init installs on MS SQL databases. Given an
 // object name (schema "dbo" when none is given) it returns one result set:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Engines that take no password (SQLite files, MS SQL with operating-system
 // authentication) still need a non-empty password for a record to count as Prepared. Such

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Turns the parameter list of TDb::dbConnect ("DriverID=MSSQL", "Server=…", …) into the
 // settings of the Qt driver that serves the engine: QMARIADB for MySQL/MariaDB, QODBC with

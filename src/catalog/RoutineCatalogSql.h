@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statements that list a database's stored routines and triggers, per engine (SQLite and Firebird have none). Each
 // answers with the fields type, name, definition and table_name.

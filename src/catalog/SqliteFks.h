@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a SQLite database's own foreign keys into the catalog.
 #include "catalog/TCatalogMap.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading a SQLite table's indexes into the catalog.
 #include "catalog/TIndex.h"

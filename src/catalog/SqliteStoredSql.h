@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SQLite: the stored statements of the objects that belong to a table.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An AI agent: a named, ordered list of prompts kept in two tables of the user's own
 // database (_ai_agent, _ai_agent_step). Kestrel reads and writes those tables but never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A catalog cache keyed by table name: table name → the owned list of that table's
 // records. Lists are kept under the name exactly as the catalog reports it, so two tables

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One column of a table or view as the catalog lists it, with the tests that classify its
 // type and the texts the grids and dialogs show for it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One registered database connection: the record the user edits and the program keeps in
 // the main configuration file (group "DB_CELL"), the quoting of names and values for its

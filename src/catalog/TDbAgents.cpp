@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AI agents kept in a connection's database, cached on the connection record.
 #include "catalog/CatalogRows.h"
 #include "catalog/TDb.h"

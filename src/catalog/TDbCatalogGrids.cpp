@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's column, index, trigger and foreign-key grids and the join menu's key
 // lists, filled from the catalog. Row 0 of each grid holds its header, which the window sets.
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a connection's tables and views.
 #include "catalog/CatalogRows.h"
 #include "catalog/TDb.h"

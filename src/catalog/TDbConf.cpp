@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The record in the main configuration store, group "DB_CELL", keys suffixed by its row.
 #include "catalog/DbPasswords.h"
 #include "catalog/PasswordPlaceholders.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pointing the one live connection at a record's database.
 #include "catalog/MsSqlGetDdl.h"
 #include "catalog/QtConnectionSettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Connection strings: the "key=value" lines exchanged through the clipboard.
 #include "catalog/TDb.h"
 

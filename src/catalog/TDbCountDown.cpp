@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Counting a table's rows per time bucket, the buckets running back from a moment (the
 // statistics charts read the columns cnt and d1).
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual foreign keys: the program's tables _fake_fk and _fake_fk_ref in the user's
 // database, and the keys they hold.
 #include "catalog/CatalogRows.h"

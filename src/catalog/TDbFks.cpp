@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The foreign keys of a connection's tables, real and virtual.
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stored routines and triggers of a connection's database, and the statements built
 // from them that depend on the engine.
 #include "catalog/CatalogRows.h"

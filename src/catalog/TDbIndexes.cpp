@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indexes of a connection's tables.
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"

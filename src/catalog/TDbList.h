@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The registry of registered connections: id → TDb, owning the records, kept in the order
 // of their rows in the connection list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names and values written into SQL for this record's engine. A name is always exactly
 // one identifier and a value exactly one literal, whatever characters they hold.
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MS SQL: the script that rebuilds a table's indexes and primary key without the tenant
 // column MANDANT, keeping the old definitions as comment lines.
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files of scripts: the engine's SQL template files and running a script file.
 #include "catalog/TDb.h"
 

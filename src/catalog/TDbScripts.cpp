@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts generated from the catalog: a table's creation script with its relations, the
 // SELECTs that make the server write INSERT and UPDATE statements for exported rows, and
 // the small statements around them (comment, grouping, key columns, checksums, file paths).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table list of a connection's database, and the runner every catalog load uses.
 #include "catalog/CatalogRows.h"
 #include "catalog/TDb.h"

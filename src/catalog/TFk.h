@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A foreign key, real or virtual, and its column pairs. Virtual keys are relations the
 // user declared without a constraint in the database; they live in the program's own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The display fields of one referenced row: its key values and the text shown for it.
 // Containers of these exist in the connection record and in each column; nothing fills

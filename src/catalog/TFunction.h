@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One stored procedure, function or trigger of a connection's database, with the texts the
 // routine panel needs: drop, rename, the drop-and-create (save) script and the parameter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One parameter of a stored routine as the engine's catalog lists it.
 #include <QString>

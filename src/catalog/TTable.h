@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One table or view of a connection's database as the catalog lists it, with the state the
 // data view keeps per table (default ordering, column-selection history, the row count of

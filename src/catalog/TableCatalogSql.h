@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The catalog statements that list tables, views and columns, per engine. Names and values
 // come in already quoted by the connection record (fTable / fValue).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Aggregates over the rows of a data view's statement, whatever the statement is: it is
 // wrapped as a derived table ("SELECT count(*) FROM (<statement>) AS …"), never edited, so

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours as the program's files write them: a colour value holds red in its low byte and
 // blue in its high byte (0x00BBGGRR); values 0xFF0000nn name a colour of the desktop theme

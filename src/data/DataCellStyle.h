@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the data grid draws its cells: the fill, text colour, alignment and shown text of a
 // data cell, the colour and key icons of a header cell, and the colour of a row marker from

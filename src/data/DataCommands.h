@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editing commands the data grid's keys and context menu reach. The grid side only names
 // the command; the editing side installs one handler at start-up that carries them out.

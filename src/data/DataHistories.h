@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The per-table histories of the data view, one entry a line in the connection's folder:
 // filters (table name + ".txt", at most 30, newest first) and column sets (table name +

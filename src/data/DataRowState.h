@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the data commands may work on the grid's current row, and whether the grid has a
 // selection of more than one cell. The context menu and the editing commands both ask.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The detail grid's relation: from an entry of the relation combo and the current row of the
 // master grid, the statement that shows the related rows of the other table. Entries are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The master-row step of the detail grid: after a click on the master grid (or its reload)
 // the detail controller shows the rows related to the current master row through the

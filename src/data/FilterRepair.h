@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The filter editor around "execute": the text the editor keeps after a run, and the text
 // and statement of a condition the assistant proposes for a failing filter.

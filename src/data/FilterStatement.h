@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the filter editor: the statement a filter text gives, and the search key and value
 // that mark the matching cells. The data page builds its execute command from these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The format file of a table: its conditional-format rules, one line per rule in list
 // order (the rule's text form), UTF-8, lines ended by CR LF, in the connection's folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Holds a grid's signals back for a scope: BeginUpdate now, EndUpdate (one reset) at its end.
 #include "foundation/grid/TStringGrid.h"

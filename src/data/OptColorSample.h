@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sample of a colour option in the options dialog: an option that colours text shows
 // its colour as the text on the button face; one that colours the background fills the

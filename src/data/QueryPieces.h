@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces of a data view's statement ("SELECT * FROM t WHERE … ORDER BY …").
 #include <QString>

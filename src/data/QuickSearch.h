@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The quick search: the search box's text and its two check boxes ("%az%" contains, "123"
 // numbers only) turned into the filter editor's condition over every column of a table.

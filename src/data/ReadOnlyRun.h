@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A statement that did not come from the user's typing (a repaired filter, a query the
 // assistant asked for): it runs only as one query, in a read-only session, under the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the schema grids place their pictures: the marker cell of a table (its keys), the
 // marker cell of a column (its indexes and keys) and the name cell of a described table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The status-line text of a data grid's selection.
 #include "catalog/TColumn.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controller of one data grid: it loads the rows of a table or view (or of any query
 // result) into a TStringGrid a page of 1000 rows at a time, keeps the statement that made

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data controller's columns: hiding and showing, the key column, the column sets and
 // the filter history.
 #include "data/TData.h"

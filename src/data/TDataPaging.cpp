@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data controller's paging, its re-reading of one row, and results without a table.
 #include "data/TData.h"
 

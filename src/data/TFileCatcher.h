@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files dropped on a window: the list of local files a drop carries and where it landed,
 // and what the main window does with them (one file opens in a query tab; several are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One conditional-format rule of a table: when a row's value in `column` satisfies
 // `condition` against `value`, the row's marker cell is filled with `color`.

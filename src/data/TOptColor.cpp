@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/TOptColor.h"
 
 std::vector<std::unique_ptr<TOptColor>> listOptColor;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The five configurable colours of data cells, shown in the options dialog. They are not
 // saved: every run starts from the defaults, and changes apply from the next painting.

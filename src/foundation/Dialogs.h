@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes: MsgDlg and the four standard boxes, with button captions and
 // titles in the language of SkrJazyk. Every box goes through Platform().messageBoxes().

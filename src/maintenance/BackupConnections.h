@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The backup run over the connection list: every active row in grid order is selected (the
 // main window follows), connected and backed up; a connection's failure is logged and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The backups found on disk for each connection, by object name, built on first use and
 // kept per connection id until a backup writes a new file or the tables are refreshed.

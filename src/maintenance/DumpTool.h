@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MySQL dump tool: where it is, the options file that carries the connection's
 // password, and the argument list of one table's dump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MS SQL: the whole database backed up by the server into its own backup folder and moved
 // into BackupDir/date as name.zip; and the restore from such a zip or from .bak files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A copy of the live SQLite database made by the engine's online backup, consistent even
 // while the program holds the database open.

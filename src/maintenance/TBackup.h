@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One backup file found on disk: a table's dump (zip or sql), a view's or routine's script
 // below BackupDir/date/connection, or a whole database's zip directly in BackupDir/date.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One backup run over connections: per connection a dated folder below the backup folder
 // with a zip per MySQL table (copied from the newest backup when its checksum is unchanged),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Zip archives of backups (libzip, Deflate). An archive is written under a temporary name
 // beside its target and takes the target's name only when it was written whole and closed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Wall-clock time and a monotonic counter for measuring durations.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hand-offs to the desktop: default handlers, the file manager, the beep.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Open, save and folder dialogs. An empty result (or list) means the user cancelled.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modal message boxes: the kind of box, its buttons and the captions it shows.
 #include <QMap>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one place where the program finds its seams to the outside world. The program
 // installs the desktop implementations at start; tests install scripted ones. Any seam

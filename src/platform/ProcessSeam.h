@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Starting external programs, always with an argument list and never through a shell.
 #include <QByteArray>

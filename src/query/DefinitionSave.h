@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Save" under the definition editors: a view's or a routine's edited text is shown in the
 // run dialog ("Save " + object word + " " + name) and runs when the user confirms.

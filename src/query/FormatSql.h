@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Format SQL" of the query tab: reflows a statement so that its main clauses start lines.
 // Only code is touched: comments, string literals, quoted names and "GO"/"DELIMITER" lines

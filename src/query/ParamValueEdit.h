@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A value typed into a query tab's parameter list. Besides a plain value, the first value
 // typed into an empty row may be one quoted text of assignments, as the activity log writes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The named parameters (":name") a query tab lists for a statement. They are found by the
 // same scanner the statement runner binds with, so the list and the run always agree: only

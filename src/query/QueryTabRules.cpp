@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "query/QueryTabRules.h"
 
 TQueryTabRules::TAction TQueryTabRules::Choose(bool connected, int tabCount, const QString& lastTabText,

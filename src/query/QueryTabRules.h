@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The life of the query tabs without their widgets: which tab a text opens in, the numbers
 // and names of new tabs, and which tabs may be closed. Numbers only grow, so a closed tab's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SQL editors' shared search settings and the search-text history of their find bars.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces of "RUN n x" in a query tab that need no window: the repeat count of the chosen
 // entry and the statement the speed test runs, with the engine's query cache bypassed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which characters of an SQL text are code and which lie in string literals, quoted names,
 // comments or batch-separator lines, so that text tools (the formatter) change only code.

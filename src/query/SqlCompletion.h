@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The word-completion list of the SQL editor: SQL keywords, the open connection's table
 // names and the columns of the selected table, sorted and without duplicates (letter case

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text rules of the SQL editor that need no window: line breaks, the word left of the caret,
 // the lines that hold the searched text and the repair of pasted source-code strings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names the SQL colouring marks besides its keywords (the open connection's tables and
 // routines), written as the keyword list of the colouring: lower-case ASCII letters, names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The memory of query parameter values. Every parameter name ever seen keeps the last value
 // given to it, across query tabs and across runs of the program: `ParameterList` holds them

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statement history of the query tabs of one connection: whole statements, newest
 // first, no duplicates, at most 30, kept in the connection's folder in the file ".txt",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running the text of a query tab, without any window: the tab's widget drives it and tests
 // call it directly. One Run:

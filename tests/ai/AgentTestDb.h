@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A SQLite file with the two agent tables for the agent tests: one agent, "Monthly report"
 // (id 1), with the steps "first" (1) and "second" (2).

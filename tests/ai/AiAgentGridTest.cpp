@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The agent editor's step grid: loading, adding, deleting with renumbering, and reading the
 // edits back into an agent.
 #include "ai/AiAgentGrid.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a stored agent on real engines against the loopback fake AI service: the prompt
 // it sends, the chat it shows, and what a missing agent or missing tables give.
 #include "AiTestSupport.h"

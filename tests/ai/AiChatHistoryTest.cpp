@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The chat history files: what a save writes comes back whole after a restart, and a save
 // that runs out of space keeps the earlier file.
 #include "ai/AiChatHistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversation on real engines: the service asks for tables and data, the system answers
 // from the open database, and only one query, read-only, ever runs.
 #include "AiTestSupport.h"

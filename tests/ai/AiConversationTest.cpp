@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The conversation's texts and its limits, against the loopback fake service.
 #include "AiTestSupport.h"
 

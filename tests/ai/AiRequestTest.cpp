@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Requests to the AI service as they leave the program, through the real HTTP seam to a
 // loopback fake service.
 #include "AiTestSupport.h"

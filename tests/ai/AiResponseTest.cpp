@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AI service's answers reduced to command, text, parameters and quota; the texts made
 // of one-shot answers.
 #include "AiTestSupport.h"

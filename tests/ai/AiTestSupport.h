@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Set-up of the assistant's tests: the AI settings file pointing at a loopback fake service
 // reached through the real HTTP seam, fixed machine facts, and a conversation host that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The AI agent statements as exact text, with their parameters written in, through the
 // recording runner.
 #include "CatalogTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // AI agents kept in the user's own database, on real engines: loading, saving all or
 // nothing, and what happens while the tables are missing.
 #include "catalog/AiAgentTables.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AI agent tables of the tests' databases, made as a user would make them.
 class TDb;

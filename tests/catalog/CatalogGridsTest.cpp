@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column, index and key grids and the join menu's lists, filled from a recorded MySQL
 // catalog.
 #include "CatalogTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Set-up of the catalog tests: scripted message boxes, a fresh activity log, and a
 // connection record whose catalog statements go to a recording runner or to a real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A server that stops in the middle of a statement: the statement fails with the lost
 // connection, the log says so, nothing crashes, and once the server is back the next
 // action connects again and runs.

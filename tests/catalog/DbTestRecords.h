@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Connection records for tests: the MariaDB test server, a fresh database on it that is
 // dropped again, and SQLite files.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a connection's stored driver id, and a Qt driver's name, as an engine.
 #include "catalog/DriverId.h"
 #include "support/CaseName.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The indexed terms read back from a stored CREATE INDEX statement.
 #include "catalog/IndexTerms.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statements on the live connection for tests: each failure fails the test with the
 // statement and the driver's message.

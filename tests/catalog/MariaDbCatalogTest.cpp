@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The catalog of a real MariaDB database.
 #include "CatalogTestSupport.h"
 

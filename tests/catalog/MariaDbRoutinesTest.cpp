@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routines and triggers of a real MariaDB database, beside a second database that holds
 // routines and triggers of the same names.
 #include "DbTestRecords.h"

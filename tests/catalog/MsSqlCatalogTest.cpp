@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MS SQL catalog statements, checked as exact text through the recording runner.
 #include "CatalogTestSupport.h"
 

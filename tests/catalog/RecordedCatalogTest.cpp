@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MySQL and SQLite catalog paths that a real server cannot be made to take, through the
 // recording runner: fallbacks and failures.
 #include "CatalogTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routine lists, parameters and runnable calls as exact text, through the recording runner.
 #include "CatalogTestSupport.h"
 #include "DbTestRecords.h"

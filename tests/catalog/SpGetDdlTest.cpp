@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/MsSqlGetDdl.h"
 #include "catalog/TDb.h"
 #include "foundation/sql/TRecordingSqlRunner.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SQLite file's own foreign keys and indexes in the catalog, beside the virtual keys.
 #include "CatalogTestSupport.h"
 

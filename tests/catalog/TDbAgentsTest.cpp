@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Finding a cached agent by the name a question gives.
 #include "catalog/TAiAgent.h"
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Firebird record connects for real to the test server (Firebird is served for
 // connecting only). A server on another port than 3050 is named "host/port".
 #include "DbTestRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Names and values with quotes, back-quotes, blanks and backslashes go into real tables
 // through the quoting operations and come back byte for byte.
 #include "DbTestRecords.h"

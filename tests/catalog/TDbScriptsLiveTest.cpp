@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generated scripts on real databases, SQLite and MariaDB alike: exported rows replay
 // into an empty copy as exactly themselves, the count-down counts the right rows, checksums
 // and script files behave.

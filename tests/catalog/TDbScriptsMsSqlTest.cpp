@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The MS SQL scripts, checked as exact text on a catalog held in memory (the recording
 // runner answers the few statements that run).
 #include "CatalogTestSupport.h"

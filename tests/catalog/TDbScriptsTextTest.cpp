@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script texts of MySQL and SQLite on a catalog held in memory, and the SQL template files.
 #include "CatalogTestSupport.h"
 #include "foundation/files/Files.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Routine records: kinds, filters, parameters, the highlighting mark and the statement texts.
 #include "catalog/TDb.h"
 #include "catalog/TFunction.h"

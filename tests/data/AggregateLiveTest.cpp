@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Aggregates over a query tab's own statement on real engines: a query is wrapped and
 // counted as it stands; a statement that is no query is never run a second time.
 #include "catalog/DbTestRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The aggregate statement over a data view's statement, as exact text per engine.
 #include "data/AggregateSql.h"
 

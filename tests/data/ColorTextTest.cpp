@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour texts of the program's files.
 #include "data/ColorText.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The look of data cells, header cells and row markers, as tables of cases.
 #include "data/DataCellStyle.h"
 

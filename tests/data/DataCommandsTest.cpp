@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command registry between the data grid and the editing commands.
 #include "data/DataCommands.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The paging clause and the row counter, and a whole load on MS SQL as statement text.
 #include "data/DataPaging.h"
 

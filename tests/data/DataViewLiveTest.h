@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Data-view tests on a real database: a 5000-row table "big" (id 1..5000 as key, a text
 // column, a number column), an empty table, a view over "big", and one controller bound to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The detail grid's statement from a relation combo entry and the current master row, on a
 // real SQLite file (virtual keys) and a real MariaDB database (a real foreign key).
 #include "catalog/CatalogTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format files of tables: place, bytes, round trip, bad lines.
 #include "data/FormatFile.h"
 #include "support/TestText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A save that runs out of space: every file the user keeps is replaced whole or not at all,
 // and the user is told once.
 #include "../support/CaseName.h"

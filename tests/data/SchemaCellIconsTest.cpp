@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema grids' pictures: where a column's indexes and keys and a table's keys are placed,
 // read from a real SQLite catalog.
 #include "catalog/CatalogTestSupport.h"

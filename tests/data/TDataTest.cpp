@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controller's pieces that need no database: search matching, key column, object word,
 // hiding and showing columns, the registry of controllers.
 #include "data/TData.h"

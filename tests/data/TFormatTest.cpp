@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conditional-format rules: comparisons, the first matching rule, and the text form.
 #include "data/TFormat.h"
 #include "foundation/sql/SqlMarkers.h"

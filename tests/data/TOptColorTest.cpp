@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour options and their defaults.
 #include "data/TOptColor.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The backups found on disk: dates in order, the whole-database fallback, checksums in both
 // line forms, the zip preferred over a same-named script, encoded names.
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared pieces of the backup tests: the live-connection fixture with real processes and a
 // fixed run date, stand-in dump tools placed first on PATH, and folder listings.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Table backups on the MariaDB test server with the real dump tool and with stand-ins
 // that fail or hang.
 #include "catalog/LiveSql.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // MS SQL whole-database backup and restore, checked as exact statement text through the
 // recording runner; the server's backup folder is a local temporary folder that the
 // canned BACKUP answer writes into.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite connections: no table is dumped; the whole database is copied into a zip that
 // opens as the same database, and views are written as scripts.
 #include "catalog/LiveSql.h"

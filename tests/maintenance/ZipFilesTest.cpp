@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Backup archives: written whole or not at all.
 #include "maintenance/BackupTestSupport.h"
 #include "maintenance/ZipFiles.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Format SQL": clauses start lines, and nothing inside literals, quoted names or comments
 // changes - the formatted statement means the same.
 #include "query/FormatSql.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values typed into the parameter list: plain values, a quoted value, and the quoted
 // assignment text that fills several rows at once.
 #include "query/ParamValueEdit.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which tab a text opens in, and the numbering and closing of query tabs.
 #include "query/QueryTabRules.h"
 

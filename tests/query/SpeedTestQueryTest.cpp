@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The repeat count of "RUN n x" and the statement the speed test repeats.
 #include "query/SpeedTestQuery.h"
 #include "support/CaseName.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statement history of the query tabs: whole statements, newest first, no duplicates,
 // at most 30, surviving a reload, and multi-line statements coming back line by line.
 #include "query/TQueryHistory.h"

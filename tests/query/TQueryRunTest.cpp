@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a query tab's text without a window, on real SQLite and MariaDB databases:
 // "GO" scripts show the last batch's rows, unfilled parameters stop the run before anything
 // is sent, filled ones bind as text and are remembered, failures leave the history alone.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statement dialog's run (confirmation, "GO" batches, stop at the first failure) and the
 // silent run that returns the generated key: as exact text on a recording runner, and on
 // real SQLite and MariaDB databases.

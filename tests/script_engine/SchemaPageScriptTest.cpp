@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema page's inline script run by a real script engine: whatever the database's
 // texts hold, the element's text is one valid script whose array gives them back.
 #include "catalog/diagram/SchemaPage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader hears: the controls of a window whose accessible name is missing or
 // only the control's internal name. Controls are the shown widgets that take the focus

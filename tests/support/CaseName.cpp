@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/CaseName.h"
 
 std::string CaseIdentifier(std::string_view description, size_t index) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test names for tables of cases: each case struct has a `const char* name` (a short
 // description); TCaseName turns it into the identifier GoogleTest needs, so CTest lists

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Tests that need several processes start the test program again as a child:
 // "kestrel_tests --child NAME ARG…" runs the routine registered under NAME (instead of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A dialog test on the live connection: scripted dialogs and message boxes installed for
 // each test (the dialogs answer from their queued handlers, the boxes are counted).

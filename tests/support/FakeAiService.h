@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A stand-in for the AI web service on the loopback address, answered from a thread of its
 // own: each request gets the next scripted answer (status, body, a delay, or a dropped

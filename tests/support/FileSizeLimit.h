@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A disk that is full for this process: while it lives, no file can grow beyond `bytes`
 // (RLIMIT_FSIZE, with SIGXFSZ ignored so that a write past it fails with EFBIG instead of

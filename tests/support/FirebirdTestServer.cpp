@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "support/FirebirdTestServer.h"
 
 bool TFirebirdTestServer::Find(TFirebirdTestServer& server) {

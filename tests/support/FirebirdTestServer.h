@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Firebird server that scripts/firebird-test-server.sh starts on loopback, with a fresh
 // database file. Its address comes from the environment. With KESTREL_TEST_REQUIRE_FIREBIRD=1

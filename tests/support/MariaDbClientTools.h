@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // MariaDB's own command-line tools against the test server, for comparing what they write
 // and load with what the program does: `mariadb-dump` and the `mariadb` client. The

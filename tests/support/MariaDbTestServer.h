@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The MariaDB server that the test command starts on loopback. Its address comes from the
 // environment. When the test command ran (KESTREL_TEST_REQUIRE_MARIADB=1) a missing server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Readable values in test failures: Qt's strings and string lists print as their text
 // rather than as bytes. Every test file gets this header first (see tests/CMakeLists.txt).

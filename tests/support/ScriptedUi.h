@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fresh scripted modal dialogs and message boxes for one test; the platform owns them until
 // the next Platform().reset().

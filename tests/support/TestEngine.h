@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Case tables name engines by short tags: "MYSQL", "MSSQL" (also "MSSQL OS-AUTH"), "SQLITE",
 // "IB" (any letter case).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common test main: an offscreen application, scripted seams, a pinned locale, the
 // message boxes' start language and a fresh application-data folder for every test.
 #include "foundation/Dialogs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finds the controls of a window that can be pressed but run nothing: a visible, enabled
 // action whose `triggered` (or, checkable, `toggled`) reaches no receiver, and a visible,

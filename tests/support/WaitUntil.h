@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Waiting in a test for something another thread brings about: checks `condition` every
 // few milliseconds until it holds or `timeout` has passed (generous, so that a slow or

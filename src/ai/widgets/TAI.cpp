@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's panel: its controls, the context variables and the selections that fill
 // them, showing and hiding the docked panel.
 #include "ai/widgets/TAI.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant. Its window is never shown: only its panel `Panel2` is docked into the main
 // window (chat above; the question editor "AI" and the context variables "Variables" below).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's agent menu: the agents of the selected connection, the editor of the one
 // chosen, and its run.
 #include "ai/AiAgentSave.h"

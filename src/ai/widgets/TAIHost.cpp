@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's processing indicator and the members a conversation calls from its worker
 // thread: each runs on the window's thread.
 #include "ai/AiError.h"

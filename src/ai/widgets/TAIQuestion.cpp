@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's questions: starting one, its worker thread, its end, closing while one runs,
 // the hand-offs of other windows, and the chats the questions belong to.
 #include "ai/AiChatHistory.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AI agent editor: name, id, description and the prompt steps of one agent, with "Add
 // step", "Delete step", "Save", "Save and run" and "Cancel". The edits go into a copy of the

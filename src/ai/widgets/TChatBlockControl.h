@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One block of a chat message in the chat view: a borderless panel that paints its own
 // background and knows its height for its width.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant's chat: a scrolling view of messages, each a bold role header and one panel
 // per block. The view owns its messages; removing one renders the whole chat again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A code block of a chat message: a dark panel with the language and the buttons "Copy"
 // and "Run" above a read-only code box. "Run" shows while the main window can run code.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A prose block of a chat message: a read-only, word-wrapping text box on a panel in the
 // colours of the message's role. A waiting text ("Processing request...") is shown italic

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Keeping the main configuration free of connections that are gone: the "DB_CELL" keys of
 // rows beyond the list, and everything stored for a deleted connection.

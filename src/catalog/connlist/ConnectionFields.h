@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fields of the connection editor as plain values: taken from a record (host and port
 // split), written back (host + ":" + port), checked, tested against the server, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The columns of the databases grid and how one registered connection fills a row of it.
 // Row 0 holds the header; a row is tied to its connection only by the id in column 8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Two windows of the program save one main configuration file. Each save of the file holds
 // its lock, reads it as it is now and keeps the connections another window registered

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Hosts" and "Drivers" trees of the connection list: the active connections of the
 // grid, in grid order, grouped by host (`hostIp`) or by driver id. Groups whose texts differ

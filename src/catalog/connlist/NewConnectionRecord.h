@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The records the "New database" dialog prepares, one per kind of connection, and the
 // empty file that becomes a new SQLite database.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The hub through which every part of the program reaches the connection the user has
 // selected. The connection list implements it; the main window registers it at start-up,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The connection list: the registry of registered connections (id → TDb) shown as the
 // eleven-column databases grid (row 0 the header, one row per connection, see

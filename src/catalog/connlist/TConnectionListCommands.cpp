@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The commands of the connection list: adding, copying, deleting, pasting and searching.
 #include "catalog/PasswordPlaceholders.h"
 #include "catalog/TDb.h"

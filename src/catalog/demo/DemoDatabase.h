@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The demo database: a small shop in a SQLite file in the application-data folder —
 // customers, products, orders and their items, with foreign keys, indexes and a view — and

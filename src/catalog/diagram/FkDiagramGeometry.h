@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layout of the foreign-key diagram of one table: the table in the middle, the tables
 // it references (masters) on the left, the tables that reference it (details) on the

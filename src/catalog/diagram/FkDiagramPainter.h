@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws a laid-out foreign-key diagram into a 24-bit picture of the layout's size.
 #include "catalog/diagram/FkDiagramGeometry.h"

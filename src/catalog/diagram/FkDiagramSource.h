@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The foreign-key diagram's input read from a connection's cached catalog.
 #include "catalog/diagram/FkDiagramGeometry.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schema page: an HTML page listing every table of a database with the keys that
 // reference it and the keys it holds, for viewing in a browser. The page carries the data

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Export schema diagram": writes the schema page of a connection where the user chooses
 // and opens it with the desktop's default handler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schema page's data read from a connection's cached catalog.
 #include "catalog/diagram/SchemaPage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statements that change, drop and re-create one column, per engine. CR LF between lines,
 // "GO" lines between MS SQL batches.

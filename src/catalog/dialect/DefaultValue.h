@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The default value of a column in the form of the column dialogs' default box: an entry
 // in parentheses is an expression ("(CURRENT_TIMESTAMP())", "(AUTO_INCREMENT)",

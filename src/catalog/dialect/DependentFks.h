@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Scripts for the foreign keys that a change of one column touches: the keys that
 // reference the column (incoming) and the keys the column belongs to (outgoing). Only real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statements that add and drop indexes, primary keys and foreign keys, per engine. Column
 // lists of indexes are inserted as given (the index dialog's comma-separated list).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The WHERE condition that identifies data-grid rows for UPDATE and DELETE. The grid is a
 // data grid: row 0 holds the column names (compared after trimming), column 0 the row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The script of the column dialog's "Edit column": the foreign keys on the column are
 // dropped, the column changed, and the keys made again for the column's new type.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The data filter "Finding duplicate values" writes: rows whose value of the column also
 // occurs in another row of the table, told apart by the table's primary key.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a virtual foreign key into the program's tables _fake_fk and _fake_fk_ref.
 #include "catalog/schema/ForeignKeySql.h"

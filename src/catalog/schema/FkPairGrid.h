@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The constraint dialog's pairing grid: column 0 is the grid's row marker; row 0 holds the
 // table's name (column 1) and the reference table's name (column 2); every data row pairs

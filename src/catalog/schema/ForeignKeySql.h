@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statements that add and drop foreign keys, real and virtual, with the run dialog's titles.
 #include <QList>

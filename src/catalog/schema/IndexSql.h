@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The index dialog's statement and the key columns of an index.
 #include <QString>

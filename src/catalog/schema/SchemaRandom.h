@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The random parts of generated names ("index_" + n, "FK_" + table + "_" + n + "_" + …).
 // Names are never checked for collisions; a random part makes them differ with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The guess of the table a column refers to, from its name ("customer_id" → "customers").
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SQLite's table rebuild, for the changes its ALTER TABLE cannot make: adding or dropping
 // the primary key, changing a column's type, nullability or default, and dropping a foreign

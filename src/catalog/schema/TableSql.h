@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statements that create, rename and drop tables and add a column, per engine, with the
 // titles of the run dialog that confirms them. Names go through the engine's quoting.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/selection/ClearFncName.h"
 
 QString GetClearFncName(const QString& name) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Going to a table from outside: the command-line argument "path=" + connection id + ":" +
 // table name, and the data filter a query text asks for.

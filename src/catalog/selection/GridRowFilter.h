@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search filters of the object grids (tables, routines): rows are never removed; a row
 // that does not pass gets height -1, a passing one the grid's default height.

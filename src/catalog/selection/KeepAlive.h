@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keep-alive: every 20 seconds, while a connection is selected, active and shown, a
 // "select 1" on a statement of its own that shares the open connection keeps the server

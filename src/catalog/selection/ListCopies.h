@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts the copy buttons of the tables and routines lists put on the clipboard, tab-
 // separated with a header line, a CR LF before each row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of the main window's title and of its status bar's table and routine panels.
 #include <QString>

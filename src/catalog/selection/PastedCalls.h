@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calling a routine of one input parameter once per pasted value: Ctrl+V in the routines
 // grid turns the clipboard's lines into one call each.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A search text that is a pasted list of quoted names ("`a`, `b`, `c`" on MySQL and SQLite,
 // "[a], [b]" on MS SQL) stands for exactly those names.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The search of the routines grid: which rows a search text, the "FN"/"PR"/"TR" toggles and
 // favourites-only leave shown. Rows are never removed: a row that does not pass gets height

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The popup menus of the schema browser's grids: their items in order, the captions with
 // "%obj" filled in, and which items show. An item whose command lies outside the browser

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading script files: a file's statements reach the server with the file's own bytes and
 // line breaks (raw binary values in a dump's literals, text that is not UTF-8, LF line ends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files named on the command line ("kestrel FILE…"): a SQLite database, recognised by its
 // header and not by its name, becomes (or finds) a connection; an SQL script opens in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own command-line options:
 //   --demo            open the demo database (created and registered when missing) on its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tables grid's filter: the search text (a part of a name, a quoted name or a pasted
 // list of quoted names), the "T"/"V" toggles and favourites-only. Grid row r shows table

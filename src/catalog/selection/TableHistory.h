@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The names of the last selected tables, oldest first, for going back.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Which tables of a connection have keys to other tables and which are referenced by keys,
 // taken once when the tables grid is filled so drawing never reads the catalog.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bar in the tables grid's "Size" cell: its width in pixels grows with the table's size,
 // the largest table of the connection filling the cell less 4 px.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every UPDATE and DELETE of the data editing commands runs here and is checked against the
 // rows it was meant to touch: no row means the change did not happen; more rows than meant

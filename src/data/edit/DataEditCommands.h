@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The handler of the data grid's editing commands (keys and context menu) and its
 // installation at start-up.

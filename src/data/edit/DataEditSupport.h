@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pieces the data editing commands share: the refusal message, the row condition of the
 // selection, the selected data rows and columns, the catalog column of a grid column, and

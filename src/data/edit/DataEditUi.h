@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The questions the data editing commands ask the user, as hooks: the widget side installs
 // the dialogs at start-up (InstallDataEditDialogs); without them every question is

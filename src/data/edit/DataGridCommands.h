@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Commands that read the data grid without changing the database: copy, select all, go to
 // a column, and open the web addresses of the selected cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Commands that add, remove or write whole rows of a data grid: delete one or the selected
 // rows, insert a record, paste, and fill a column with a number series.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Changing values of a data grid: the value editor, the boolean and foreign-key choices,
 // set NULL, and the one-step undo of the last changed value.

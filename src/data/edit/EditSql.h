@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statements of the data editing commands. Names go through fTable/fCol and values
 // through fValue of the connection record, so no value can change what a statement does.

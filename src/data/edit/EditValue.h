@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a value typed into a data cell becomes before it is stored: a duration typed as a
 // time into an integer column is stored in seconds, a decimal comma becomes a point in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The timed opening of several web addresses: one address at a time, each through the
 // desktop seam, with a pause between them set by a speed position (position x 1000 ms,

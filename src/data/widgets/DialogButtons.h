@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The button row of the small data dialogs: a stretch, then a button that accepts the
 // dialog and "Cancel", which rejects it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Drawing the small pictures of header and schema cells.
 #include "data/DataCellStyle.h"

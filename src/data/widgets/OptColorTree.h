@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The colour options in the options dialog's tree: one group node per option group, the
 // options as its children.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column chooser "Columns": every column of a data grid with a check when it shows, a
 // filter box that greys out the columns whose names do not contain its text, a check box that

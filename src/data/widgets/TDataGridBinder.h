@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Binds a data controller (TData) to the grid view that shows it: owner drawing of data,
 // header and row-marker cells, the next page loaded when the auto-load row is drawn, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data grid's drawing: data, header and row-marker cells, and the next page asked for
 // when the auto-load row is drawn.
 #include "data/widgets/TDataGridBinder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one context menu of every data grid: the editing commands, the column chooser, the
 // conditional formatting, the aggregate functions of the current column and, when the grid

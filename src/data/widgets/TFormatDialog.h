@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Conditional formatting": the rules of one table, a panel that adds a rule
 // (colour, column, condition, value), a double click that deletes one, and "Save" that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The value editor: one shared dialog with a caption label and, one at a time, a multi-line
 // text box, a drop-down or the three-way choice False/True/null. Enter saves, Alt+Enter

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The detached data window ("Data", maximised): the data page's panel with the master and
 // detail grids moves in here while the window shows and goes back to its place when it

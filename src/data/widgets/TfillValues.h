@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The fill dialog: the column, the first value, the step kind ("=", "+", "-") and the step
 // (hidden for "="), and a preview of the series. Shown modally through the dialog seam.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "data/widgets/Tgotof.h"
 
 #include "data/widgets/DialogButtons.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column finder: a filter box over the list of columns (case-insensitive substring);
 // Enter or a double click confirms, Up and Down move in the list; OK is enabled only while

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The record editor of the insert command: one row per column with its name and a value
 // drop-down ("<empty>" leaves the column out, "<null>" gives NULL, the current value, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The address opener: the addresses to open, a progress bar, a speed slider, "Pause" /
 // "Continue" and "Stop". A timer ticks the run (TUrlOpenRun) with the clock seam's time and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The AI settings file: a plain INI file ("config.ini" in the application-data folder)
 // read and written one value at a time. Booleans are written as "1"/"0" and read as true

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/config/ConfStores.h"
 
 #include "foundation/files/Files.h"

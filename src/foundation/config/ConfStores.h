@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two run-wide stores: `conf` (the main configuration file, with the connection list
 // and window settings) and `ParameterConf` (the query-parameter file). Each is created and

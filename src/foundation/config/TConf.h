@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main configuration store: a TMConf that also names the application-data folder.
 #include "foundation/config/TMConf.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The configuration store: groups of keys with text values, bound to one file of the
 // program's own line format ("[group]" lines, "key=value" lines, UTF-8, CR LF). Group names

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Files and folders on Linux: folders come from XDG and Qt, paths
 // are split at "/".

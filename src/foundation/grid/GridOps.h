@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text grid used as the program's in-memory table: fitting the column widths to their
 // text, the grid as tab-separated text, and removing a row or a column.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Natural ordering of texts and sorting the rows of a text grid by up to three key columns.
 #include "foundation/grid/TStringGrid.h"

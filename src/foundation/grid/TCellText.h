@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts of a grid's cells. A cell is 8 bytes: a text of up to 7 UTF-8 bytes lives inside
 // the cell; a longer one lives in the grid's arena (large blocks the texts are appended to)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's table of text cells: fixed (header) rows and columns, per-column widths and
 // per-row heights (-1 = hidden), a current cell and a selection rectangle. It works without

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity log: one line per statement sent, per note on how it went and per error.
 // Column 0 holds the time of the entry, column 1 its text; there is no header row. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pace of one command's statements on the user-interface thread. A command that runs
 // many short statements one after another (a table list read table by table, a loop over

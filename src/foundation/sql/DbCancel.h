@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Stopping a running statement from outside its database thread, and the words that report
 // a stopped one.

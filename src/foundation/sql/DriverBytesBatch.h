@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A script file's batch sent as its bytes through the engine's own client library, where
 // the engine has a byte path: MySQL/MariaDB and SQLite. MS SQL and Firebird keep the text

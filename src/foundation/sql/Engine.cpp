@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/sql/Engine.h"
 
 std::optional<TEngine> EngineOfQtDriver(QStringView qtDriver) {

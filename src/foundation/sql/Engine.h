@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The database engines Kestrel speaks to. Code that differs per engine switches on TEngine
 // with no default branch, so that adding an engine makes the build name every place that must

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statement runner: a statement text with its named parameters, the operations that
 // run it and log it to the activity log, and the whole fetched result with a current row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runner's path for script files: their batches go to the server as the file's bytes.
 #include "foundation/sql/ISqlRunner.h"
 

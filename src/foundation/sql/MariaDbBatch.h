@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a batch of bytes on MySQL/MariaDB through the client library itself: Qt's text
 // path would turn bytes that are not UTF-8 (raw binary values in a dump's literals) into

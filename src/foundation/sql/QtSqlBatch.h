@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a batch through a Qt SQL query: MySQL/MariaDB, MS SQL (ODBC) and Firebird. The
 // query is forward-only; every result of a multi-statement batch is walked, and the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/sql/QueryTimeLimit.h"
 
 #include "foundation/sql/ISqlRunner.h"

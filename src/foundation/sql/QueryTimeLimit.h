@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The time limit of a query that comes from outside the user's typing, so that it cannot hold
 // the server: the statement forms per engine and a scope that gives a runner the limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Statements that come from outside the user's own typing (an assistant's answer, a stored
 // dashboard) and run without the user pressing a run button. Such a statement must be one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The check a statement from outside the user's own typing must pass before it runs. It reads
 // the text once, with the engine's own rules for comments and quotes (SqlLexer), and judges
 // only what the server will read as code.

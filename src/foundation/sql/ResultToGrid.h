@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a fetched result's rows into a grid: "." in column 0, then the cells (nullV for a
 // NULL, blobV for a binary large object).

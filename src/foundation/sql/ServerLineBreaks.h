@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editors hold their text with CR LF between lines; a server gets the line breaks any other
 // tool on this system would send, so stored routine, trigger and view texts read the same:

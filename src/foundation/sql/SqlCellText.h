@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Writing a driver's value into a fetched result in the form grids show: numbers as
 // written, dates as yyyy-mm-dd, date-times as yyyy-mm-dd hh:nn:ss with ".zzz" when the

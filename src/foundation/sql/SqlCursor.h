@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mouse cursor shown while statements run. The runner only says which cursor it wants;
 // the window layer registers a hook that shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Failures of the database-access layer. Every message starts with the layer's tag
 // (SQL_ERROR_TAG of the activity log) and, for a driver's own message, the driver's

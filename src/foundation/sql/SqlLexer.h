@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Telling code from comments, literals and quoted names in an SQL text, by the rules of the
 // engine that reads it: one reading, shared by everything that must know what the server

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Values written into SQL text as literals. Every value the program puts into a statement
 // goes through these, so a value is always exactly one literal.

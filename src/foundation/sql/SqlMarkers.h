@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The texts that grids hold in place of values, and the page size of the data view.
 #include <QString>

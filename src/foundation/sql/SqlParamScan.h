@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Finding named parameters (":name") in a statement text: only outside string literals,
 // quoted names and comments, and never in "::" or ":=".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Splitting a script into the batches that are sent one by one: "GO" lines (a "--" comment
 // may follow the GO) and "DELIMITER" lines end a batch and are never sent; with a custom

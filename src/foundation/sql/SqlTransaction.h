@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The statements that open, commit and roll back a transaction on an engine; the texts are
 // empty for an engine without transactions here.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Running a batch on SQLite through the engine's own interface: the batch is split with
 // SQLite's own statement parser, every statement runs in order, and the batch's result is

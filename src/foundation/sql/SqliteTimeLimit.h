@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While one lives, a statement running on the SQLite handle is interrupted once the time
 // limit has passed (through the engine's progress handler, removed again at the end).

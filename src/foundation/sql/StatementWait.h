@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How a caller waits for the work it handed to a connection's database thread. Without a
 // hook (the logic's tests, benchmarks, other threads) the caller simply blocks; the window

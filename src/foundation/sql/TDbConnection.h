@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A live database connection on a thread of its own. Qt cannot switch a connection to
 // another driver, so the holder re-creates its QSqlDatabase (always under the same

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One piece of work for a connection's database thread: what it is (for the progress
 // window), the work itself, and what the waiting caller and the user see of it while it

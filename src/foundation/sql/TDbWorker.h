@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The thread a connection lives on: it runs posted tasks one after another, in order. The
 // thread starts with the first task and ends when the worker is destroyed.

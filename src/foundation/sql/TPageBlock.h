@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A block of memory taken straight from the operating system in whole pages, which goes back
 // to it the moment the block is freed. A fetched result's blocks are made on the database

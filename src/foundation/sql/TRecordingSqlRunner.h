@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A runner that sends nothing anywhere: it records every batch it is asked to run and
 // answers with replies queued by the test (rows, "no result set" with an affected-row

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The runner on the live connection, the program's shared runner `sql`, and the markers
 // that grids hold in place of values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The columns of a result and a read-only view of one field of the current row.
 #include <QDateTime>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Named parameters (":name") of a statement. The names are found in the statement text
 // (outside literals and comments) whenever the text is set; values of parameters that keep

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A whole fetched result, held compactly: the rows' texts lie one after another in large
 // blocks, each row as its cells' end offsets followed by their UTF-8 bytes. There is no

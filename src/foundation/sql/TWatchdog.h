@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Calls a function from a thread of its own once a time has passed, unless the watchdog is
 // destroyed first. Used to stop a statement that runs past its time limit where the engine

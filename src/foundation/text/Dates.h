@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Date helpers: SQL date texts, day-first date reading with carrying of out-of-range parts,
 // and parts of the current time (read through the clock seam).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Numbers: reading and writing numbers with a decimal comma and blank digit groups,
 // file sizes, and the shared rounding helpers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Text: the system's own text helpers with their Slovak names. Positions are 1-based
 // UTF-16 character positions, as everywhere in the system; "not found" is 0.

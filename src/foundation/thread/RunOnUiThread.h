@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs a step on the application's main (window) thread and waits until it has run. Called
 // on the main thread, the step runs in place. An exception the step throws reaches the

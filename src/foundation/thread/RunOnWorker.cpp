@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/thread/RunOnWorker.h"
 
 #include "foundation/sql/StatementWait.h"

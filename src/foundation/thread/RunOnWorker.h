@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Long work that must not hold up the window: it runs on a thread of its own while the
 // calling thread waits. On the window's thread the wait lets events run about every 10 ms,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The backup dialog "Backuping", made for one run: two progress bars (connections,
 // objects) and "Stop", hidden until the run starts. The run starts once, from a 100 ms

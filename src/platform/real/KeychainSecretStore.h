@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Passwords in the desktop's secret service, through QtKeychain. Each call waits for its job.
 #include "platform/SecretStoreSeam.h"

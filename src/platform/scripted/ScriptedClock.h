@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A clock that stands still until a test moves it.
 #include "platform/ClockSeam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Modal dialogs and input boxes for tests: each dialog is handed to the next queued
 // handler, which may fill its controls and returns the result; input boxes take queued texts.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/scripted/ScriptedFileDialogs.h"
 
 QStringList TScriptedFileDialogs::next(const QString& caption) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // File dialogs for tests: each call takes the next queued answer (empty = cancelled).
 #include "platform/FileDialogSeam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // HTTP for tests: answers from a queue, requests recorded; nothing leaves the process.
 #include "platform/HttpSeam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Message boxes for tests and windowless runs: answers come from a queue, every box shown
 // is recorded. With no queued answer the box answers as if closed (Cancel, else No, else OK)

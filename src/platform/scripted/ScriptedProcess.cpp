@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/scripted/ScriptedProcess.h"
 
 TProcessResult TScriptedProcess::run(const QString& program, const QStringList& arguments,

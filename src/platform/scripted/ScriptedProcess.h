@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records the programs a test would start; a handler may answer for them.
 #include "platform/ProcessSeam.h"

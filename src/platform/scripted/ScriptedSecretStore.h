@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An in-memory secret store that a test can make unreachable.
 #include "platform/SecretStoreSeam.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a screen reader calls a control. Code and tests find controls by `objectName`; people
 // hear what the control shows: Qt reads a button's, check box's or label's own text (a

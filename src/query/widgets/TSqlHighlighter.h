@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SQL colouring every SQL editor uses: the SQL keywords, plus the open connection's
 // table and routine names, which the main window sets for all editors at once.

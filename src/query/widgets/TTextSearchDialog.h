@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The find bar of the SQL editor: the search text with its history, find next/previous,
 // whole words, case sensitivity and wrap around, and the options kept hidden (direction,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One query tab: the SQL editor, the parameter list, the result grid with its controller,
 // the statement history and the buttons "execute", "clear" and "Format SQL".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The dialog "Question" that shows a generated statement for confirmation: the message in
 // bold, the statement in an editable SQL editor, "Run it" and "Cancel". TrunSql (logic)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SQL editor used by every editor of the program: SQL colouring (TSqlHighlighter),
 // CR LF lines, word completion of keywords, tables and the selected table's columns, a find

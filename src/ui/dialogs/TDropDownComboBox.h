@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A combo box that announces its list is about to open, so the list can be filled then.
 #include <QComboBox>

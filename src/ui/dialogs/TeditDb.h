@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Database": edits every field of a registered connection, tests the connection, lists the
 // server's databases for the database field, and holds the two dependency-search settings

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The column dialog: table, name, type, default value and nullability of a new or an
 // edited column. It has no behaviour of its own: the schema commands fill and read it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Create new constraint": a foreign key from the table to a reference table, real (ALTER
 // TABLE, confirmed in the run dialog) or virtual (written into the program's own key

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The index dialog: the table's columns to check, primary key and unique. "Add index" is
 // enabled exactly while a column is checked; the schema command builds the statement.

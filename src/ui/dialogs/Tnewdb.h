@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "New database": one button per kind of connection. Each prepares a record of its kind
 // and opens "Database" on it; saving there registers the connection in the connection list

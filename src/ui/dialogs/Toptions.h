@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Options": the data-sort choice and the data grid's colours for this run, and the
 // assistant's language and panel state, which the AI settings file keeps. Made once and

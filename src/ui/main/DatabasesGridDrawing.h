@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the databases grid draws its data rows: an on/off switch in column 0, grey text for
 // inactive connections, the database size in small print in column 2

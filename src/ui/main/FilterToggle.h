@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The small toggles beside the object grids' search boxes ("T", "V", "FN", "PR", "TR"): a
 // toggle is on while its caption is bold; a click flips it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard between an object grid and its search box: a character typed in the grid is
 // appended, lower-cased, to the box, which takes the focus with the caret at the end;

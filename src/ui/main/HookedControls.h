@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Controls whose command the program supplies later: a button stays hidden until its hook is
 // set (and hides again when the hook is cleared); a label runs its hook when clicked.

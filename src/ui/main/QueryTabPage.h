@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the query tabs host needs of one query tab: its widget, its editor text, the
 // connection it works on. The query tab widget is adapted to it (TQueryTabAdapter); tests

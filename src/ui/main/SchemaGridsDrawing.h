@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the tables and routines grids draw. The tables grid: the favourites tint of the marker column (its header cell while
 // favourites-only is on), the name on the search tint while the search box holds text, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/SqliteRebuildConfirm.h"
 
 #include "catalog/schema/SqliteRebuild.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SQLite: what its ALTER TABLE cannot do is done by rebuilding the table (SqliteRebuild.h).
 // The whole script is confirmed in the run dialog before it runs.

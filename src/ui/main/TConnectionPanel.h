@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The left panel of the main window: the registered connections as the databases grid and,
 // grouped by host or by driver, as a tree; the search box, the collapse/expand and pin

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Data" page: its controls and the wiring between them and the two data controllers.
 #include "ui/main/TDataPage.h"
 

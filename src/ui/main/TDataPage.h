@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Data" page of the selected table: the filter editor with its quick search, the master
 // grid with its tool bar, and under a splitter the detail panel whose grid follows a foreign

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Data" page's table binding and its detail relation.
 #include "ui/main/TDataPage.h"
 

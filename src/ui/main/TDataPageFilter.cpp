@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Data" page's filter: "execute" with the assistant's repair, "clear", the quick search
 // and the filter history.
 #include "ui/main/TDataPage.h"

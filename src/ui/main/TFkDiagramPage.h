@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Diagram" sub-page of the foreign keys: the picture of the selected table's keys
 // (`FkDiagram2`) with its tool bar (refresh, dependency tree, copy) at the top right. A

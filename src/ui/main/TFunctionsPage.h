@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Functions" page (`tsFunctions`): the routine search box and the routines grid on the
 // left, the selected routine's definition on the right. Grid row r shows routine r-1 of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the connection list on the left, the selected database's pages in the
 // middle, the assistant's place on the right, the activity log and the status bar below.

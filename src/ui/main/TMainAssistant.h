@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The assistant's place in the main window: the area `PanelAiParent` with its tool bar
 // (hide, clear chat, fill the window, close) beside the page area behind `SplitterAI`, the

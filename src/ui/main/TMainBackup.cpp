@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's backup commands: "Backup" on the connections page and the automatic
 // backup of the first activation run the backup dialog over the active connections;
 // "Restore database" restores an MS SQL database from a backup.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's "Definition" page: the selected table's creation script, and saving a
 // view's edited text.
 #include "ui/main/TMain.h"

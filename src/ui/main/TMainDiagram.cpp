@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's foreign-key diagram and schema page.
 #include "ui/main/TMain.h"
 

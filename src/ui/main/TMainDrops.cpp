@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files dropped on the main window: one opens as a query tab, several are listed and run.
 #include "ui/main/TMain.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's "Functions" page: loading the routine list into it, selecting a routine,
 // and the page's status texts.
 #include "ui/main/TMain.h"

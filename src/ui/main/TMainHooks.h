@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The steps of the main window that belong to pages and commands built elsewhere: each is
 // a function those parts register; an empty one is skipped.

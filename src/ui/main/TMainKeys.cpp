@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's keyboard path: Tab leads from the databases search box to the table
 // search box, to the tables grid, to the data page's quick search.
 #include "ui/main/TMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's life: first showing, activation, closing, the command line, the about
 // box, the title and the status bar.
 #include "ui/main/TMain.h"

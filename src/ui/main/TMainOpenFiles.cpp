@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files named on the command line: SQLite databases become connections, SQL scripts open in
 // query tabs.
 #include "ui/main/TMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The popup menus of the schema grids: which items show for the selection, and the commands
 // the browser carries out itself (scripts, copies, another window).
 #include "ui/main/TMain.h"

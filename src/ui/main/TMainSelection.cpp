@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's two selection sequences — a database, then a table — and going to a
 // table by name, back through the history and reloading the catalog.
 #include "ui/main/TMain.h"

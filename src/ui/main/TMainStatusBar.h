@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's status bar: three panels; 0 and 1 are 200 px wide, 2 takes the rest.
 #include <QStatusBar>

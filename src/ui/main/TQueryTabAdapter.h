@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The query tab widget (TqueryTab) as a page of the query tabs host.
 #include "ui/main/QueryTabPage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The query tabs of the main page control: every part of the program that opens SQL text for
 // the user does so through CreateAndUseQuery. A text goes into the last tab when that tab

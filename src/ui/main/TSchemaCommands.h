@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The commands that change the schema of the selected database from the schema browser:
 // tables (create, rename, comment, drop), columns (add, edit, drop, primary key, duplicate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A popup menu of the schema browser's grids, built from the menu's item list: each time it
 // opens, "%obj" in the captions is filled in and items, and submenus left without items,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The routine commands of the schema browser, and the way between a trigger on the
 // "Functions" page and its table's "Triggers" page.
 #include "ui/main/TSchemaCommands.h"

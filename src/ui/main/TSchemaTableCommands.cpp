@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The table and column commands of the schema browser.
 #include "ui/main/TSchemaCommands.h"
 

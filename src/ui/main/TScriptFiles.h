@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "scriptFiles": the files dropped on the main window, listed; "Execute all" runs each file in
 // list order against the connection (selecting it in the list while it runs), then closes. A

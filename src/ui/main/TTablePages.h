@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pages of the selected table (`pcTable`): "Definition" with the columns grid,
 // "Foreign keys" with the outgoing and incoming keys (as grids and as a diagram), "Indexes",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The "Tables" page (`tsTable`): the table search box and the tables grid on the left, the
 // selected table's pages on the right. Grid row r shows table r-1 of the catalog's list;

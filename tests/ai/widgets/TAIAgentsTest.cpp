@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's agent menu on a real SQLite file: its items, the editor of the chosen agent
 // and the run that follows a save.
 #include "ai/widgets/TAI.h"

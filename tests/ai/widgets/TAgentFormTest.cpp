@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The agent editor on a real SQLite file: adding and deleting steps, saving, cancelling, an
 // empty name and a save the database refuses.
 #include "ai/widgets/TAgentForm.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/connlist/ConnectionFields.h"
 #include "catalog/connlist/NewConnectionRecord.h"
 

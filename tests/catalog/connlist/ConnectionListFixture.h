@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A connection list on a registry of its own and the main configuration store of the
 // test's fresh application-data folder, with a secret store that counts its writes.

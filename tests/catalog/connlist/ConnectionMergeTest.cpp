@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two windows saving one configuration file: the later save keeps the other's new
 // connection, a deleted connection stays deleted, and the file is whole every time.
 #include "catalog/connlist/ConnectionMerge.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/demo/DemoDatabase.h"
 
 #include "catalog/connlist/ConnectionListFixture.h"

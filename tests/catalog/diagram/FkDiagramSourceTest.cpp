@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The diagram's keys read from a real catalog: a composite key and a key to a table the
 // catalog does not hold give the same areas on SQLite and on MariaDB.
 #include "catalog/diagram/FkDiagramSource.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema page written from a SQLite file's catalog, and the files around it.
 #include "catalog/diagram/SchemaPageExport.h"
 #include "support/TestText.h"

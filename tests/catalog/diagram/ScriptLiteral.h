@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reads the schema page's script array back: the object keys the page writes bare are
 // quoted and the trailing commas dropped, so a JSON reader sees exactly what a script

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scripts for the keys a column change touches, on MySQL, as text.
 #include "DialectTestSupport.h"
 

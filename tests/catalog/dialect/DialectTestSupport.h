@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A connection record whose catalog is filled by the test (tables, columns, indexes, keys),
 // so the dialect texts are built without asking any database; and data grids.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Dialect tests on a live connection: scripted message boxes and the data-sort setting at
 // its start value before and after each test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialect statements run on a real MariaDB database.
 #include "LiveDialectTest.h"
 

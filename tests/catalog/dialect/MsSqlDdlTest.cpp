@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Column, index and key statements on MS SQL, as exact text.
 #include "DialectTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Default ordering and paging as text.
 #include "DialectTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The condition that identifies selected grid rows, as text.
 #include "DialectTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Virtual keys written on a real SQLite file: the key's row and its pairs in one
 // transaction, shown by the catalog as "CONSTRAINT_FAKE_" + id.
 #include "catalog/DbTestRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema commands' statements as exact text, one case per engine.
 #include "../dialect/DialectTestSupport.h"
 #include "support/CaseName.h"

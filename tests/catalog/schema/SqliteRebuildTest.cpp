@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SQLite's table rebuild on a real file, where the connection's own state differs from what
 // the connection record says, and where other schema objects name the table.
 #include "catalog/DbTestRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script files on MariaDB keep their bytes: a dump written by mariadb-dump (binary values as
 // raw bytes inside literals) restores equal, and routine, trigger and view texts are stored
 // with the file's own line breaks, as the mariadb client stores them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Script files on SQLite keep their bytes: text that is not UTF-8 reaches the table as it
 // is, and the stored CREATE texts keep the file's own line breaks, as when the same bytes
 // are given to SQLite directly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Changes checked against the rows they touch, recorded and on real databases.
 #include "data/edit/CheckedChange.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editing commands on a data view of real SQLite and MariaDB tables.
 #include "data/edit/DataEditCommands.h"
 #include "data/edit/DataGridCommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editing tests on real databases: a SQLite file or a fresh MariaDB database per test, with
 // scripted message boxes and dialogs.

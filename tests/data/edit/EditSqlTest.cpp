@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statements of the data editing commands, as exact text per engine.
 #include "data/edit/EditSql.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Values typed into data cells and what is stored for them.
 #include "data/edit/EditValue.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A data grid on a real SQLite database for the widget tests: a 1500-row table "big" (key
 // id, a text column with one NULL, a number, a key to "customer"), "customer" and an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour options in the options dialog's tree.
 #include "data/widgets/OptColorTree.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The column chooser's own behaviour: the filter box and typing into the list.
 #include "data/widgets/TColumns.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data grid's widget side on a real SQLite table: drawing that pulls the next page, the
 // key map, header ordering, hints, clicks and the widgets around the grid.
 #include "DataGridFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared context menu of the data grids on a real SQLite table: its items and the rules
 // of a popup, aggregates, foreign-key items and the column chooser.
 #include "DataGridFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog "Conditional formatting", driven through the scripted dialog seam.
 #include "data/widgets/TFormatDialog.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/log/TLog.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedClipboard.h"

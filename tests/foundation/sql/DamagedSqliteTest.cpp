@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A damaged SQLite file — cut short, pages overwritten with garbage, or a text file with a
 // database's name — gives one clear error on connecting or on the first read, never a crash.
 #include "../../support/CaseName.h"

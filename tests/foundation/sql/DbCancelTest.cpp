@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The words of a cancel, and the engine cancels that have nothing to act on.
 #include "foundation/sql/DbCancel.h"
 

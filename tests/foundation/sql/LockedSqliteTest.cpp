@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A SQLite database locked by another process: a short lock is waited out, a long one ends
 // the statement with SQLite's "database is locked" and leaves the table as it was.
 #include "SqlTestSupport.h"

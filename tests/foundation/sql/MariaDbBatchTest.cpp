@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A script file's batches on MariaDB go through the client library as bytes: every result
 // of a batch is walked, the last result set is kept, and a failure stops the script with the
 // server's message while the connection stays usable.

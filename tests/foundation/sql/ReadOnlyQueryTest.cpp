@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Statements from outside the user's typing: which ones may run, and the read-only session
 // they run in on SQLite and MariaDB.
 #include "SqlTestSupport.h"

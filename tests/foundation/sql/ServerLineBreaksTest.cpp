@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Editor text (CR LF in memory) reaches MariaDB and SQLite with LF between lines: stored
 // trigger and view texts hold no CR. The activity log still shows the text as written.
 #include "foundation/sql/ServerLineBreaks.h"

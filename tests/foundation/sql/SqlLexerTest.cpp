@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What each engine reads as code, comment, literal or quoted name.
 #include "foundation/sql/SqlLexer.h"
 #include "support/CaseName.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared set-up of the runner tests: a standing clock (durations read 0.000 s.), scripted
 // message boxes, a fresh activity log, and connections to a SQLite file or a fresh MariaDB

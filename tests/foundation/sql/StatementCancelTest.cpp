@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopping a running statement from another thread: the call ends soon after the cancel
 // with one "Cancelled after … s" report, the log says what became of an open transaction,
 // and the connection runs the next statement.

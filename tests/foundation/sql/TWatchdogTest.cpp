@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The watchdog calls its function once its time has passed, and never when it ends first.
 #include "foundation/sql/TWatchdog.h"
 #include "support/WaitUntil.h"

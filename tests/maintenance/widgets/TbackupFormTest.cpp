@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Backuping" dialog over a connection list: every active connection is selected and
 // backed up in grid order; "Stop" ends the run without "Finish".
 #include "catalog/DbTestRecords.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real HTTP seam against a loopback service: an answer that trickles in ends at the
 // exchange's total limit, and an error status comes back named in the error text.
 #include "platform/real/SystemHttp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long statement started from a query tab is stopped from the progress window: the tab
 // shows no half-read rows and says so, the log has the one cancel line, and the next
 // statement runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query tab as the user meets it, without a screen: typing SQL and pressing F5 shows the
 // rows, parameters are asked for before anything runs, and the buttons, the history and
 // saving to a file do what their captions say.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog "Question": it shows the message and the statement, the user may edit the
 // statement, and only "Run it" runs it.
 #include "catalog/CatalogTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "query/widgets/TsqlMemo2.h"
 
 #include "platform/Platform.h"

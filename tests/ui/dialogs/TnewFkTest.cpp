@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The constraint dialog on a real SQLite file: a virtual key made through the grid, "Run it"
 // without a complete pair, and the cell editor that opens with one click.
 #include "ui/dialogs/TnewFk.h"

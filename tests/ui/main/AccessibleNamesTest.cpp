@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A screen reader hears every control of the main window and of the program's dialogs by a
 // human name: its caption, label, placeholder or tool tip, never its internal name. Labels
 // are read as the text they show, and grids announce their column headers.

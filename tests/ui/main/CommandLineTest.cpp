@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line as a new user types it: help, the version and a mistyped option answer
 // without a window; files open in the window.
 #include "catalog/TDb.h"

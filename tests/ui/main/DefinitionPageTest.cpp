@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Definition" page on the SQLite demo shop: a table's script is only shown, a view's is
 // saved by re-creating the view in one transaction, and a broken text keeps the old view.
 #include "ui/main/DemoShopWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window on a small demo shop (SQLite) in the test's own folder, selected, with the
 // scripted seams of TSchemaTestSeams.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema browser on a real MariaDB database with a table, a view, procedures, a
 // function and a trigger: the filtered selection, favourites, a view's definition saved
 // again, a routine save that fails, calls made from pasted values, and "Exec".

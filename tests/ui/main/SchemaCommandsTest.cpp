@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema editing commands on the SQLite demo shop and on MariaDB: each statement is
 // confirmed in the run dialog and the window follows.
 #include "SchemaCommandsWalk.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A walk through the schema editing commands on a real database, through the window: create
 // → rename → add column → add and drop an index → drop column → drop table, the grids

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Controls of the schema browser whose commands the program supplies: hidden (or inert) until
 // their hook is set.
 #include "ui/main/TFunctionsPage.h"

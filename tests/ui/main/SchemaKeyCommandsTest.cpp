@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The key commands on a real SQLite file: a real key dropped by rebuilding its table, a
 // rebuild that fails reported in one box, and "Constraint - swap tables" from both key grids.
 #include "ui/main/DemoShopWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The schema grids' popup menus on the SQLite demo shop: the items that show, the commands
 // the browser runs itself, and the list copies.
 #include "ui/main/DemoShopWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Data" page's controls on a real SQLite file: the quick search writes the filter and
 // highlights, "clear", the filter history, pasting into the search box, Ctrl+F, "Maximize"
 // into the data window, "Open table", and the detail panel of a table without relations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The "Data" page on real databases: the "execute" rules, the assistant's repair of a
 // failing filter, and the detail grid that follows both kinds of relation.
 #include "ui/main/TDataPage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stored AI agents in the main window: a refresh of the tables finds agents made meanwhile,
 // and an "AGENT:" question runs through the assistant against the loopback fake service.
 #include "ai/AiTestSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's backup wiring: "Backup" runs the dialog over the active connections and
 // reloads the tables; the "Backups" page lists a table's backups and a double click shows
 // the file in the file manager.

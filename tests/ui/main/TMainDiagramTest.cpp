@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The foreign-key diagram and the schema page from the main window, on the demo shop.
 #include "ui/main/TMain.h"
 

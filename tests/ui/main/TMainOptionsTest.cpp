@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Options" from the main window's menu, and "Run" of the assistant's code through the
 // steps the window registers.
 #include "ui/main/TMain.h"

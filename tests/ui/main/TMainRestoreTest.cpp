@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Restore database" in the connections menu of the main window, on an MS SQL connection
 // whose statements go to a recording runner: the chosen file, the question, the exact
 // statements, and the database set back to MULTI_USER after a failed RESTORE.

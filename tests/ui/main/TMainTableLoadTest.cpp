@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting a table loads its rows once: its count and its first page each run one time,
 // whichever way the table was chosen.
 #include "ui/main/TMain.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query tabs host: which tab a text opens in, numbering, closing by button and by a
 // middle click, and the first tab made on a database selection.
 #include "ui/main/TQueryTabs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tables grid of the demo shop: the "T"/"V" toggles, favourites (the mark stored at once,
 // favourites-only per connection), the selection of a row the filter hides, the keys and
 // the size bars.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The item model over a TStringGrid: what TStringGridView draws and what accessibility tools
 // read. It holds no copy of the cells; every cell is read from the grid when asked for.

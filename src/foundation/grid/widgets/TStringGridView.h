@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one Qt view of a TStringGrid. The grid's row 0 (when FixedRows() >= 1) is the column
 // header and its column 0 (when FixedCols() >= 1) the row-marker header; further fixed rows and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The activity log on screen: a grid view of the log with its own drawing of the entry
 // column (first line only, coloured by the kind of entry) and the "Copy" popup.

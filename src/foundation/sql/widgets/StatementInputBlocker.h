@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // While it lives, user input (mouse, keys, wheel, touch, shortcuts, drops, closing a window)
 // reaches only the widgets a predicate accepts; Esc anywhere calls the cancel function.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window shown while a statement runs long: what runs, the time it has taken, the rows
 // read so far, and Cancel (or Esc). Installed as the runner's wait on the user-interface

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-side dialogs answered through the scripted dialog seam.
 #include "data/widgets/DataEditDialogs.h"
 #include "data/widgets/TInputMemoBox.h"

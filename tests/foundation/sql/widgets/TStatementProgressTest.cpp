@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wait of the window's thread for a long statement: the windows keep drawing, user input
 // reaches nothing but the progress window, which shows after 300 ms with the elapsed time
 // and stops the statement by Cancel or Esc.
