@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks installing and packaging from an existing build (default build/test): installs into
 # a temporary prefix, runs the installed program without a display, validates the desktop
-# entry and the AppStream metainfo, builds the Debian package and checks its contents and the
-# dependencies in its control file.
+# entry and the AppStream metainfo, checks that the manual page shows every option --help
+# lists, builds the Debian package, checks its contents and the dependencies in its control
+# file, and runs lintian on it: any error or warning fails, but for the tags named below.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/test}
@@ -12,16 +13,31 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package-check: $*" >&2; exit 1; }
 
+./scripts/check-spdx.sh || fail "a file lacks its licence line"
+
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/kestrel share/applications/$app_id.desktop share/icons/hicolor/scalable/apps/$app_id.svg \
-            share/metainfo/$app_id.metainfo.xml; do
+            share/metainfo/$app_id.metainfo.xml share/man/man1/kestrel.1.gz share/doc/kestrel/copyright \
+            share/doc/kestrel/changelog.gz; do
   [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kestrel" --version)
 [[ "$version" =~ ^Kestrel\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "unexpected --version output: $version"
 desktop-file-validate "$prefix/share/applications/$app_id.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/dev/null
+
+# The manual page is made from --help: every option --help lists shows in it.
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kestrel" --help)
+page=$(MANWIDTH=200 man -l "$prefix/share/man/man1/kestrel.1.gz" 2>/dev/null)
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS"; do
+  grep -q "^$section" <<<"$page" || fail "the manual page lacks its $section section"
+done
+options=$(grep -oE '(^|[ ,])--?[a-z][a-z-]*' <<<"$help" | tr -d ' ,' | sort -u)
+[ -n "$options" ] || fail "--help lists no option"
+for option in $options; do
+  grep -qF -- "$option" <<<"$page" || fail "the manual page lacks $option"
+done
 
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 debs=("$work"/package/kestrel_*.deb)
@@ -38,4 +54,13 @@ for file in ./usr/bin/kestrel ./usr/share/applications/$app_id.desktop ./usr/sha
             ./usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
   grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
 done
+for file in ./usr/share/man/man1/kestrel.1.gz ./usr/share/doc/kestrel/copyright ./usr/share/doc/kestrel/changelog.gz; do
+  grep -q " $file\$" <<<"$contents" || fail "the package lacks $file"
+done
+
+# lintian as a distribution's packager runs it. Tags let through, and why:
+#   none: the package passes whole (lintian's note that it runs as root, in CI, is no tag)
+allowed=""
+lintian --fail-on error,warning --tag-display-limit 0 ${allowed:+--suppress-tags "$allowed"} "$deb" \
+  || fail "lintian found errors or warnings in $(basename "$deb")"
 echo "$(basename "$deb"): Depends: $depends"
