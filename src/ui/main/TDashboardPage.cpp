@@ -45,8 +45,9 @@ TDashboardPage::TDashboardPage(QWidget* parent) : QWidget(parent) {
   rightLayout->addLayout(buttons);
   splitter->addWidget(right);
   splitter->setStretchFactor(1, 1);
-  connect(list, &TStringGrid::currentChanged, this, [this](int, int) {
-    if (!filling_) DashboardGridClick();
+  // A click moves the current cell more than once; the statement runs once a row.
+  connect(list, &TStringGrid::currentChanged, this, [this](int, int row) {
+    if (!filling_ && row != shownRow_) DashboardGridClick();
   });
   connect(Button14_, &QPushButton::clicked, this, &TDashboardPage::Button14Click);
 }
@@ -58,6 +59,7 @@ bool TDashboardPage::DashboardLoadData(TDb& db) {
   const TDashboardList* list = db.GetDashboards();
   const int count = list ? static_cast<int>(list->size()) : 0;
   AssigneDashboardToGrid(TDashboardRun(), DataGrid());
+  shownRow_ = -1;
   if (count == 0) return false;
   TStringGrid& grid = Grid();
   filling_ = true;
@@ -82,6 +84,7 @@ TDashboard* TDashboardPage::GetSelectedDashboard() {
 void TDashboardPage::DashboardGridClick() {
   const TDashboard* dashboard = GetSelectedDashboard();
   if (dashboard == nullptr) return;
+  shownRow_ = Grid().CurrentRow();
   AssigneDashboardToGrid(RunDashboard(*db_(), sql, *dashboard), DataGrid());
 }
 

@@ -42,6 +42,7 @@ private:
   std::function<TDb*()> db_;
   std::function<bool()> current_;
   bool filling_ = false;
+  int shownRow_ = -1;  // the row whose dashboard the data grid shows
   TStringGridView* DashboardGrid_;
   TStringGridView* DashboardDataGrid_;
   QPushButton* Button14_;

@@ -68,6 +68,8 @@ TEST_F(TMainDashboardTest, ShowsItsDashboardsOnlyWhileLookedAt) {
   ASSERT_GT(data.RowCount(), 1);
   EXPECT_EQ(data.Cell(0, 0), QStringLiteral("status"));
   EXPECT_EQ(data.Cell(1, 0), QStringLiteral("n"));
+  page->Grid().SetCurrent(2, 1);  // the same row
+  EXPECT_EQ(Runs(), 1);
 
   page->OpenChartButton()->click();
   const QString chart = AppDataPath() + QStringLiteral("/charts/by status.html");
