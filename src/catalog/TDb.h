@@ -8,6 +8,7 @@
 #include "catalog/TAiAgent.h"
 #include "catalog/TCatalogMap.h"
 #include "catalog/TColumn.h"
+#include "catalog/TDashboard.h"
 #include "catalog/TFk.h"
 #include "catalog/TForeignKeyField.h"
 #include "catalog/TFunction.h"
@@ -97,6 +98,8 @@ public:
   static QString AfterTypeToString(TAfterType afterType);
   // An expression that truncates a date column to the bucket, as text.
   QString getSqlColumnToAfterType(const TColumn& Column, TAfterType afterType) const;
+  // The same for any date expression (max(column): the newest bucket, served by an index).
+  QString getSqlDateToAfterType(const QString& expression, TAfterType afterType) const;
   // Fills the columns grid: one row per column of the table (cells 1-7: name, data type,
   // default, column type, extra, "nullable", description). False when the table has no
   // column list (the grid is then hidden).
@@ -276,6 +279,17 @@ public:
   // whose name differs in letter case only (compared without the locale); nullptr when none.
   TAiAgent* GetAgentById(qint64 agentId);
   TAiAgent* GetAgentByName(const QString& name);
+
+  // --- Dashboards ---
+  // Absent until GetDashboards loads it; discarded by a refresh of the tables.
+  std::unique_ptr<TDashboardList> dashboards;
+  // The dashboards of the table "_dashboards" in result order, loaded once per connection:
+  // empty when the database has no such table, nullptr when not connected or when the
+  // statement failed (logged without a box with the statement; tried again next time).
+  TDashboardList* GetDashboards();
+  // The first dashboard named exactly so, or nullptr.
+  TDashboard* GetDashboardByName(const QString& name);
+  QString DashboardsSql() const;
 
   // --- Catalog: stored routines and triggers ---
   // Absent until GetFunctions loads it; discarded by a refresh or rename of the list.

@@ -37,11 +37,12 @@ QString MsSqlCountDown(const TDb& db, const QString& dt, const QString& unit, bo
          column + QStringLiteral(" < d.d2 ") + QStringLiteral("GROUP BY d.d1 ORDER BY d.d1 OPTION (MAXRECURSION 0); ");
 }
 
-// Thirty buckets: `bucket` is the start of bucket n, `next` the end of the bucket starting at dt.
+// Thirty buckets: `bucket` is the start of bucket n, `next` the end of the bucket starting at
+// d.dt. The bucket is named with its table (d.dt): a table column named dt would take the bare name.
 QString FixedCountDown(const QString& bucket, const QString& next, const QString& column, const QString& table) {
   return QStringLiteral("SELECT    ") + QStringLiteral("   dt AS d1,  ") + QStringLiteral("   (SELECT COUNT(*)") +
          QStringLiteral("    FROM ") + table + QStringLiteral(" t    ") + QStringLiteral("    WHERE t.") + column +
-         QStringLiteral(" >= dt") + QStringLiteral("      AND t.") + column + QStringLiteral(" < ") + next +
+         QStringLiteral(" >= d.dt") + QStringLiteral("      AND t.") + column + QStringLiteral(" < ") + next +
          QStringLiteral("   ) AS cnt  ") + QStringLiteral("FROM (    ") + QStringLiteral("  SELECT ") + bucket +
          QStringLiteral(" AS dt    ") + QStringLiteral("  FROM (    ") + BucketNumbers() + QStringLiteral("  ) AS x    ") +
          QStringLiteral(") AS d    ") + QStringLiteral("ORDER BY d1;    ") + QStringLiteral("    ");
@@ -59,10 +60,10 @@ QString TDb::getSqlCountDown(const QString& dt, TAfterType A, const QString& Col
     // SQLite has no INTERVAL: the buckets come from date modifiers ("-3 day", "+1 day").
     const QString fn = WithTime(A) ? QStringLiteral("datetime") : QStringLiteral("date");
     return FixedCountDown(fn + QLatin1Char('(') + date + QStringLiteral(", '-' || n || ' ") + unit + QStringLiteral("')"),
-                          fn + QStringLiteral("(dt, '+1 ") + unit + QStringLiteral("')"), column, table);
+                          fn + QStringLiteral("(d.dt, '+1 ") + unit + QStringLiteral("')"), column, table);
   }
   const QString start = (WithTime(A) ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATE")) + QLatin1Char('(') + date +
                         QLatin1Char(')');
-  return FixedCountDown(start + QStringLiteral(" - INTERVAL n ") + unit, QStringLiteral("dt + INTERVAL 1 ") + unit, column,
+  return FixedCountDown(start + QStringLiteral(" - INTERVAL n ") + unit, QStringLiteral("d.dt + INTERVAL 1 ") + unit, column,
                         table);
 }

@@ -32,7 +32,10 @@ QString TDb::AfterTypeToString(TAfterType afterType) {
 }
 
 QString TDb::getSqlColumnToAfterType(const TColumn& Column, TAfterType afterType) const {
-  const QString column = fCol(Column.name);
+  return getSqlDateToAfterType(fCol(Column.name), afterType);
+}
+
+QString TDb::getSqlDateToAfterType(const QString& column, TAfterType afterType) const {
   if (isMsSql()) {
     // Style 120 writes whole seconds already; counting seconds from 1900 would overflow
     // DATEDIFF's integer.

@@ -65,7 +65,7 @@ TEST_F(TDbScriptsTextTest, SmallTexts) {
 TEST_F(TDbScriptsTextTest, CountDownNamesAndDateAreQuoted) {
   const QString sql =
       db.getSqlCountDown(QStringLiteral("2024-03-10' x"), atDays, QStringLiteral("a`t"), QStringLiteral("e`v"), 7);
-  EXPECT_TRUE(sql.contains(QStringLiteral("FROM `e``v` t    ")) && sql.contains(QStringLiteral("WHERE t.`a``t` >= dt")) &&
+  EXPECT_TRUE(sql.contains(QStringLiteral("FROM `e``v` t    ")) && sql.contains(QStringLiteral("WHERE t.`a``t` >= d.dt")) &&
               sql.contains(QStringLiteral("SELECT DATE('2024-03-10'' x') - INTERVAL n day AS dt")))
       << sql.toStdString();
   EXPECT_TRUE(sql.contains(QStringLiteral("  FROM (         SELECT 0 AS n UNION ALL SELECT 1 UNION ALL SELECT 2 UNION "

@@ -153,4 +153,14 @@ QString AiModel() { return ReadValue(QStringLiteral("AI/Model"), QString()).toSt
 
 QString TransferHost() { return ReadValue(QStringLiteral("Transfer/Host"), QString()).toString(); }
 
+QString ChartScriptSrc() {
+  const QString src = ReadValue(QStringLiteral("Export/ChartScript"), QString()).toString().trimmed();
+  return src.isEmpty() ? QStringLiteral("file:///usr/share/javascript/chart.js/chart.min.js") : src;
+}
+
+QString DashboardChartLoaderSrc() {
+  const QString src = ReadValue(QStringLiteral("Export/DashboardChartLoader"), QString()).toString().trimmed();
+  return src.isEmpty() ? QStringLiteral("https://www.gstatic.com/charts/loader.js") : src;
+}
+
 QString SchemaScriptSite() { return ReadValue(QStringLiteral("Export/SchemaScriptSite"), QString()).toString().trimmed(); }

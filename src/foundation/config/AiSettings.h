@@ -45,6 +45,12 @@ QString AiModel();
 // (its "/js/database_schema.js"). Empty by default: the page then loads the copy written
 // beside it, so it runs no remote code unless the user names a site.
 QString SchemaScriptSite();
+// "Export"/"ChartScript": the address the statistics page loads Chart.js from; by default
+// the copy Debian's libjs-chart.js installs, so the page draws without a network.
+QString ChartScriptSrc();
+// "Export"/"DashboardChartLoader": the address the dashboard chart page loads the Google
+// Charts loader from.
+QString DashboardChartLoaderSrc();
 // "AI"/"QueryTimeLimit": how many seconds a query from outside the user's typing (an
 // assistant's answer, a repaired filter) may run; default 30, also for a value that is no
 // whole number above 0.

@@ -17,6 +17,8 @@
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
+#include "ui/main/TDashboardPage.h"
+#include "ui/main/TStatisticsPage.h"
 #include "ui/main/TMainAssistant.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
@@ -117,6 +119,13 @@ void TMain::BuildLayout() {
   functionsPage_ = new TFunctionsPage(pcMain_);
   pcMain_->addTab(functionsPage_, QStringLiteral("Functions"));
   ShowFunctionsPage(nullptr);
+  dashboardPage_ = new TDashboardPage(pcMain_);
+  pcMain_->addTab(dashboardPage_, QStringLiteral("Dashboard"));
+  pcMain_->setTabVisible(pcMain_->indexOf(dashboardPage_), false);
+  dashboardPage_->SetDbHook([this] { return GetSelectedDb(); });
+  dashboardPage_->SetCurrentHook([this] {
+    return pcMain_->currentWidget() == dashboardPage_ && pcMain_->isTabVisible(pcMain_->indexOf(dashboardPage_));
+  });
   pcMain_->hide();
   dataPage_ = new TDataPage(tablesPage_->Pages()->DataPage());
   tablesPage_->Pages()->SetDataContent(dataPage_);
@@ -216,7 +225,11 @@ void TMain::BuildMenus() {
 }
 
 void TMain::InstallPageHooks() {
-  hooks_.databaseOpened = [this](TDb&) { queryTabs_->LoadQueryHistories(); };
+  hooks_.databaseOpened = [this](TDb& db) {
+    queryTabs_->LoadQueryHistories();
+    DashboardLoadData(db);
+  };
+  tablesPage_->Pages()->StatisticsPage()->SetDbHook([this] { return GetSelectedDb(); });
   hooks_.tableSelected = [this](TDb& db, TTable& table) {
     dataPage_->SetTable(&db, &table);
     return dataPage_->dataMaster().GridVisible();

@@ -25,6 +25,7 @@ class TColumn;
 class TDb;
 class TFunction;
 class TFunctionsPage;
+class TDashboardPage;
 class TKeepAlive;
 class TLogView;
 class TAI;
@@ -67,6 +68,8 @@ public:
   void RefreshFunctions(bool ReloadWindow);
   // The selected routine's definition in the routine editor, the status and the title.
   void FunctionsGridClick();
+  // The "Dashboard" page follows the connection's dashboards: hidden when it has none.
+  void DashboardLoadData(TDb& db);
   // Goes to a routine on the "Functions" page (loading the list when needed), makes its row
   // visible and current and finds `highlight` in its text as a whole word. Both texts are
   // cut before a "ˇ". False when no routine has that name.
@@ -159,6 +162,7 @@ public:
   TConnectionPanel* ConnectionPanel() const { return panel_; }
   TTablesPage* TablesPage() const { return tablesPage_; }
   TFunctionsPage* FunctionsPage() const { return functionsPage_; }
+  TDashboardPage* DashboardPage() const { return dashboardPage_; }
   TDataPage* DataPage() const { return dataPage_; }
   TQueryTabs* QueryTabs() const { return queryTabs_; }
   QAction* NewQueryAction() const { return actNewQuery_; }
@@ -240,6 +244,7 @@ private:
   QTabWidget* pcMain_ = nullptr;
   TTablesPage* tablesPage_ = nullptr;
   TFunctionsPage* functionsPage_ = nullptr;
+  TDashboardPage* dashboardPage_ = nullptr;
   TDataPage* dataPage_ = nullptr;
   TQueryTabs* queryTabs_ = nullptr;
   QAction* actNewQuery_ = nullptr;

@@ -16,7 +16,9 @@
 #include "query/widgets/TSqlHighlighter.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
+#include "ui/main/TDashboardPage.h"
 #include "ui/main/TFunctionsPage.h"
+#include "ui/main/TStatisticsPage.h"
 #include "ui/main/TMainAssistant.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TQueryTabs.h"
@@ -44,8 +46,21 @@ void TMain::MainPageChanged() {
     StatusBarFunctionsUpdate();
   } else if (pcMain_->currentWidget() == tablesPage_) {
     StatusBarTableUpdate();
+  } else if (pcMain_->currentWidget() == dashboardPage_) {
+    dashboardPage_->DashboardGridClick();
   }
+  TTablePages* tablePages = tablesPage_->Pages();
+  tablePages->StatisticsPage()->SetCurrent(pcMain_->currentWidget() == tablesPage_ &&
+                                           tablePages->currentWidget() == tablePages->StatisticsPage());
   SetTitle(true);
+}
+
+void TMain::DashboardLoadData(TDb& db) {
+  const TDashboardList* list = db.GetDashboards();
+  const bool shown = list != nullptr && !list->empty();
+  if (!shown && pcMain_->currentWidget() == dashboardPage_) pcMain_->setCurrentWidget(tablesPage_);
+  pcMain_->setTabVisible(pcMain_->indexOf(dashboardPage_), shown);
+  dashboardPage_->DashboardLoadData(db);
 }
 
 void TMain::RefreshFunctions(bool ReloadWindow) {

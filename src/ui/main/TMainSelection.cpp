@@ -20,6 +20,7 @@
 #include "ui/main/TMainAssistant.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TMainStatusBar.h"
+#include "ui/main/TStatisticsPage.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
@@ -139,6 +140,7 @@ void TMain::TablesGridClick() {
     if (!db || !table) return;
     // 4.-7. The catalog pages.
     pages->Fill(*db, *table);
+    pages->StatisticsPage()->Statistics(*db, *table);
     UpdateSqlDataHighlighterNames(table->Name);
     if (pages->currentWidget() == pages->DefinitionPage()) tsDefinitionShow();
     pages->FillBackups(*db, *table, panel_->BackupDirEdit()->text());
@@ -222,6 +224,7 @@ void TMain::GoBack() {
 
 void TMain::TablePageChanged() {
   TTablePages* pages = tablesPage_->Pages();
+  pages->StatisticsPage()->SetCurrent(pages->currentWidget() == pages->StatisticsPage());
   if (pages->currentWidget() == pages->DefinitionPage()) {
     tsDefinitionShow();
     return;
@@ -243,6 +246,7 @@ void TMain::RefreshTables(bool ReloadWindow) {
     db->fks.reset();
     db->ClearForeignKeyFieldsCache();
     db->agents.reset();
+    db->dashboards.reset();
     DropBackups(*db);
     if (db->active == 1) OpenWithTables(*db);  // the table list again, for the selection
   }

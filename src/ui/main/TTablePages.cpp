@@ -14,6 +14,7 @@
 #include "ui/main/HookedControls.h"
 #include "ui/main/SchemaGridsDrawing.h"
 #include "ui/main/TFkDiagramPage.h"
+#include "ui/main/TStatisticsPage.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -45,6 +46,8 @@ TTablePages::TTablePages(QWidget* parent) : QTabWidget(parent) {
   tsForeignKeys_ = NewPage(this, QStringLiteral("tsForeignKeys"), QStringLiteral("Foreign keys"));
   tsIndexes_ = NewPage(this, QStringLiteral("tsIndexes"), QStringLiteral("Indexes"));
   tsTriggers_ = NewPage(this, QStringLiteral("tsTriggers"), QStringLiteral("Triggers"));
+  tsStatistics_ = new TStatisticsPage(this);
+  addTab(tsStatistics_, QStringLiteral("Statistics"));
   tsBackups_ = NewPage(this, QStringLiteral("tsBackups"), QStringLiteral("Backups"));
   tsData_ = NewPage(this, QStringLiteral("tsData"), QStringLiteral("Data"));
 

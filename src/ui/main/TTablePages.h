@@ -2,7 +2,7 @@
 #pragma once
 // The pages of the selected table (`pcTable`): "Definition" with the columns grid,
 // "Foreign keys" with the outgoing and incoming keys (as grids and as a diagram), "Indexes",
-// "Triggers", "Backups" and "Data".
+// "Triggers", "Statistics", "Backups" and "Data".
 // Filling them from the catalog is the table selection's job; the "Data" page holds
 // whatever widget the window puts there.
 #include "data/DataCellStyle.h"
@@ -18,6 +18,7 @@ class TDb;
 class TFkDiagramPage;
 class TsqlMemo2;
 class TStringGrid;
+class TStatisticsPage;
 class TStringGridView;
 class TTable;
 
@@ -88,6 +89,7 @@ public:
   QWidget* IndexesPage() const { return tsIndexes_; }
   QWidget* TriggersPage() const { return tsTriggers_; }
   QWidget* BackupsPage() const { return tsBackups_; }
+  TStatisticsPage* StatisticsPage() const { return tsStatistics_; }
   // The "Diagram" sub-page of "Foreign keys".
   TFkDiagramPage* FkDiagram() const { return fkDiagram_; }
 
@@ -110,6 +112,7 @@ private:
   QWidget* tsForeignKeys_;
   QWidget* tsIndexes_;
   QWidget* tsTriggers_;
+  TStatisticsPage* tsStatistics_;
   QWidget* tsBackups_;
   QWidget* tsData_;
   TStringGridView* columnsGrid_;
