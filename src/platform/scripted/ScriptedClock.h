@@ -6,6 +6,7 @@ class TScriptedClock : public IClockSeam {
 public:
   QDateTime now() override { return current; }
   qint64 monotonicMs() override { return monotonic; }
+  qint64 monotonicNs() override { return monotonic * kNsPerMs; }
   void advanceMs(qint64 ms) {
     current = current.addMSecs(ms);
     monotonic += ms;
@@ -13,4 +14,7 @@ public:
 
   QDateTime current{QDate(2024, 1, 5), QTime(10, 20, 30)};
   qint64 monotonic = 0;
+
+private:
+  static constexpr qint64 kNsPerMs = 1000000;
 };
