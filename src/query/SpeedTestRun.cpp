@@ -8,7 +8,7 @@
 #include "foundation/sql/TStopwatch.h"
 #include "query/SpeedTestGrid.h"
 
-TSpeedTestRun::TSpeedTestRun(ISqlRunner& runner, TStringGrid& grid, int col, QString sql, int iterations)
+TSpeedTestRun::TSpeedTestRun(ISqlRunner& runner, TStringGrid& grid, int col, const QString& sql, int iterations)
     : runner_(runner), grid_(grid), col_(col), sql_(ServerLineBreaks(sql, runner.Engine())), iterations_(iterations) {}
 
 bool TSpeedTestRun::RunOnce() {

@@ -14,7 +14,7 @@ enum class TSpeedTestOutcome { Done, Stopped, Failed };
 class TSpeedTestRun {
 public:
   // `sql` as the editor holds it; the server gets its line breaks (ServerLineBreaks.h).
-  TSpeedTestRun(ISqlRunner& runner, TStringGrid& grid, int col, QString sql, int iterations);
+  TSpeedTestRun(ISqlRunner& runner, TStringGrid& grid, int col, const QString& sql, int iterations);
 
   // Called after every single run: the window lets its events through here now and then,
   // and a Stop asked meanwhile ends the run before the next one.

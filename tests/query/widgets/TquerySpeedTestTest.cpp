@@ -73,7 +73,7 @@ TEST_F(TquerySpeedTestTest, ARunEntryOpensTheWindowWithTheRewrittenTextAndCount)
   tab.SqlQuery->setText(QStringLiteral("select 1"));
   QString shown;
   QString count;
-  dialogs_->handlers.push_back([&](QObject* dialog) {
+  dialogs_->handlers.emplace_back([&](QObject* dialog) {
     auto* speed = qobject_cast<TquerySpeedTest*>(dialog);
     shown = speed->SqlQuery->text();
     count = speed->Iterations->text();
