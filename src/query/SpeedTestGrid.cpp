@@ -28,6 +28,7 @@ void SpeedTestGridInit(TStringGrid& grid, int iterations) {
   grid.SetFixedCols(1);
   grid.SetFixedRows(1);
   grid.Clear();
+  grid.SetColWidth(0, kSpeedTestLabelWidth);
   for (int row = 1; row <= kSpeedTestBlocks; ++row)
     grid.SetCell(0, row, QString::number(static_cast<qint64>(iterations) * row / kSpeedTestBlocks) + QLatin1Char('x'));
   grid.SetCell(0, ROW_SUM, QStringLiteral("sum: "));

@@ -13,6 +13,7 @@ constexpr int ROW_MAX = 13;
 constexpr int ROW_MIN = 14;
 constexpr int kSpeedTestRows = 15;
 constexpr int kSpeedTestColWidth = 300;
+constexpr int kSpeedTestLabelWidth = 110;  // "1 query (avg): " whole
 
 // Two columns and the labels: rows 1 to 10 read (iterations × row ÷ 10) + "x", then "sum: ",
 // "1 query (avg): ", "MAX" and "MIN".

@@ -60,7 +60,7 @@ const TBuildCase kBuildCases[] = {
      "SELECT TOP 500 \r\n  [orders].[shop_id], [orders].[order_no], [orders].[customer_id]\r\nFROM\r\n  [orders]"
      "\r\n  LEFT JOIN [customers] ON [orders].[customer_id] = [customers].[id] "},
     {"three tables on SQLite, fields of a linked table only", "SQLITE", {1, 2}, {2}, {}, true, "RIGHT JOIN", false,
-     "SELECT\r\n  `o`.`shop_id`, `o`.`order_no`, `o`.`customer_id`\r\n  , `c`.`id`, `c`.`name`\r\nFROM\r\n  `orders` as `o`"
+     "SELECT\r\n  `c`.`id`, `c`.`name`\r\nFROM\r\n  `orders` as `o`"
      "\r\n  RIGHT JOIN `order_items` as `oI` ON `oI`.`shop_id` = `o`.`shop_id`  AND `oI`.`order_no` = `o`.`order_no` "
      "\r\n  RIGHT JOIN `customers` as `c` ON `o`.`customer_id` = `c`.`id` "},
     {"an unchecked table is dropped with its fields", "MYSQL", {1, 2}, {0, 1}, {1}, true, "JOIN", false,

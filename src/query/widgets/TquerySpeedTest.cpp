@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QWindow>
 #include <QVBoxLayout>
@@ -107,6 +108,8 @@ void TquerySpeedTest::Prepare(const QString& sql, int iterations) {
   SpeedTestGridInit(grid_, iterations);
   QueryGrid->hide();
   firstRun_ = true;
+  // Maximised; the whole work area also where no window manager maximises.
+  if (const QScreen* where = screen()) setGeometry(where->availableGeometry());
   setWindowState(windowState() | Qt::WindowMaximized);
 }
 
