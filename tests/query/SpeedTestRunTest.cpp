@@ -99,6 +99,17 @@ TEST_F(SpeedTestRunTest, StopEndsTheRunAfterTheCurrentQuery) {
   EXPECT_TRUE(boxes_->shown.isEmpty());
 }
 
+TEST_F(SpeedTestRunTest, RunsShorterThanAMillisecondStillCount) {
+  runner_.responder = [this](const QString&) {
+    clock_->advanceNs(250000);
+    return TCannedReply::Table({QStringLiteral("1")}, {{QStringLiteral("1")}});
+  };
+  EXPECT_EQ(RunTimes(40), TSpeedTestOutcome::Done);
+  EXPECT_EQ(Blocks(), QStringList(10, Seconds("001")));
+  EXPECT_EQ(grid_.Cell(1, ROW_SUM), Seconds("010"));
+  EXPECT_EQ(grid_.Cell(1, ROW_AVG), QStringLiteral("0.25 ms"));
+}
+
 TEST_F(SpeedTestRunTest, AStatementWithoutRowsCountsAsRun) {
   runner_.responder = [this](const QString&) {
     clock_->advanceMs(2);

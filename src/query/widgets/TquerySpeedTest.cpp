@@ -4,6 +4,7 @@
 #include "foundation/files/Files.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/CommandPace.h"
+#include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TSql.h"
 #include "foundation/sql/widgets/StatementInputBlocker.h"
 #include "platform/Platform.h"
@@ -148,6 +149,7 @@ void TquerySpeedTest::BetweenRuns() {
   const qint64 now = Platform().clock().monotonicMs();
   if (now - lastBreathMs_ < kBreathMs) return;
   {
+    const TStatementRunningScope running;  // timers that run statements skip their turn
     // The window's own events pass on to its widgets, where all but "Stop" are held back.
     const TStatementInputBlocker blocker(
         [this](const QObject* receiver) { return receiver == btnStop || (receiver && receiver == static_cast<const QObject*>(windowHandle())); },
