@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed test's RUN n x beside a bare loop of the same Open on the same connection, with
 // the window's wait installed and the activity log shown: the window's between-run breath and
 // the block bookkeeping must cost little (a 1,000-row SELECT at most 1.3x on SQLite and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The table aliases of the query builder: one per entry, made from the entry's table name.
 #include <QString>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The query builder's state and statement: the entries (the selected table, the tables whose
 // keys reference it after " -> ", the tables its keys reference after " <- "), their checks in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the query builder reads from a connection's catalog for one table: the keys that link
 // it to other tables (both ways, SQLite's declared keys and virtual keys among them) and the

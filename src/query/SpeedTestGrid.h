@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speed test's result grid: column 0 holds the labels, every run a column of its own with
 // its statement in row 0, the ten block times in rows 1 to 10, then the total, the average per

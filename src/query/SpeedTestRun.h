@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One measured run of the speed test: the statement runs in ten equal blocks of
 // iterations ÷ 10 (a count below ten runs nothing), each run opened (all rows fetched and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query builder's table aliases.
 #include "query/SelectAliases.h"
 #include "support/CaseName.h"

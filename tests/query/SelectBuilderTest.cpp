@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query builder: its entries and checks, and the statement as exact text per engine; on
 // SQLite and MariaDB the statement returns the joined rows.
 #include "query/SelectBuilder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed test's grid: labels, MAX/MIN marks, deleting a column and the CSV text.
 #include "query/SpeedTestGrid.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One speed-test run on a recording runner whose every statement moves the scripted clock.
 #include "query/SpeedTestRun.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "query/widgets/TSelect.h"
 
 #include "catalog/TDb.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The query builder window ("Select"): the table list and the field list (the selected table
 // and the tables linked to it by keys, each with a check), "limit rows: 500", "use table

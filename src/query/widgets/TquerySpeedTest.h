@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The speed test window (maximised): the statement in an editor, the iteration count, "execute"
 // for one measured run, "Stop" (or Esc) to end a run early, and the result grid with a column

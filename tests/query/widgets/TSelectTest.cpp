@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The query builder window, headless: the checks of both lists, the join choices, the
 // statement rebuilt on every change and "Open in new window".
 #include "query/widgets/TSelect.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed test window: opened from a query tab's "RUN n x", measured runs side by side with
 // their marks, "Stop", Cancel of a long statement, deleting a column and the CSV export.
 #include "query/widgets/TquerySpeedTest.h"
