@@ -9,4 +9,6 @@ public:
   virtual QDateTime now() = 0;
   // Milliseconds from an arbitrary fixed start; only differences mean anything.
   virtual qint64 monotonicMs() = 0;
+  // The same counter in nanoseconds, for timing runs shorter than a millisecond.
+  virtual qint64 monotonicNs() = 0;
 };

@@ -70,3 +70,13 @@ void TLiveConnectionTest::TearDown() {
   dbConnection.Close();
   ForgetConnectedParams();
 }
+
+std::unique_ptr<TDb> FirebirdRecord(const TFirebirdTestServer& server) {
+  auto db = std::make_unique<TDb>();
+  db->driverId = QStringLiteral("IB");
+  db->hostIp = server.host + QLatin1Char('/') + QString::number(server.port);
+  db->database = server.database;
+  db->user = server.user;
+  db->password = server.password;
+  return db;
+}

@@ -3,6 +3,7 @@
 // Connection records for tests: the MariaDB test server, a fresh database on it that is
 // dropped again, and SQLite files.
 #include "catalog/TDb.h"
+#include "support/FirebirdTestServer.h"
 #include "support/MariaDbTestServer.h"
 
 #include <QString>
@@ -12,6 +13,8 @@
 
 std::unique_ptr<TDb> MariaDbRecord(const TMariaDbTestServer& server, const QString& database);
 std::unique_ptr<TDb> SqliteRecord(const QString& file);
+// The Firebird test server's database (a server on another port than 3050 is named "host/port").
+std::unique_ptr<TDb> FirebirdRecord(const TFirebirdTestServer& server);
 
 // The number of "Log to " notes in the activity log.
 int LogToNotes();

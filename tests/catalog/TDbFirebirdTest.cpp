@@ -13,16 +13,6 @@
 #include <thread>
 
 namespace {
-std::unique_ptr<TDb> FirebirdRecord(const TFirebirdTestServer& server) {
-  auto db = std::make_unique<TDb>();
-  db->driverId = QStringLiteral("IB");
-  db->hostIp = server.host + QLatin1Char('/') + QString::number(server.port);
-  db->database = server.database;
-  db->user = server.user;
-  db->password = server.password;
-  return db;
-}
-
 using TDbFirebirdTest = TLiveConnectionTest;
 
 TEST_F(TDbFirebirdTest, ConnectsAndRunsAQuery) {

@@ -26,6 +26,7 @@ void TDbTask::Run() {
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     done_.store(true, std::memory_order_release);
+    if (onEnd_) onEnd_();
   }
   ended_.notify_all();
 }
@@ -40,6 +41,11 @@ void TDbTask::Wait() {
   if (Done()) return;
   std::unique_lock<std::mutex> lock(mutex_);
   ended_.wait(lock, [this] { return Done(); });
+}
+
+void TDbTask::SetOnEnd(std::function<void()> onEnd) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  onEnd_ = std::move(onEnd);
 }
 
 void TDbTask::RethrowFailure() const {

@@ -26,6 +26,9 @@ public:
   // Waits for the end of the task, at most `timeout`; true when it has ended.
   bool WaitFor(std::chrono::microseconds timeout);
   void Wait();
+  // Called once on the database thread as the work ends, under the task's lock (so it may only
+  // post, e.g. wake the waiter's event loop); not called when set after the end or cleared.
+  void SetOnEnd(std::function<void()> onEnd);
   // Rethrows the work's failure in the caller.
   void RethrowFailure() const;
   bool Failed() const { return static_cast<bool>(failure_); }
@@ -56,6 +59,7 @@ private:
   std::atomic<qint64> endedNs_{0};
   std::mutex mutex_;
   std::condition_variable ended_;
+  std::function<void()> onEnd_;  // guarded by mutex_
   std::mutex engineCancelMutex_;
   std::function<void()> engineCancel_;
 };

@@ -10,17 +10,18 @@ TStopwatch TStopwatch::StartNew() {
 }
 
 void TStopwatch::Start() {
-  startMs_ = Platform().clock().monotonicMs();
+  startNs_ = Platform().clock().monotonicNs();
   running_ = true;
 }
 
 void TStopwatch::Stop() {
   if (!running_) return;
-  stopMs_ = Platform().clock().monotonicMs();
+  stopNs_ = Platform().clock().monotonicNs();
   running_ = false;
 }
 
 double TStopwatch::ElapsedMs() const {
-  const qint64 end = running_ ? Platform().clock().monotonicMs() : stopMs_;
-  return static_cast<double>(end - startMs_);
+  constexpr double kNsPerMs = 1e6;
+  const qint64 end = running_ ? Platform().clock().monotonicNs() : stopNs_;
+  return static_cast<double>(end - startNs_) / kNsPerMs;
 }

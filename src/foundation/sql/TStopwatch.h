@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A stopwatch on the clock seam's monotonic counter.
+// A stopwatch on the clock seam's monotonic counter, in nanoseconds: a run shorter than a
+// millisecond still counts.
 #include <QtGlobal>
 
 class TStopwatch {
@@ -14,7 +15,7 @@ public:
   double ElapsedMs() const;
 
 private:
-  qint64 startMs_ = 0;
-  qint64 stopMs_ = 0;
+  qint64 startNs_ = 0;
+  qint64 stopNs_ = 0;
   bool running_ = false;
 };

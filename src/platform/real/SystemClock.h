@@ -9,6 +9,7 @@ public:
   TSystemClock() { timer_.start(); }
   QDateTime now() override { return QDateTime::currentDateTime(); }
   qint64 monotonicMs() override { return timer_.elapsed(); }
+  qint64 monotonicNs() override { return timer_.nsecsElapsed(); }
 
 private:
   QElapsedTimer timer_;

@@ -14,8 +14,10 @@
 #include "platform/Platform.h"
 #include "query/FormatSql.h"
 #include "query/ParamValueEdit.h"
+#include "query/SpeedTestQuery.h"
 #include "query/SqlEditorText.h"
 #include "query/TParameter.h"
+#include "query/widgets/TquerySpeedTest.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QAction>
@@ -121,7 +123,9 @@ void TqueryTab::BuildResultPanel(QSplitter* splitter) {
   ComboBox1 = new QComboBox(panel);
   Name(ComboBox1, QStringLiteral("ComboBox1"));
   ComboBox1->addItems({QStringLiteral("RUN 10x"), QStringLiteral("RUN 100x"), QStringLiteral("RUN 1000x")});
-  ComboBox1->hide();  // the speed test is not there yet
+  ComboBox1->setAccessibleName(QStringLiteral("Speed test"));
+  ComboBox1->setVisible(TquerySpeedTest::Shared() != nullptr);  // offered where the program made the window
+  connect(ComboBox1, &QComboBox::activated, this, &TqueryTab::ComboBox1Select);
 
   QueryHistory = new QComboBox(panel);
   Name(QueryHistory, QStringLiteral("QueryHistory"));
@@ -243,6 +247,20 @@ void TqueryTab::ParamListSetEditText(int row, int col) {
   const QString typed = ParamList->item(row, 1)->text();
   ApplyParamValueEdit(paramRows_, row, paramRows_[row].value, typed);
   ShowParamList();
+}
+
+void TqueryTab::ComboBox1Select() {
+  TquerySpeedTest* speedTest = TquerySpeedTest::Shared();
+  if (speedTest == nullptr) return;
+  const int count = RunRepeatCount(ComboBox1->currentText());
+  if (count == 0) {
+    DlgChyba(QStringLiteral("Internal error n. 1851"));
+    return;
+  }
+  TDb* db = db_ ? db_ : GetSelectedDb();
+  if (db == nullptr || !db->dbConnect()) return;
+  speedTest->Prepare(SpeedTestSql(Sql(), db->Engine()), count);
+  Platform().dialogs().execModal(speedTest);
 }
 
 void TqueryTab::Button5Click() {

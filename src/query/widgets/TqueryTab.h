@@ -57,6 +57,9 @@ public:
   void Button5Click();  // "execute"
   void Button6Click();  // "clear": empties the editor
   void Button8Click();  // "Format SQL"
+  // "RUN n x": opens the speed test with the editor text (rewritten for timing) and the count,
+  // on the tab's connection or the selected one.
+  void ComboBox1Select();
   void File1Click();    // "Export query to" > "file" (F6)
   // Refills the parameter list from the editor text; shows it when it has rows.
   void PrepareParamList();
@@ -75,7 +78,7 @@ public:
   TStringGridView* QueryGrid = nullptr;
   TData* dataQuery = nullptr;
   QComboBox* QueryHistory = nullptr;
-  QComboBox* ComboBox1 = nullptr;     // "RUN n x" (hidden until the speed test exists)
+  QComboBox* ComboBox1 = nullptr;     // "RUN n x" (shown when the program made a speed test window)
   QPushButton* Button5 = nullptr;     // "execute"
   QPushButton* Button6 = nullptr;     // "clear"
   QPushButton* Button8 = nullptr;     // "Format SQL"

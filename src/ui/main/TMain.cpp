@@ -12,6 +12,9 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/widgets/TLogView.h"
 #include "ai/ChatCodeRun.h"
+#include "platform/Platform.h"
+#include "query/widgets/TSelect.h"
+#include "query/widgets/TquerySpeedTest.h"
 #include "ui/WidgetNames.h"
 #include "ui/dialogs/Toptions.h"
 #include "ui/main/TConnectionPanel.h"
@@ -129,6 +132,8 @@ void TMain::BuildLayout() {
   pcMain_->hide();
   dataPage_ = new TDataPage(tablesPage_->Pages()->DataPage());
   tablesPage_->Pages()->SetDataContent(dataPage_);
+  // Query tabs offer "RUN n x" once the speed test window is there.
+  speedTest_ = new TquerySpeedTest(this);
   queryTabs_ = new TQueryTabs(pcMain_, this);
   SplitterAI_ = Named(new QSplitter(Qt::Horizontal, PanelMain_), QStringLiteral("SplitterAI"));
   PanelAiParent_ = Named(new QWidget(SplitterAI_), QStringLiteral("PanelAiParent"));
@@ -237,11 +242,24 @@ void TMain::InstallPageHooks() {
   hooks_.applyDataFilter = [this](const QString& filter) { dataPage_->SetFilterAndExecute(filter); };
   hooks_.applyOutsideFilter = [this](const QString& condition) { dataPage_->SetOutsideFilterAndExecute(condition); };
   hooks_.openQueryText = [this](const QString& text) { queryTabs_->CreateAndUseQuery(text); };
+  select_ = new TSelect(this);
+  SetSchemaCommandHook(TSchemaItem::SelectJoinedScript, [this] { ShowSelectBuilder(); });
   // "Run" of the assistant's code: its table's data through the code's condition, else a new query tab.
   ChatRunHooks().selectTable = [this](const QString& table, const QString& condition) {
     SelectTableWithOutsideFilter(table, condition);
   };
   ChatRunHooks().openQuery = [this](const QString& code) { hooks_.openQueryText(code); };
+}
+
+void TMain::ShowSelectBuilder() {
+  TDb* db = GetSelectedDb();
+  TTable* table = GetSelectedTable();
+  if (db == nullptr || table == nullptr || !db->dbConnect()) return;
+  select_->Db = db;
+  select_->Table = table;
+  select_->openQueryText = hooks_.openQueryText;
+  select_->AddTables();
+  Platform().dialogs().execModal(select_);
 }
 
 void TMain::SetPanelWidth(int width, bool tabsOnLeft) {

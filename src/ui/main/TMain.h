@@ -36,6 +36,8 @@ class TSchemaCommands;
 class TSchemaPopup;
 class TTablesPage;
 class Toptions;
+class TSelect;
+class TquerySpeedTest;
 struct TStartupFiles;
 
 class TMain : public QMainWindow {
@@ -169,6 +171,9 @@ public:
   // "Options" (F12), made once.
   Toptions* Options() const { return options_; }
   QAction* OptionsAction() const { return actOptions_; }
+  // The query builder ("\"Select\" joined script") and the speed test ("RUN n x"), made once.
+  TSelect* SelectBuilder() const { return select_; }
+  TquerySpeedTest* SpeedTest() const { return speedTest_; }
   QTabWidget* MainPages() const { return pcMain_; }
   TMainStatusBar* Status() const { return status_; }
   TKeepAlive& KeepAlive() const { return *keepAlive_; }
@@ -204,6 +209,8 @@ private:
   void ConnectFkDiagram();
   // The data page and the query tabs take the steps of the selection sequences.
   void InstallPageHooks();
+  // "\"Select\" joined script": the query builder on the selected table.
+  void ShowSelectBuilder();
   // "Backup" and the automatic backup at start run the backup dialog.
   void InstallBackupCommands();
   // "Restore database" (MS SQL connections only).
@@ -250,6 +257,8 @@ private:
   QAction* actNewQuery_ = nullptr;
   QAction* actOptions_ = nullptr;
   Toptions* options_ = nullptr;
+  TSelect* select_ = nullptr;
+  TquerySpeedTest* speedTest_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;
   QSplitter* SplitterAI_ = nullptr;
   TMainAssistant* assistant_ = nullptr;

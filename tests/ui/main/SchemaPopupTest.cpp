@@ -6,6 +6,9 @@
 #include "catalog/TDb.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedDialogs.h"
+#include "query/widgets/TSelect.h"
 #include "ui/main/QueryTabPage.h"
 #include "ui/main/TQueryTabs.h"
 #include "ui/main/TSchemaPopup.h"
@@ -13,6 +16,8 @@
 #include "ui/main/TTablesPage.h"
 
 #include <QCoreApplication>
+#include <QListWidget>
+#include <QPushButton>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -42,11 +47,12 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   EXPECT_EQ(tables->objectName(), QStringLiteral("pmTables"));
   const QStringList builtIn = {QStringLiteral("\"Create view\" script > Show query"),
                                QStringLiteral("\"Create view\" script > Copy query to clipboard"), QStringLiteral("Open view in new window")};
+  const QString select = QStringLiteral("\"Select\" script > \"Select\" joined script");
   // The schema editing commands are handed over by the window itself.
-  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Rename view"), QStringLiteral("Drop view")}) + builtIn);
+  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Rename view"), QStringLiteral("Drop view"), select}) + builtIn);
   main->SetSchemaCommandHook(TSchemaItem::RenameObject, nullptr);
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
-  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Drop view")}) + builtIn);
+  EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Drop view"), select}) + builtIn);
   main->SetSchemaCommandHook(TSchemaItem::RenameObject, [] {});
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
   EXPECT_EQ(ShownItems(tables).at(1), QStringLiteral("Rename view"));
@@ -92,6 +98,23 @@ TEST_F(SchemaPopupTest, TheBrowsersOwnCommandsRun) {
   EXPECT_TRUE(process->calls[0].detached);
   EXPECT_EQ(process->calls[0].program, QCoreApplication::applicationFilePath());
   EXPECT_EQ(process->calls[0].arguments, QStringList({QStringLiteral("path=") + db->id + QStringLiteral(":orders")}));
+}
+
+TEST_F(SchemaPopupTest, TheSelectJoinedScriptOpensItsStatementInAQueryTab) {
+  main->SelectTable(QStringLiteral("orders"));
+  auto* dialogs = dynamic_cast<TScriptedDialogs*>(&Platform().dialogs());
+  ASSERT_NE(dialogs, nullptr);
+  dialogs->handlers.emplace_back([](QObject* dialog) {
+    auto* builder = qobject_cast<TSelect*>(dialog);
+    const QList<QListWidgetItem*> items = builder->Tables->findItems(QStringLiteral(" -> order_items"), Qt::MatchExactly);
+    if (items.size() == 1) items.first()->setCheckState(Qt::Checked);
+    builder->OKBtn->click();
+    return builder->result();
+  });
+  main->RunSchemaItem(TSchemaItem::SelectJoinedScript);
+  EXPECT_EQ(dialogs->dialogsShown, QStringList{QStringLiteral("Select")});
+  EXPECT_TRUE(LastTabText().startsWith(QStringLiteral("SELECT\r\n  `o`.`id`, "))) << LastTabText().toStdString();
+  EXPECT_TRUE(LastTabText().contains(QStringLiteral("\r\n  JOIN `order_items` as `oI` ON `oI`.`order_id` = `o`.`id` ")));
 }
 
 TEST_F(SchemaPopupTest, ADoubleClickOnAKeyGoesToTheTableInItsTableColumn) {

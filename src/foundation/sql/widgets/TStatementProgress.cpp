@@ -20,7 +20,8 @@
 #include <QWindow>
 
 namespace {
-constexpr int kPollMs = 5;
+// The end of the task wakes the wait at once; the poll only shows and refreshes the window.
+constexpr int kPollMs = 20;
 constexpr int kRefreshMs = 100;
 constexpr int kStatementChars = 300;
 
@@ -160,7 +161,9 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
     }
   });
   poll.start();
+  task.SetOnEnd([&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); });
   if (!task.Done()) loop.exec();
+  task.SetOnEnd({});
   CurrentWindow() = outer;
   // Events that the window gets while it is destroyed still pass the blocker, which must no
   // longer see it as a progress window by then.
