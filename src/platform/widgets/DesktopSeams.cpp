@@ -3,7 +3,7 @@
 
 #include "platform/Platform.h"
 #include "platform/real/SystemClipboard.h"
-#include "platform/real/SystemDesktop.h"
+#include "platform/widgets/WidgetDesktop.h"
 #include "platform/widgets/WidgetDialogs.h"
 #include "platform/widgets/WidgetFileDialogs.h"
 #include "platform/widgets/WidgetMessageBoxes.h"
@@ -15,5 +15,5 @@ void InstallDesktopSeams() {
   p.setDialogs(std::make_unique<TWidgetDialogs>());
   p.setFileDialogs(std::make_unique<TWidgetFileDialogs>());
   p.setClipboard(std::make_unique<TSystemClipboard>());
-  p.setDesktop(std::make_unique<TSystemDesktop>());
+  p.setDesktop(std::make_unique<TWidgetDesktop>());
 }

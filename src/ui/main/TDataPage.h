@@ -71,6 +71,10 @@ public:
   // "execute": runs the filter editor's text against the table, the quick search's text
   // highlighted; on failure the repair hook may propose a condition (see SetFilterRepair).
   void btnExecuteClick();
+  // "execute" for a watch over the data: the same statement, but a failure opens no box and
+  // asks for no repair; its text is returned (empty when the rows loaded) and `cancelled`
+  // says whether the user cancelled it.
+  QString ExecuteQuietly(bool& cancelled);
   // "clear": empties the quick search and the filter editor, then "execute".
   void btnClearClick();
   // Puts `filter` into the filter editor and runs "execute" when it differs (going to a table).
@@ -103,6 +107,8 @@ public:
   void SetMaximizeHook(const TMaximizeHook& hook) { maximize_ = hook; }
   // Puts DataPanel() back on this page (after the detached window closes) and fits the widths.
   void RestoreDataPanel();
+  // Fits the column widths of the master and detail grids to their contents.
+  void fitWidths();
   // "Check for Changes" and "Check for Changes - New Records"; each button shows only
   // while its hook is set.
   void SetCheckForChangesHooks(const std::function<void()>& changes, const std::function<void()>& newRecords);
@@ -130,9 +136,12 @@ private:
   void edtSearchDataChange();
   void SqlHistorySelect(int index);
   void deleteRecord(TData& data);
-  void fitWidths();
   void applyDetailHeight();  // the detail panel's share of the splitter
   void showError(const QString& text);
+  // The statement of "execute": the filter editor's text, tidied (returned in `filter`).
+  QString filterStatement(QString& filter);
+  // Loads the master grid through it with the quick search; failures reach the caller.
+  void loadFilter(const QString& statement);
   void loadRepaired(const QString& condition, const QString& oldFilter);
   // Loads the grid through `statement` as a read-only query; a refusal or failure is shown.
   void loadReadOnly(const QString& statement);

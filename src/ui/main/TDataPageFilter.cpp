@@ -21,19 +21,28 @@
 
 void TDataPage::showError(const QString& text) { DlgChyba(text); }
 
-void TDataPage::btnExecuteClick() {
-  if (db_ == nullptr || table_ == nullptr) return;
-  const QString tableName = dataMaster_->TableName();
-  QString filter = sqlData_->text();
+QString TDataPage::filterStatement(QString& filter) {
+  filter = sqlData_->text();
   if (!filter.trimmed().isEmpty()) {
     filter = FilterEditorText(filter);
     if (filter != sqlData_->text()) sqlData_->setText(filter);
   }
-  const QString statement = FilterExecuteSql(*db_, tableName, filter);
+  return FilterExecuteSql(*db_, dataMaster_->TableName(), filter);
+}
+
+void TDataPage::loadFilter(const QString& statement) {
   const TSearchKey search =
       FilterSearchKey(sqlData_->text(), edtSearchData_->text(), chkContains_->isVisibleTo(this) && chkContains_->isChecked());
+  dataMaster_->AssigneDataToGrid(statement, search.key, std::nullopt, search.value);
+}
+
+void TDataPage::btnExecuteClick() {
+  if (db_ == nullptr || table_ == nullptr) return;
+  const QString tableName = dataMaster_->TableName();
+  QString filter;
+  const QString statement = filterStatement(filter);
   try {
-    dataMaster_->AssigneDataToGrid(statement, search.key, std::nullopt, search.value);
+    loadFilter(statement);
   } catch (const ESqlError& error) {
     const QString condition = filterRepair_ ? filterRepair_(tableName, statement, error.Message()).trimmed() : QString();
     if (condition.isEmpty()) {
@@ -43,6 +52,22 @@ void TDataPage::btnExecuteClick() {
     loadRepaired(condition, filter);
   }
   DataGridClick();
+}
+
+QString TDataPage::ExecuteQuietly(bool& cancelled) {
+  cancelled = false;
+  if (db_ == nullptr || table_ == nullptr) return QStringLiteral("No table is open.");
+  QString filter;
+  const QString statement = filterStatement(filter);
+  try {
+    loadFilter(statement);
+  } catch (const ESqlCancelled& error) {
+    cancelled = true;
+    return error.Message();
+  } catch (const ESqlError& error) {
+    return error.Message();
+  }
+  return {};
 }
 
 // A condition that did not come from the user's typing: it is shown in the editor, and it

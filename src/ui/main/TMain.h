@@ -19,6 +19,7 @@ class QTabWidget;
 class TConnectionList;
 class TConnectionPanel;
 class TDataPage;
+class TDataProfiler;
 class TQueryTabs;
 class QAction;
 class TColumn;
@@ -173,6 +174,11 @@ public:
   QAction* OptionsAction() const { return actOptions_; }
   // The query builder ("\"Select\" joined script") and the speed test ("RUN n x"), made once.
   TSelect* SelectBuilder() const { return select_; }
+  // The data profiler ("Check for Changes"), made once.
+  TDataProfiler* DataProfiler() const { return profiler_; }
+  // "Check for Changes": the data panel moves into the profiler, shown modally; closing it
+  // brings the panel back.
+  void btnAnalyzeClick();
   TquerySpeedTest* SpeedTest() const { return speedTest_; }
   QTabWidget* MainPages() const { return pcMain_; }
   TMainStatusBar* Status() const { return status_; }
@@ -213,6 +219,8 @@ private:
   void ShowSelectBuilder();
   // "Backup" and the automatic backup at start run the backup dialog.
   void InstallBackupCommands();
+  // "Check for Changes" on the data page opens the data profiler.
+  void InstallDataProfiler();
   // "Restore database" (MS SQL connections only).
   void Restoredatabase1Click();
   // A backups row: its files are shown in the file manager.
@@ -258,6 +266,7 @@ private:
   QAction* actOptions_ = nullptr;
   Toptions* options_ = nullptr;
   TSelect* select_ = nullptr;
+  TDataProfiler* profiler_ = nullptr;
   TquerySpeedTest* speedTest_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;
   QSplitter* SplitterAI_ = nullptr;

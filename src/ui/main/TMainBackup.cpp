@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's backup commands: "Backup" on the connections page and the automatic
-// backup of the first activation run the backup dialog over the active connections;
-// "Restore database" restores an MS SQL database from a backup.
+// backup of the first activation run the backup dialog over the active connections,
+// "Optimize" the optimisation dialog; "Restore database" restores an MS SQL database from a
+// backup.
 #include "ui/main/TMain.h"
 
 #include "catalog/TDb.h"
@@ -13,6 +14,7 @@
 #include "maintenance/BackupIndex.h"
 #include "maintenance/MsSqlBackup.h"
 #include "maintenance/widgets/TbackupForm.h"
+#include "maintenance/widgets/ToptimizeForm.h"
 #include "platform/Platform.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TTablePages.h"
@@ -27,6 +29,10 @@ void TMain::InstallBackupCommands() {
     RefreshTables(true);
   });
   hooks_.autoBackup = run;  // the first activation reloads the tables afterwards
+  panel_->SetCommand(TConnectionPanel::TCommand::Optimize, [this] {
+    RunOptimizeDialog(panel_->List(), this);
+    RefreshTables(true);
+  });
   panel_->SetCommand(TConnectionPanel::TCommand::Restore, [this] { Restoredatabase1Click(); });
   connect(tablesPage_->Pages()->BackupsGridView(), &TStringGridView::cellDoubleClicked, this,
           [this](int, int row) { BackupsGridDblClick(row); });
