@@ -69,6 +69,7 @@ TDataProfiler::TDataProfiler(QWidget* parent) : QDialog(parent) {
     pgcTime_->addTab(view, QString::fromLatin1(page.caption));
   }
   pgcTime_->setCurrentIndex(1);  // "Minutes"
+  pgcTime_->setMinimumWidth(280);    // the four sample columns
   memo_ = MakeLog(side, "memo", QStringLiteral("Row count changes"));
   memoChange_ = MakeLog(split, "memoChange", QStringLiteral("Content changes"));
   top->setStretchFactor(0, 3);
