@@ -62,6 +62,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   BuildMenus();
   InstallPageHooks();
   InstallBackupCommands();
+  InstallExportCommands();
   InstallTabPath();
   InstallSchemaMenus();
   schemaCommands_ = std::make_unique<TSchemaCommands>(*this);
