@@ -11,10 +11,11 @@
 namespace {
 const QString kWhere = QStringLiteral(" WHERE ");
 
-// A key of another table to the exported one, with the table it belongs to.
+// A key of another table to the exported one, with the script of its rows up to their
+// condition (the script ends with the condition after the table name, then ";").
 struct TChildKey {
   const TFk* fk;
-  const TTable* table;
+  QString scriptHead;
 };
 
 // Runs a script query and takes its whole result, so that the runner is free for the next.
@@ -101,7 +102,9 @@ private:
       if (fk->table == table_.Name || fk->RefCount() == 0) continue;
       const TTable* child = db_.GetTableByName(fk->table);
       if (child == nullptr) continue;
-      keys_.push_back({fk.get(), child});
+      const QString script = db_.GetScriptInsertTable(*child, QString(), fk.get(), options_.autoincColumns);
+      if (!script.endsWith(QLatin1Char(';'))) continue;
+      keys_.push_back({fk.get(), script.chopped(1)});
       for (int i = 0; i < fk->RefCount(); ++i)
         if (!referenced_.contains(fk->Ref(i).referencedColumn)) referenced_ << fk->Ref(i).referencedColumn;
     }
@@ -125,8 +128,7 @@ private:
     for (const TChildKey& key : keys_) {
       const QString condition = ChildCondition(db_, *key.fk, parents, row);
       if (!condition.isEmpty()) {
-        const TSqlResult children = RunScript(
-            runner, db_.GetScriptInsertTable(*key.table, kWhere + condition, key.fk, options_.autoincColumns));
+        const TSqlResult children = RunScript(runner, key.scriptHead + kWhere + condition + QLatin1Char(';'));
         for (qint64 c = 0; c < children.RowCount(); ++c) lines << TSqlField(&children, c, 0).AsString();
       }
       lines << QString();

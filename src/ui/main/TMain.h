@@ -37,6 +37,7 @@ class TSchemaPopup;
 class TTablesPage;
 class Toptions;
 class TSelect;
+class TExportColumns;
 class TquerySpeedTest;
 struct TStartupFiles;
 
@@ -270,6 +271,7 @@ private:
   QAction* actOptions_ = nullptr;
   Toptions* options_ = nullptr;
   TSelect* select_ = nullptr;
+  TExportColumns* exportColumns_ = nullptr;  // "Export columns", made on first use
   TquerySpeedTest* speedTest_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;
   QSplitter* SplitterAI_ = nullptr;

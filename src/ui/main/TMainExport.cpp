@@ -110,11 +110,13 @@ void TMain::ShowExportColumns() {
   TDb* db = GetSelectedDb();
   const TTable* table = GetSelectedTable();
   if (db == nullptr || table == nullptr) return;
-  TExportColumns dialog(this);
-  dialog.table = table->Name;
+  // One window for the session: it keeps the user's choice between its uses.
+  if (exportColumns_ == nullptr) exportColumns_ = new TExportColumns(this);
+  exportColumns_->table = table->Name;
+  exportColumns_->columns.clear();
   if (const TColumnList* columns = db->GetColumns(table->Name))
-    for (const auto& column : *columns) dialog.columns << column->name;
-  dialog.Execute();
+    for (const auto& column : *columns) exportColumns_->columns << column->name;
+  exportColumns_->Execute();
 }
 
 void TMain::SaveRoutineToFile() {
