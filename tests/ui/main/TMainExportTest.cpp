@@ -7,8 +7,11 @@
 #include "catalog/TDb.h"
 #include "catalog/demo/DemoDatabase.h"
 #include "foundation/files/Files.h"
+#include "foundation/sql/CommandPace.h"
+#include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TDbConnection.h"
 #include "foundation/sql/TSql.h"
+#include "foundation/sql/widgets/TStatementProgress.h"
 #include "support/ScriptedUi.h"
 #include "support/TestText.h"
 #include "ui/main/TQueryTabs.h"
@@ -18,6 +21,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +48,8 @@ protected:
     ASSERT_NE(orders, nullptr);
   }
   void TearDown() override {
+    SetStatementWaitHook({});
+    SetCommandBreathHook({});
     main.reset();
     dbConnection.Close();
     ForgetConnectedParams();
@@ -125,5 +132,28 @@ TEST_F(TMainExportTest, NothingIsWrittenOrOpenedWhenTheExportDoesNotGoThrough) {
   sql.SetText(QStringLiteral("SELECT count(*) FROM orders"));
   sql.Open();
   EXPECT_EQ(sql.Fields(0).AsInteger(), 40);
+}
+
+TEST_F(TMainExportTest, CancelInTheStatementProgressEndsTheExportWithoutAFile) {
+  TStatementProgress::Install();
+  const QString path = dir.filePath(QStringLiteral("slow.sql"));
+  Choose("btnFile");
+  files->answers.push_back({path});
+  bool windowShown = false;
+  QTimer::singleShot(1000, [&windowShown] {
+    TStatementProgress* progress = TStatementProgress::Current();
+    windowShown = progress != nullptr && progress->isVisible();
+    if (progress != nullptr)
+      QTest::mouseClick(progress->findChild<QPushButton*>(QStringLiteral("btnCancelStatement")), Qt::LeftButton);
+  });
+  main->ExportTableAs(*db, *orders,
+                      QStringLiteral("SELECT * FROM orders WHERE (SELECT count(*) FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL "
+                                     "SELECT x + 1 FROM n WHERE x < 2000000000) SELECT x FROM n)) > 0"),
+                      TSchemaItem::ExportInsert);
+  EXPECT_TRUE(windowShown);
+  EXPECT_FALSE(QFile::exists(path));
+  EXPECT_TRUE(desktop->shownInFileManager.isEmpty());
+  ASSERT_EQ(Shown().size(), 1) << Shown().join('\n').toStdString();
+  EXPECT_TRUE(Shown()[0].contains(QStringLiteral("Cancelled"))) << Shown()[0].toStdString();
 }
 } // namespace
