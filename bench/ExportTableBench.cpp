@@ -77,14 +77,7 @@ BENCHMARK(BM_ExportRowsToFile)->Unit(benchmark::kMillisecond);
 void BM_ExportScriptQueryBare(benchmark::State& state) {
   const auto db = ExportBenchDb();
   const QString script = db->GetScriptInsertTable(BenchTable(*db, "big"), QString(), nullptr, true);
-  ISqlRunner& r = db->CatalogRunner();
-  for (auto _ : state) {
-    r.SetText(script);
-    r.Open();
-    qsizetype chars = 0;
-    for (r.First(); !r.Eof(); r.Next()) chars += r.Fields(0).AsString().size();
-    benchmark::DoNotOptimize(chars);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadFirstColumn(db->CatalogRunner(), script));
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 BENCHMARK(BM_ExportScriptQueryBare)->Unit(benchmark::kMillisecond);
