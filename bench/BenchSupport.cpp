@@ -28,15 +28,3 @@ bool MariaDbBenchSettings(TConnectionSettings& s, QString& error) {
   return true;
 }
 
-std::unique_ptr<TDb> SqliteBenchRecord(const QString& name, const QString& file) {
-  auto db = std::make_unique<TDb>();
-  db->name = name;
-  db->driverId = QStringLiteral("SQLite");
-  db->database = file;
-  // A file database's record needs these filled, whatever they hold.
-  db->hostIp = QStringLiteral("bench:1433");
-  db->user = QStringLiteral("bench");
-  db->password = QStringLiteral("x");
-  db->GenerateUniqueId();
-  return db;
-}

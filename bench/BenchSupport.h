@@ -2,6 +2,7 @@
 #pragma once
 // Shared by the benchmarks: the application object they need, with the activity log off,
 // and the test server's MariaDB settings from KESTREL_TEST_MARIADB_*.
+#include "BenchRecords.h"
 #include "foundation/sql/TDbConnection.h"
 
 #include <memory>
@@ -14,5 +15,3 @@ void EnsureBenchApplication();
 // The MariaDB test server's settings (no database chosen); false, with `error` set, when
 // none is configured.
 bool MariaDbBenchSettings(TConnectionSettings& settings, QString& error);
-// A connection record of a SQLite file, named `name`, not yet connected.
-std::unique_ptr<TDb> SqliteBenchRecord(const QString& name, const QString& file);

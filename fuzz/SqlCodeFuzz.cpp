@@ -41,10 +41,10 @@ QString Show(const QStringList& runs) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static const QString engines[] = {QStringLiteral("MYSQL"), QStringLiteral("MSSQL"), QStringLiteral("SQLITE"), QString()};
-  const QString& engine = engines[data[0] % 4];
+  static const TEngine engines[] = {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird};
+  const TEngine engine = engines[data[0] % 4];
   const QString text = QString::fromUtf8(FuzzBytes(data + 1, size - 1));
-  FuzzContext(QStringLiteral("engine: %1\ntext: %2").arg(engine, FuzzShow(text)));
+  FuzzContext(QStringLiteral("engine: %1\ntext: %2").arg(EngineDriverName(engine), FuzzShow(text)));
 
   const TSqlCodeMask mask = MarkSqlCode(text, engine);
   FuzzCheck(mask.text == text && mask.kinds.size() == text.size(), QStringLiteral("the mask is not one kind a character"));

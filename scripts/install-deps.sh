@@ -12,7 +12,7 @@ packages=(
   tdsodbc mariadb-client help2man libjs-chart.js
 )
 if [ "${1:-}" = "--test" ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client clang-tidy-14
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client sqlite3 clang-tidy-14
     clang-14 libclang-rt-14-dev
     firebird3.0-server firebird3.0-utils python3 desktop-file-utils appstream dpkg-dev file qt6-declarative-dev
     lintian man-db)

@@ -159,11 +159,14 @@ public:
   QString GetDescriptionFakeJoins(const TTable& Table);
   // A SELECT that makes the server write one INSERT statement per row in its first column,
   // the primary-key columns after it. Auto-increment columns are left out unless
-  // WithAutoincColumns; the columns of Fk (the key to a master row exported just before)
-  // take the master's new key (@_id on MySQL, IDENT_CURRENT on MS SQL, the master's largest
-  // key on SQLite). WhereLimit is appended after the table name. Empty when the table's
-  // columns cannot be loaded.
-  QString GetScriptInsertTable(const TTable& Table, const QString& WhereLimit, const TFk* Fk, bool WithAutoincColumns);
+  // WithAutoincColumns; a column of Fk (the key to a master row exported just before) that
+  // is paired with the master's auto-increment column, left out as well, takes the master's
+  // new key (@_id on MySQL, IDENT_CURRENT on MS SQL, the master's largest key on SQLite);
+  // the key's other columns keep their values. WhereLimit is appended after the table name.
+  // ReadColumns are read after the key columns as well (those other tables' keys reference).
+  // Empty when the table's columns cannot be loaded.
+  QString GetScriptInsertTable(const TTable& Table, const QString& WhereLimit, const TFk* Fk, bool WithAutoincColumns,
+                               const QStringList& ReadColumns = {});
   // The expression `x` as a value that reads back as itself inside a literal: "'" doubled,
   // and on MySQL "\" doubled as well.
   QString GetScriptInsertTable_duplApost(const QString& x) const;

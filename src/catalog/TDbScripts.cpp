@@ -68,10 +68,20 @@ QString MasterKeyText(const TDb& db, const TFk& Fk, const QString& column) {
   return QStringLiteral("IDENT_CURRENT(") + db.fValue(Fk.referencedTable) + QLatin1Char(')');
 }
 
-QString PrimaryKeyList(const TDb& db, const TColumnList& columns) {
+// The key columns, then the further columns asked for that are not among them.
+QString PrimaryKeyList(const TDb& db, const TColumnList& columns, const QStringList& further = {}) {
   QString list;
+  QStringList listed;
   for (const auto& c : columns)
-    if (c->isPrimary()) list += QStringLiteral(", ") + db.fCol(c->name);
+    if (c->isPrimary()) {
+      list += QStringLiteral(", ") + db.fCol(c->name);
+      listed << c->name;
+    }
+  for (const QString& name : further)
+    if (!listed.contains(name)) {
+      list += QStringLiteral(", ") + db.fCol(name);
+      listed << name;
+    }
   return list;
 }
 } // namespace
@@ -113,7 +123,19 @@ QString TDb::GetScriptInsertTable_duplApost(const QString& x) const {
 }
 
 QString TDb::GetScriptInsertTable(const TTable& Table, const QString& WhereLimit, const TFk* Fk,
-                                  bool WithAutoincColumns) {
+                                  bool WithAutoincColumns, const QStringList& ReadColumns) {
+  // Only a column paired with the master's auto-increment column takes the master's new
+  // key, and only when that column is left out (the master got a key of the server's);
+  // every other column of the key keeps its value. Read before the table's own columns:
+  // a miss in the column cache reloads it.
+  QStringList masterAutoinc;
+  if (Fk != nullptr && !WithAutoincColumns)
+    if (const TColumnList* master = GetColumns(Fk->referencedTable))
+      for (const auto& m : *master)
+        if (m->isAutoIncrement()) masterAutoinc << m->name;
+  const auto takesMasterKey = [&](const TColumn& c) {
+    return Fk != nullptr && Fk->ContainsColumn(c.name) && masterAutoinc.contains(Fk->MirrorColumn(c.name));
+  };
   const TColumnList* columns = GetColumns(Table.Name);
   if (columns == nullptr) return {};
   QStringList names;
@@ -129,13 +151,13 @@ QString TDb::GetScriptInsertTable(const TTable& Table, const QString& WhereLimit
   for (qsizetype i = 0; i < listed.size(); ++i) {
     if (i > 0) insert.Text(QStringLiteral(", "));
     const TColumn& c = *listed[i];
-    if (Fk != nullptr && Fk->ContainsColumn(c.name))
+    if (takesMasterKey(c))
       insert.Expression(fValue(MasterKeyText(*this, *Fk, c.name)));
     else
       insert.Expression(ValueLiteralExpression(*this, c));
   }
   insert.Text(QStringLiteral(");"));
-  return QStringLiteral("SELECT ") + insert.Sql() + PrimaryKeyList(*this, *columns) + QStringLiteral(" FROM ") +
+  return QStringLiteral("SELECT ") + insert.Sql() + PrimaryKeyList(*this, *columns, ReadColumns) + QStringLiteral(" FROM ") +
          fTable(Table.Name) + WhereLimit + QLatin1Char(';');
 }
 

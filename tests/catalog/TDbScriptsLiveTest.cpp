@@ -2,7 +2,7 @@
 // The generated scripts on real databases, SQLite and MariaDB alike: exported rows replay
 // into an empty copy as exactly themselves, the count-down counts the right rows, checksums
 // and script files behave.
-#include "CatalogTestSupport.h"
+#include "SourceTargetLiveTest.h"
 #include "catalog/LiveSql.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
@@ -14,31 +14,6 @@
 #include <QUuid>
 
 namespace {
-struct TEngineCase {
-  const char* name;
-  bool mariaDb;
-};
-
-// Every row of a query, its cells joined by "|", NULL as "NULL".
-QStringList Rows(TDb& db, const QString& query) {
-  EXPECT_TRUE(db.dbConnect());
-  sql.SetText(query);
-  QStringList rows;
-  try {
-    sql.Open();
-  } catch (const ESqlError& e) {
-    ADD_FAILURE() << e.Message().toStdString() << " in " << query.toStdString();
-    return rows;
-  }
-  for (sql.First(); !sql.Eof(); sql.Next()) {
-    QStringList cells;
-    for (int c = 0; c < sql.FieldCount(); ++c)
-      cells << (sql.Fields(c).IsNull() ? QStringLiteral("NULL") : sql.Fields(c).AsString());
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 // The statements a generating SELECT produces (its first column).
 QStringList Produced(TDb& db, const QString& select) {
   EXPECT_FALSE(select.isEmpty());
@@ -55,45 +30,10 @@ QStringList Produced(TDb& db, const QString& select) {
   return statements;
 }
 
-class TDbScriptsLiveTest : public TLiveCatalogTest, public ::testing::WithParamInterface<TEngineCase> {
+class TDbScriptsLiveTest : public TSourceTargetLiveTest {
 protected:
-  void SetUp() override {
-    TLiveCatalogTest::SetUp();
-    if (GetParam().mariaDb) {
-      KESTREL_REQUIRE_MARIADB(server);
-      sourceMaria_ = std::make_unique<TFreshMariaDb>(server);
-      targetMaria_ = std::make_unique<TFreshMariaDb>(server);
-      source = sourceMaria_->record.get();
-      target = targetMaria_->record.get();
-    } else {
-      sourceSqlite_ = SqliteRecord(dir_.filePath(QStringLiteral("source.db")));
-      targetSqlite_ = SqliteRecord(dir_.filePath(QStringLiteral("target.db")));
-      source = sourceSqlite_.get();
-      target = targetSqlite_.get();
-    }
-  }
-  bool Maria() const { return GetParam().mariaDb; }
-  // The engine's form of a statement: MariaDB's or SQLite's.
-  QString Ddl(const char* maria, const char* sqlite) const {
-    return QString::fromUtf8(Maria() ? maria : sqlite);
-  }
-  void Both(const QString& statement) {
-    RunOrFail(*source, statement);
-    RunOrFail(*target, statement);
-  }
   void RunAll(TDb& db, const QStringList& statements) {
     for (const QString& s : statements) RunOrFail(db, s);
-  }
-  // The source's table, read afresh from the catalog.
-  TTable* SourceTable(const QString& name) {
-    EXPECT_TRUE(source->dbConnect());
-    source->tables.reset();
-    source->Columns.reset();
-    source->indexes.reset();
-    source->fks.reset();
-    TTable* table = source->GetTableByName(name);
-    EXPECT_NE(table, nullptr) << name.toStdString();
-    return table;
   }
   QString WriteFile(const QString& name, const QByteArray& bytes) {
     const QString path = dir_.filePath(name);
@@ -102,38 +42,7 @@ protected:
     f.write(bytes);
     return path;
   }
-  // Rows of every kind of value: NULL, an apostrophe, backslashes, Unicode, dates.
-  void FillPeople() {
-    const QString unicode = QStringLiteral("\u017dlu\u0165ou\u010dk\u00fd k\u016f\u0148 \u20ac \U0001F600");
-    const QStringList names{QString(), QStringLiteral("O'Brien"), QStringLiteral("C:\\temp\\new"),
-                            QStringLiteral("ends with \\"), unicode, QStringLiteral("two\nlines\tand '' \\' quotes")};
-    const QStringList born{QString(), QStringLiteral("2024-03-05 14:37:52"), QString(), QStringLiteral("1999-12-31 23:59:59"),
-                           QStringLiteral("2000-01-01 00:00:00"), QString()};
-    for (int i = 0; i < names.size(); ++i)
-      RunOrFail(*source, QStringLiteral("INSERT INTO people (id, name, born) VALUES (%1, %2, %3)")
-                             .arg(5 + 2 * i)
-                             .arg(names[i].isNull() ? QStringLiteral("NULL") : source->fValue(names[i]),
-                                  born[i].isNull() ? QStringLiteral("NULL") : source->fValue(born[i])));
-  }
-  void CreatePeople() {
-    Both(Ddl("CREATE TABLE people (id INT AUTO_INCREMENT PRIMARY KEY, name VARCHAR(100), born DATETIME NULL) "
-             "DEFAULT CHARSET=utf8mb4",
-             "CREATE TABLE people (id INTEGER PRIMARY KEY, name TEXT, born DATETIME)"));
-  }
-
-  TDb* source = nullptr;
-  TDb* target = nullptr;
-
-private:
-  QTemporaryDir dir_;
-  std::unique_ptr<TFreshMariaDb> sourceMaria_;
-  std::unique_ptr<TFreshMariaDb> targetMaria_;
-  std::unique_ptr<TDb> sourceSqlite_;
-  std::unique_ptr<TDb> targetSqlite_;
 };
-
-const QString kPeopleRows = QStringLiteral("SELECT id, name, born FROM people ORDER BY id");
-const QString kPeopleValues = QStringLiteral("SELECT name, born FROM people ORDER BY id");
 
 TEST_P(TDbScriptsLiveTest, InsertScriptsReplayIntoAnEmptyCopyRowForRow) {
   CreatePeople();
@@ -145,10 +54,10 @@ TEST_P(TDbScriptsLiveTest, InsertScriptsReplayIntoAnEmptyCopyRowForRow) {
   const QStringList withoutId = Produced(*source, source->GetScriptInsertTable(*people, QString(), nullptr, false));
   ASSERT_EQ(withoutId.size(), 6);
   RunAll(*target, withoutId);
-  EXPECT_EQ(Rows(*target, kPeopleValues), Rows(*source, kPeopleValues));
+  EXPECT_EQ(LiveRows(*target, kPeopleValues), LiveRows(*source, kPeopleValues));
   if (Maria()) {
     EXPECT_FALSE(withoutId[0].contains(QStringLiteral("`id`"))) << withoutId[0].toStdString();
-    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT id FROM people ORDER BY id")).join(QLatin1Char(',')),
+    EXPECT_EQ(LiveRows(*target, QStringLiteral("SELECT id FROM people ORDER BY id")).join(QLatin1Char(',')),
               QStringLiteral("1,2,3,4,5,6"));
   }
 
@@ -156,9 +65,9 @@ TEST_P(TDbScriptsLiveTest, InsertScriptsReplayIntoAnEmptyCopyRowForRow) {
   RunOrFail(*target, QStringLiteral("DELETE FROM people"));
   const QStringList withId = Produced(*source, source->GetScriptInsertTable(*people, QString(), nullptr, true));
   RunAll(*target, withId);
-  EXPECT_EQ(Rows(*target, kPeopleRows), Rows(*source, kPeopleRows));
-  EXPECT_EQ(Rows(*target, kPeopleRows).size(), 6);
-  EXPECT_TRUE(Rows(*target, QStringLiteral("SELECT name FROM people WHERE id = 5")).contains(QStringLiteral("NULL")));
+  EXPECT_EQ(LiveRows(*target, kPeopleRows), LiveRows(*source, kPeopleRows));
+  EXPECT_EQ(LiveRows(*target, kPeopleRows).size(), 6);
+  EXPECT_TRUE(LiveRows(*target, QStringLiteral("SELECT name FROM people WHERE id = 5")).contains(QStringLiteral("NULL")));
 }
 
 TEST_P(TDbScriptsLiveTest, UpdateScriptsReplayTheChangedRows) {
@@ -173,15 +82,15 @@ TEST_P(TDbScriptsLiveTest, UpdateScriptsReplayTheChangedRows) {
                          .arg(source->fValue(QStringLiteral("now 'set' \\ \u00e9")),
                               source->fValue(QStringLiteral("2023-07-08 09:10:11"))));
   RunOrFail(*source, QStringLiteral("UPDATE people SET name = %1 WHERE id = 9").arg(source->fValue(QStringLiteral("D:\\new\\"))));
-  ASSERT_NE(Rows(*target, kPeopleRows), Rows(*source, kPeopleRows));
+  ASSERT_NE(LiveRows(*target, kPeopleRows), LiveRows(*source, kPeopleRows));
   const QStringList updates = Produced(*source, source->GetScriptUpdateTable(*people, QStringLiteral(" WHERE id > 6")));
   ASSERT_EQ(updates.size(), 5);
   EXPECT_TRUE(updates[0].contains(QStringLiteral(" WHERE "))) << updates[0].toStdString();
   RunAll(*target, updates);
   // Row 5 was outside the WHERE: it keeps its old values.
-  EXPECT_EQ(Rows(*target, kPeopleRows.left(kPeopleRows.indexOf(QLatin1String(" ORDER"))) + QStringLiteral(" WHERE id > 6 ORDER BY id")),
-            Rows(*source, kPeopleRows.left(kPeopleRows.indexOf(QLatin1String(" ORDER"))) + QStringLiteral(" WHERE id > 6 ORDER BY id")));
-  EXPECT_EQ(Rows(*target, QStringLiteral("SELECT name, born FROM people WHERE id = 5")), QStringList{"NULL|NULL"});
+  EXPECT_EQ(LiveRows(*target, kPeopleRows.left(kPeopleRows.indexOf(QLatin1String(" ORDER"))) + QStringLiteral(" WHERE id > 6 ORDER BY id")),
+            LiveRows(*source, kPeopleRows.left(kPeopleRows.indexOf(QLatin1String(" ORDER"))) + QStringLiteral(" WHERE id > 6 ORDER BY id")));
+  EXPECT_EQ(LiveRows(*target, QStringLiteral("SELECT name, born FROM people WHERE id = 5")), QStringList{"NULL|NULL"});
 }
 
 TEST_P(TDbScriptsLiveTest, NamesHoldingAnApostropheAndABackQuoteWork) {
@@ -193,10 +102,10 @@ TEST_P(TDbScriptsLiveTest, NamesHoldingAnApostropheAndABackQuoteWork) {
   ASSERT_NE(odd, nullptr);
   RunAll(*target, Produced(*source, source->GetScriptInsertTable(*odd, QString(), nullptr, true)));
   const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(source->fTable(table));
-  EXPECT_EQ(Rows(*target, all), (QStringList{"1|a'b", "2|NULL"}));
+  EXPECT_EQ(LiveRows(*target, all), (QStringList{"1|a'b", "2|NULL"}));
   RunOrFail(*source, QStringLiteral("UPDATE %1 SET %2 = 'new`'''").arg(source->fTable(table), source->fCol(column)));
   RunAll(*target, Produced(*source, source->GetScriptUpdateTable(*odd, QString())));
-  EXPECT_EQ(Rows(*target, all), (QStringList{"1|new`'", "2|new`'"}));
+  EXPECT_EQ(LiveRows(*target, all), (QStringList{"1|new`'", "2|new`'"}));
 }
 
 TEST_P(TDbScriptsLiveTest, MasterAndChildRowsStayLinked) {
@@ -232,9 +141,9 @@ TEST_P(TDbScriptsLiveTest, MasterAndChildRowsStayLinked) {
   }
   for (const QStringList& statements : exported) RunAll(*target, statements);
   const QString joined = QStringLiteral("SELECT m.name, c.v FROM child c JOIN master m ON m.id = c.master_id ORDER BY c.v");
-  EXPECT_EQ(Rows(*target, joined), (QStringList{"first|a", "second|b", "first|c"}));
+  EXPECT_EQ(LiveRows(*target, joined), (QStringList{"first|a", "second|b", "first|c"}));
   if (Maria()) {
-    EXPECT_EQ(Rows(*target, QStringLiteral("SELECT min(id) FROM master")), QStringList{"100"});
+    EXPECT_EQ(LiveRows(*target, QStringLiteral("SELECT min(id) FROM master")), QStringList{"100"});
   }
 }
 
@@ -246,7 +155,7 @@ TEST_P(TDbScriptsLiveTest, CountDownGivesThirtyBucketsWhateverRowsIs) {
                          "(6, '2024-03-11 00:00:00'), (7, '2024-03-10 12:30:00'), (8, '2024-03-10 11:00:00'), "
                          "(9, '2024-03-09 07:15:00'), (10, '2024-03-09 06:59:59')"));
   for (int rows : {5, 100}) {
-    const QStringList days = Rows(*source, source->getSqlCountDown(QStringLiteral("2024-03-10"), atDays,
+    const QStringList days = LiveRows(*source, source->getSqlCountDown(QStringLiteral("2024-03-10"), atDays,
                                                                    QStringLiteral("at"), QStringLiteral("ev"), rows));
     ASSERT_EQ(days.size(), 30) << rows;
     // Columns d1, cnt; the buckets run from 2024-02-10 to 2024-03-10.
@@ -257,7 +166,7 @@ TEST_P(TDbScriptsLiveTest, CountDownGivesThirtyBucketsWhateverRowsIs) {
     for (const QString& row : days) total += row.section(QLatin1Char('|'), 1).toInt();
     EXPECT_EQ(total, 8);
 
-    const QStringList hours = Rows(*source, source->getSqlCountDown(QStringLiteral("2024-03-10 12:00:00"), atHours,
+    const QStringList hours = LiveRows(*source, source->getSqlCountDown(QStringLiteral("2024-03-10 12:00:00"), atHours,
                                                                     QStringLiteral("at"), QStringLiteral("ev"), rows));
     ASSERT_EQ(hours.size(), 30) << rows;
     EXPECT_EQ(hours.first(), QStringLiteral("2024-03-09 07:00:00|1"));
@@ -331,6 +240,5 @@ TEST_P(TDbScriptsLiveTest, ExecuteFileRunsTheBatchesInOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, TDbScriptsLiveTest,
-                         ::testing::Values(TEngineCase{"SQLite", false}, TEngineCase{"MariaDB", true}), TCaseName());
+INSTANTIATE_TEST_SUITE_P(Engines, TDbScriptsLiveTest, SourceTargetEngines(), TCaseName());
 } // namespace

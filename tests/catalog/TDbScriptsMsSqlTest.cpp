@@ -137,6 +137,8 @@ TEST_F(TDbScriptsMsSqlTest, ChildInsertsTakeTheMastersNewKeyThroughIdentCurrent)
             QStringLiteral(" IDENTITY(1,1)"));
   AddColumn(QStringLiteral("lines"), QStringLiteral("order_id"), QStringLiteral("int"));
   AddColumn(QStringLiteral("lines"), QStringLiteral("created"), QStringLiteral("datetime"));
+  AddColumn(QStringLiteral("o'rders"), QStringLiteral("id"), QStringLiteral("int"), QStringLiteral("PRI"),
+            QStringLiteral(" IDENTITY(1,1)"));
   const TFk& fk = AddFk(QStringLiteral("lines"), QStringLiteral("order_id"), QStringLiteral("o'rders"),
                         QStringLiteral("id"), false);
   EXPECT_EQ(db.GetScriptInsertTable(Table("lines"), QStringLiteral(" WHERE [order_id] = 1"), &fk, false),

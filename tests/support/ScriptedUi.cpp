@@ -15,3 +15,14 @@ TScriptedUi InstallScriptedUi() {
   Platform().setMessageBoxes(std::move(boxes));
   return ui;
 }
+
+TScriptedFiles InstallScriptedFiles() {
+  TScriptedFiles seams;
+  auto files = std::make_unique<TScriptedFileDialogs>();
+  seams.files = files.get();
+  Platform().setFileDialogs(std::move(files));
+  auto desktop = std::make_unique<TScriptedDesktop>();
+  seams.desktop = desktop.get();
+  Platform().setDesktop(std::move(desktop));
+  return seams;
+}

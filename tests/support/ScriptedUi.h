@@ -2,7 +2,9 @@
 #pragma once
 // Fresh scripted modal dialogs and message boxes for one test; the platform owns them until
 // the next Platform().reset().
+#include "platform/scripted/ScriptedDesktop.h"
 #include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedFileDialogs.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 
 struct TScriptedUi {
@@ -11,3 +13,11 @@ struct TScriptedUi {
 };
 
 TScriptedUi InstallScriptedUi();
+
+// Fresh scripted file dialogs and desktop hand-offs (the file manager) for one test.
+struct TScriptedFiles {
+  TScriptedFileDialogs* files = nullptr;
+  TScriptedDesktop* desktop = nullptr;
+};
+
+TScriptedFiles InstallScriptedFiles();

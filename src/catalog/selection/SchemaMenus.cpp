@@ -18,6 +18,10 @@ std::vector<TSchemaMenuItem> TablesItems() {
           {I::CreateScriptCopy, QStringLiteral("Copy query to clipboard"), create},
           {I::RecreateIndexesShow, QStringLiteral("Show query"), recreate},
           {I::RecreateIndexesCopy, QStringLiteral("Copy query to clipboard  (Ctrl + I)"), recreate},
+          {I::ExportInsert, QStringLiteral("Insert into"), kExportDataSubmenu},
+          {I::ExportInsertAutoinc, QStringLiteral("Insert into (use autoincrement)"), kExportDataSubmenu},
+          {I::ExportInsertJoined, QStringLiteral("Insert into (with joined tables)"), kExportDataSubmenu},
+          {I::ExportUpdate, QStringLiteral("Update"), kExportDataSubmenu},
           {I::SearchDependencies, QStringLiteral("Search dependencies"), {}},
           {I::OpenInNewWindow, QStringLiteral("Open %obj in new window"), {}}};
 }
@@ -36,6 +40,32 @@ std::vector<TSchemaMenuItem> ColumnsItems() {
           {I::ExportColumns, QStringLiteral("Export columns"), {}}};
 }
 } // namespace
+
+const std::vector<TSchemaMenuItem>& ExportDataItems() {
+  static const std::vector<TSchemaMenuItem> items = [] {
+    std::vector<TSchemaMenuItem> found;
+    for (const TSchemaMenuItem& item : TablesItems())
+      if (item.submenu == kExportDataSubmenu) found.push_back(item);
+    return found;
+  }();
+  return items;
+}
+
+void FillExportRules(TDb& db, const QString& table, TSchemaMenuContext& context) {
+  QStringList autoinc;
+  if (const TColumnList* columns = db.GetColumns(table))
+    for (const auto& c : *columns)
+      if (c->isAutoIncrement()) autoinc << c->name;
+  context.autoincColumn = !autoinc.isEmpty();
+  context.autoincReferenced = false;
+  if (autoinc.isEmpty()) return;
+  if (const TFkList* incoming = db.GetFks(table))
+    for (const auto& fk : *incoming) {
+      if (fk->table == table) continue;
+      for (int i = 0; i < fk->RefCount(); ++i)
+        if (autoinc.contains(fk->Ref(i).referencedColumn)) context.autoincReferenced = true;
+    }
+}
 
 const std::vector<TSchemaMenuItem>& SchemaMenuItems(TSchemaMenu menu) {
   static const std::vector<TSchemaMenuItem> tables = TablesItems();
@@ -107,6 +137,10 @@ bool SchemaItemShown(TSchemaItem item, const TSchemaMenuContext& context, bool h
       return context.virtualKey;
     case I::ExportFakeConstraints:
       return context.virtualKey && context.msSql;
+    case I::ExportInsertAutoinc:
+      return context.autoincColumn;
+    case I::ExportInsertJoined:
+      return context.autoincReferenced;
     default:
       return true;
   }

@@ -14,7 +14,8 @@ enum class TSchemaMenu { Tables, Columns, Indexes, FkFrom, FkTo, Functions };
 enum class TSchemaItem {
   // Tables
   CreateTable, RenameObject, DropObject, SelectJoinedScript, CreateScriptShow, CreateScriptCopy, RecreateIndexesShow,
-  RecreateIndexesCopy, SearchDependencies, OpenInNewWindow,
+  RecreateIndexesCopy, ExportInsert, ExportInsertAutoinc, ExportInsertJoined, ExportUpdate, SearchDependencies,
+  OpenInNewWindow,
   // Columns
   ColumnDrop, ColumnCreateScript, ColumnDuplicates, ColumnGroupBy, AddPrimaryKey, DeletePrimaryKey, AddColumn,
   CopyColumns, AddColumnWithConstraint, ExportColumns,
@@ -42,7 +43,16 @@ struct TSchemaMenuContext {
   bool columnSelected = false;  // a column row is current in the columns grid
   bool fkAllowed = false;       // the catalog allows foreign keys for the table
   bool virtualKey = false;      // the foreign-key row is a virtual key
+  bool autoincColumn = false;   // the table has an auto-increment column
+  bool autoincReferenced = false;  // … and another table's key references it
 };
+
+// The "Export data as" rules of a table: whether it has an auto-increment column and
+// whether a key of another table references one.
+void FillExportRules(TDb& db, const QString& table, TSchemaMenuContext& context);
+// The items of the "Export data as" submenu, in order.
+const std::vector<TSchemaMenuItem>& ExportDataItems();
+inline const QString kExportDataSubmenu = QStringLiteral("Export data as");
 
 // Whether the browser carries the item's command out itself (no hook needed).
 bool SchemaItemBuiltIn(TSchemaItem item);

@@ -97,6 +97,34 @@ void TDataPopupMenu::InitPopupMenu() {
     });
     MenuItemAggregateFnc = action;
   }
+
+  MenuItemExport = addMenu(themeIcon("document-export"), kExportDataSubmenu);
+  MenuItemExport->setObjectName(QStringLiteral("MenuItemExport"));
+  MenuItemExport->menuAction()->setObjectName(QStringLiteral("MenuItemExport"));
+  MenuItemExport->menuAction()->setVisible(false);  // until Prepare finds a command and a table
+  for (const TSchemaMenuItem& item : ExportDataItems()) {
+    QAction* action = MenuItemExport->addAction(item.caption);
+    action->setData(static_cast<int>(item.item));
+    const TSchemaItem chosen = item.item;
+    connect(action, &QAction::triggered, this, [this, chosen] {
+      if (current_ && exportHook_) exportHook_(*current_, chosen);
+    });
+  }
+}
+
+void TDataPopupMenu::PrepareExport(TData& data) {
+  const TTable* table =
+      exportHook_ && data.DB != nullptr && !data.TableName().isEmpty() ? data.DB->GetTableByName(data.TableName()) : nullptr;
+  MenuItemExport->menuAction()->setVisible(table != nullptr && table->isTable());
+  if (table == nullptr || !table->isTable()) return;
+  TSchemaMenuContext context;
+  try {
+    FillExportRules(*data.DB, table->Name, context);
+  } catch (const std::exception& error) {
+    reportFailure(error);
+  }
+  for (QAction* action : MenuItemExport->actions())
+    action->setVisible(SchemaItemShown(static_cast<TSchemaItem>(action->data().toInt()), context, true));
 }
 
 void TDataPopupMenu::Prepare(TData& data) {
@@ -118,6 +146,8 @@ void TDataPopupMenu::Prepare(TData& data) {
     const qsizetype colon = caption.indexOf(QLatin1Char(':'));
     action->setText(QString(action->statusTip()).replace(QLatin1Char('?'), column) + caption.mid(colon < 0 ? caption.size() : colon));
   }
+
+  PrepareExport(data);
 
   for (QAction* action : MenuItemFkList) {
     removeAction(action);

@@ -3,7 +3,10 @@
 // The one context menu of every data grid: the editing commands, the column chooser, the
 // conditional formatting, the aggregate functions of the current column and, when the grid
 // has a foreign-key list, the keys that lead from or to the current column.
+#include "catalog/selection/SchemaMenus.h"
 #include "data/TData.h"
+
+#include <functional>
 
 #include <QList>
 #include <QMenu>
@@ -44,6 +47,12 @@ public:
   QMenu* MenuItemAggregate = nullptr;
   QAction* MenuItemAggregateFnc = nullptr;  // the last aggregate item made
   QList<QAction*> MenuItemFkList;           // the foreign-key items of the current popup
+  QMenu* MenuItemExport = nullptr;          // "Export data as"
+
+  // The command of the "Export data as" items; the submenu shows only while one is set and
+  // the grid's object is a table. An empty function removes it.
+  using TExportHook = std::function<void(TData& data, TSchemaItem item)>;
+  void SetExportHook(TExportHook hook) { exportHook_ = std::move(hook); }
 
   // Runs the aggregate (its function text with "?" standing for the column) over the
   // controller's statement for the current column and shows the statement and the value.
@@ -63,7 +72,11 @@ signals:
 private:
   void addFkItem(const QString& caption, bool favorite);
 
+  // Shows the export items that the grid's table allows.
+  void PrepareExport(TData& data);
+
   QPointer<TData> current_;
+  TExportHook exportHook_;
 };
 
 // The shared menu (built on first use).

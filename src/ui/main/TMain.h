@@ -38,6 +38,7 @@ class TSchemaPopup;
 class TTablesPage;
 class Toptions;
 class TSelect;
+class TExportColumns;
 class TquerySpeedTest;
 struct TStartupFiles;
 
@@ -160,6 +161,16 @@ public:
   // Ctrl+I and the menu: the selected table's index re-creation script on the clipboard.
   void CopyRecreateIndexes();
 
+  // --- Exports (TMainExport.cpp) ---
+  // "Export data as" item on a table: the export dialog with the question and the query's
+  // condition, then the rows as statements into a file or a new query tab. A failed or
+  // cancelled export says so once and writes nothing.
+  void ExportTableAs(TDb& db, const TTable& table, const QString& query, TSchemaItem item);
+  // "Export columns" on the selected table.
+  void ShowExportColumns();
+  // "Save … to file" on the selected routine.
+  void SaveRoutineToFile();
+
   // --- Parts (for the program's other windows and tests) ---
   TConnectionList& ConnectionList() { return *list_; }
   TConnectionPanel* ConnectionPanel() const { return panel_; }
@@ -221,6 +232,8 @@ private:
   void InstallBackupCommands();
   // "Check for Changes" on the data page opens the data profiler.
   void InstallDataProfiler();
+  // The export items of the schema menus and of the data grids' menu.
+  void InstallExportCommands();
   // "Restore database" (MS SQL connections only).
   void Restoredatabase1Click();
   // A backups row: its files are shown in the file manager.
@@ -267,6 +280,7 @@ private:
   Toptions* options_ = nullptr;
   TSelect* select_ = nullptr;
   TDataProfiler* profiler_ = nullptr;
+  TExportColumns* exportColumns_ = nullptr;  // "Export columns", made on first use
   TquerySpeedTest* speedTest_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;
   QSplitter* SplitterAI_ = nullptr;

@@ -96,6 +96,13 @@ bool TMain::PrepareSchemaPopup(TSchemaMenu menu) {
     context.view = table->isView();
     context.fkAllowed = db->IsFKCreationAllowedFor(*table);
     word = table->getObjectName();
+    if (menu == TSchemaMenu::Tables) {
+      try {
+        FillExportRules(*db, table->Name, context);
+      } catch (const ESqlError& e) {
+        Log().AddError(e.Message());
+      }
+    }
     if (menu == TSchemaMenu::Columns) {
       word = SelectedColumnName();
       context.columnSelected = !word.isEmpty();

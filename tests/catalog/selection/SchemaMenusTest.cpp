@@ -32,6 +32,8 @@ constexpr TSchemaMenuContext kView{false, true, false, false, false};
 constexpr TSchemaMenuContext kFkAllowed{false, false, false, true, false};
 constexpr TSchemaMenuContext kVirtualKey{false, false, false, false, true};
 constexpr TSchemaMenuContext kMsSqlVirtualKey{true, false, false, false, true};
+constexpr TSchemaMenuContext kAutoinc{false, false, false, false, false, true, false};
+constexpr TSchemaMenuContext kAutoincReferenced{false, false, false, false, false, true, true};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SchemaItemShownTest,
@@ -59,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         TShownCase{"no match for a virtual key", I::SelectNoMatch, kVirtualKey, true, true},
         TShownCase{"fake export only on MS SQL", I::ExportFakeConstraints, kVirtualKey, true, false},
         TShownCase{"fake export on MS SQL", I::ExportFakeConstraints, kMsSqlVirtualKey, true, true},
+        TShownCase{"export insert always", I::ExportInsert, kTable, true, true},
+        TShownCase{"export update always", I::ExportUpdate, kView, true, true},
+        TShownCase{"export hidden without its command", I::ExportUpdate, kAutoincReferenced, false, false},
+        TShownCase{"autoincrement insert needs such a column", I::ExportInsertAutoinc, kTable, true, false},
+        TShownCase{"autoincrement insert with such a column", I::ExportInsertAutoinc, kAutoinc, true, true},
+        TShownCase{"joined tables need a key to the column", I::ExportInsertJoined, kAutoinc, true, false},
+        TShownCase{"joined tables with a key to the column", I::ExportInsertJoined, kAutoincReferenced, true, true},
         TShownCase{"exec hidden without its command", I::ExecRoutine, kTable, false, false},
         TShownCase{"exec with its command", I::ExecRoutine, kTable, true, true}),
     TCaseName());
@@ -73,6 +82,10 @@ TEST(SchemaMenusTest, TheTablesMenuListsItsItemsInOrder) {
                                    QStringLiteral("\"Create %obj\" script > Copy query to clipboard"),
                                    QStringLiteral("Recreate indexes > Show query"),
                                    QStringLiteral("Recreate indexes > Copy query to clipboard  (Ctrl + I)"),
+                                   QStringLiteral("Export data as > Insert into"),
+                                   QStringLiteral("Export data as > Insert into (use autoincrement)"),
+                                   QStringLiteral("Export data as > Insert into (with joined tables)"),
+                                   QStringLiteral("Export data as > Update"),
                                    QStringLiteral("Search dependencies"), QStringLiteral("Open %obj in new window")}));
   EXPECT_EQ(SchemaMenuItems(TSchemaMenu::FkTo).size(), 2U);
   EXPECT_EQ(SchemaMenuItems(TSchemaMenu::Functions).back().caption, QStringLiteral("Search dependencies"));

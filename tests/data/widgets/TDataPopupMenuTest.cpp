@@ -234,3 +234,38 @@ TEST_F(TDataPopupMenuTest, ColumnChooserOfANewControllerKeepsTheOlderSets) {
 }
 
 }  // namespace
+
+namespace {
+class TDataPopupExportTest : public TDataGridFixture {
+protected:
+  void TearDown() override {
+    DataPopupMenu().SetExportHook({});
+    TDataGridFixture::TearDown();
+  }
+};
+
+TEST_F(TDataPopupExportTest, ExportItemsShowWithTheirCommandOnATableAndHandOverTheGrid) {
+  Open(QStringLiteral("big"));
+  TDataPopupMenu& menu = DataPopupMenu();
+  DataPopupMenu().SetExportHook({});
+  menu.Prepare(*data);
+  EXPECT_FALSE(menu.MenuItemExport->menuAction()->isVisible());
+
+  TData* handed = nullptr;
+  TSchemaItem chosen = TSchemaItem::ExportUpdate;
+  menu.SetExportHook([&](TData& d, TSchemaItem item) {
+    handed = &d;
+    chosen = item;
+  });
+  menu.Prepare(*data);
+  EXPECT_TRUE(menu.MenuItemExport->menuAction()->isVisible());
+  QStringList shown;
+  for (QAction* action : menu.MenuItemExport->actions())
+    if (action->isVisible()) shown << action->text();
+  // SQLite's catalog marks no auto-increment column: the two plain items only.
+  EXPECT_EQ(shown, (QStringList{"Insert into", "Update"}));
+  menu.MenuItemExport->actions().first()->trigger();
+  EXPECT_EQ(handed, data.get());
+  EXPECT_EQ(chosen, TSchemaItem::ExportInsert);
+}
+} // namespace

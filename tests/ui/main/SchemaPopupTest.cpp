@@ -45,8 +45,11 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
   const QMenu* tables = main->SchemaPopup(TSchemaMenu::Tables);
   EXPECT_EQ(tables->objectName(), QStringLiteral("pmTables"));
+  // The view has no auto-increment column: the two plain export items.
   const QStringList builtIn = {QStringLiteral("\"Create view\" script > Show query"),
-                               QStringLiteral("\"Create view\" script > Copy query to clipboard"), QStringLiteral("Open view in new window")};
+                               QStringLiteral("\"Create view\" script > Copy query to clipboard"),
+                               QStringLiteral("Export data as > Insert into"), QStringLiteral("Export data as > Update"),
+                               QStringLiteral("Open view in new window")};
   const QString select = QStringLiteral("\"Select\" script > \"Select\" joined script");
   // The schema editing commands are handed over by the window itself.
   EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Rename view"), QStringLiteral("Drop view"), select}) + builtIn);
@@ -76,7 +79,8 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
             QStringList({QStringLiteral("Column customer_id > Drop column"), QStringLiteral("Column customer_id > Show script for create column"),
                          QStringLiteral("Column customer_id > Finding duplicate values"),
                          QStringLiteral("Column customer_id > Display all values in a GROUP BY"), QStringLiteral("Add primary key"),
-                         QStringLiteral("Delete primary key"), QStringLiteral("Add column"), QStringLiteral("Copy columns")}));
+                         QStringLiteral("Delete primary key"), QStringLiteral("Add column"), QStringLiteral("Copy columns"),
+                         QStringLiteral("Export columns")}));
 }
 
 TEST_F(SchemaPopupTest, TheBrowsersOwnCommandsRun) {
