@@ -29,7 +29,7 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$app_id.metainfo.xml" >/d
 
 # The manual page is made from --help: every option --help lists shows in it.
 help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/kestrel" --help)
-page=$(MANWIDTH=200 man -l "$prefix/share/man/man1/kestrel.1.gz" 2>/dev/null)
+page=$(LC_ALL=C MANWIDTH=200 man -l "$prefix/share/man/man1/kestrel.1.gz" 2>/dev/null)
 for section in NAME SYNOPSIS DESCRIPTION OPTIONS FILES "EXIT STATUS"; do
   grep -q "^$section" <<<"$page" || fail "the manual page lacks its $section section"
 done
