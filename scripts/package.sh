@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh --package
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKESTREL_BUILD_TESTS=OFF -DKESTREL_BUILD_BENCH=OFF >/dev/null
-cmake --build build/release --target kestrel
+cmake --build build/release --target kestrel kestrel_docs
 rm -f build/package/kestrel_*.deb
 cpack -G DEB --config build/release/CPackConfig.cmake -B build/package >/dev/null
 debs=(build/package/kestrel_*.deb)
