@@ -19,16 +19,16 @@ bool HasAmbiguousControl(const QString& text) {
   return false;
 }
 
-QString LexicalRefusal(const QString& statement, TEngine engine) {
+// `code` is SqlCodeOnly of the statement's spans.
+QString LexicalRefusal(const QString& statement, TEngine engine, const QList<TSqlSpan>& spans, const QString& code) {
   if (HasAmbiguousControl(statement)) return QStringLiteral("A statement with control characters may not run here.");
-  for (const TSqlSpan& span : LexSql(statement, engine)) {
+  for (const TSqlSpan& span : spans) {
     if (span.kind == TSqlSpanKind::ExecutableComment) return QStringLiteral("A statement with executable comments may not run here.");
     if (!span.closed) return QStringLiteral("A statement with an unclosed comment, literal or quoted name may not run here.");
   }
   if (engine == TEngine::MySql) {
     // The server's sql_mode decides whether "\" escapes a quote and whether "..." is a name:
     // the statement must read the same every way.
-    const QString code = SqlCodeOnly(statement, engine);
     if (code != SqlCodeOnly(statement, engine, {false, false}) || code != SqlCodeOnly(statement, engine, {true, true}) ||
         code != SqlCodeOnly(statement, engine, {false, true}))
       return QStringLiteral("A backslash before a quote reads differently in the server's SQL modes; write a quote inside "
@@ -72,7 +72,9 @@ QString CodeRefusal(QString code, TEngine engine) {
 } // namespace
 
 QString ReadOnlyRefusal(const QString& statement, TEngine engine) {
-  const QString lexical = LexicalRefusal(statement, engine);
+  const QList<TSqlSpan> spans = LexSql(statement, engine);
+  const QString code = SqlCodeOnly(statement, spans);
+  const QString lexical = LexicalRefusal(statement, engine, spans, code);
   if (!lexical.isEmpty()) return lexical;
-  return CodeRefusal(SqlCodeOnly(statement, engine), engine);
+  return CodeRefusal(code, engine);
 }

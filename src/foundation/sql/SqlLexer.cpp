@@ -166,10 +166,12 @@ QList<TSqlSpan> LexSql(QStringView text, TEngine engine, TSqlLexModes modes) {
   return spans;
 }
 
-QString SqlCodeOnly(QStringView text, TEngine engine, TSqlLexModes modes) {
+QString SqlCodeOnly(QStringView text, TEngine engine, TSqlLexModes modes) { return SqlCodeOnly(text, LexSql(text, engine, modes)); }
+
+QString SqlCodeOnly(QStringView text, const QList<TSqlSpan>& spans) {
   QString code;
   code.reserve(text.size());
-  for (const TSqlSpan& span : LexSql(text, engine, modes)) {
+  for (const TSqlSpan& span : spans) {
     switch (span.kind) {
       case TSqlSpanKind::Code: code += text.mid(span.begin, span.end - span.begin); break;
       case TSqlSpanKind::ExecutableComment:

@@ -59,3 +59,5 @@ QList<TSqlSpan> LexSql(QStringView text, TEngine engine, TSqlLexModes modes = {}
 // into one blank (an executable comment's text stays), so only what the server reads as
 // words of SQL is left.
 QString SqlCodeOnly(QStringView text, TEngine engine, TSqlLexModes modes = {});
+// The same from the spans LexSql gave for `text`.
+QString SqlCodeOnly(QStringView text, const QList<TSqlSpan>& spans);
