@@ -40,6 +40,8 @@ void BM_ExportRowsToQueryTab(benchmark::State& state) {
   const TTable* big = db->GetTableByName(QStringLiteral("big"));
   if (big == nullptr) qFatal("benchmark table missing");
   TqueryTab tab(nullptr, db.get());
+  tab.resize(1200, 800);
+  tab.show();
   for (auto _ : state) {
     const TExportOutcome out = ExportTable(*db, *big, QString(), {TExportStatements::Insert, false, true});
     if (!out.Ok()) state.SkipWithError("export failed");

@@ -35,19 +35,20 @@ bool DecodeLiteralBody(const QString& body, QString& decoded) {
 } // namespace
 
 QString ToCrLf(const QString& text) {
+  const QStringView view(text);
   QString out;
   out.reserve(text.size() + text.size() / 32);
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('\r')) {
-      out += QLatin1String("\r\n");
-      if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
-    } else if (c == QLatin1Char('\n')) {
-      out += QLatin1String("\r\n");
-    } else {
-      out += c;
-    }
+  qsizetype from = 0;  // the start of the text not copied yet
+  for (qsizetype i = 0; i < view.size(); ++i) {
+    const QChar c = view[i];
+    if (c != QLatin1Char('\r') && c != QLatin1Char('\n')) continue;
+    out += view.mid(from, i - from);
+    out += QLatin1String("\r\n");
+    if (c == QLatin1Char('\r') && i + 1 < view.size() && view[i + 1] == QLatin1Char('\n')) ++i;
+    from = i + 1;
   }
+  if (from == 0) return text;  // no break: the text shares its data
+  out += view.mid(from);
   return out;
 }
 

@@ -42,6 +42,15 @@ TEST(SqlEditorTextTest, EditorTextKeepsTabsAndTurnsLinesIntoCrLf) {
   EXPECT_EQ(EditorTextFrom("\t\t"), "\t\t");
 }
 
+TEST(SqlEditorTextTest, EveryKindOfLineBreakBecomesCrLf) {
+  EXPECT_EQ(ToCrLf("a\r\nb\nc\rd"), "a\r\nb\r\nc\r\nd");
+  EXPECT_EQ(ToCrLf("\n\r\r\n\n"), "\r\n\r\n\r\n\r\n");
+  EXPECT_EQ(ToCrLf("a\r"), "a\r\n");
+  EXPECT_EQ(ToCrLf("\u00e9\nx"), "\u00e9\r\nx");
+  EXPECT_EQ(ToCrLf(""), "");
+  EXPECT_EQ(ToCrLf("no break"), "no break");
+}
+
 TEST(SqlEditorTextTest, WordLeftOfTheCaret) {
   const struct {
     QString line;

@@ -38,6 +38,15 @@ bool MySqlBlankOrControl(QChar c) {
 
 bool NameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); }
 
+// A character that opens no literal, name or comment under any engine's rules: SpanAt gives
+// it as one character of code whatever comes before or after it.
+bool NeverOpensSpan(QChar c) {
+  switch (c.unicode()) {
+    case '\'': case '"': case '`': case '[': case 'q': case 'Q': case '#': case '-': case '/': case '*': return false;
+    default: return true;
+  }
+}
+
 QChar ClosingOf(QChar open) {
   switch (open.unicode()) {
     case '(': return QLatin1Char(')');
@@ -154,11 +163,20 @@ TSqlSpan TSqlLexer::AlternativeQuote(qsizetype i) const {
 QList<TSqlSpan> LexSql(QStringView text, TEngine engine, TSqlLexModes modes) {
   QList<TSqlSpan> spans;
   TSqlLexer lexer(text, engine, modes);
+  const qsizetype n = text.size();
   qsizetype i = 0;
-  while (i < text.size()) {
-    const TSqlSpan span = lexer.SpanAt(i);
-    if (span.kind == TSqlSpanKind::Code && !spans.isEmpty() && spans.back().kind == TSqlSpanKind::Code)
-      spans.back().end = span.end;
+  while (i < n) {
+    TSqlSpan span;
+    if (NeverOpensSpan(text[i])) {
+      // A run of plain code is taken at once rather than a character at a time.
+      qsizetype end = i + 1;
+      while (end < n && NeverOpensSpan(text[end])) ++end;
+      span = {TSqlSpanKind::Code, i, end, true};
+    } else {
+      span = lexer.SpanAt(i);
+    }
+    if (span.kind == TSqlSpanKind::Code && !spans.isEmpty() && spans.constLast().kind == TSqlSpanKind::Code)
+      spans.last().end = span.end;
     else
       spans.append(span);
     i = span.end;

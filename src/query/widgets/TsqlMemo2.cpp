@@ -66,6 +66,8 @@ TsqlMemo2::TsqlMemo2(QWidget* owner, bool proposal) : QsciScintilla(owner) {
     setFocus();
   });
   connect(this, &QsciScintilla::textChanged, this, &TsqlMemo2::UpdateSearchLines);
+  // A pasted or typed text that grows long stops wrapping once it is in.
+  connect(this, &QsciScintilla::textChanged, this, &TsqlMemo2::ApplyWrapForLength);
   // The hint comes and goes with the text.
   connect(this, &QsciScintilla::textChanged, this, [this] {
     if (!placeholder_.isEmpty()) viewport()->update();
@@ -75,6 +77,18 @@ TsqlMemo2::TsqlMemo2(QWidget* owner, bool proposal) : QsciScintilla(owner) {
 }
 
 TsqlMemo2::~TsqlMemo2() { LiveEditors().removeAll(this); }
+
+void TsqlMemo2::setWrapMode(WrapMode mode) {
+  wantedWrap_ = mode;
+  ApplyWrapForLength();
+}
+
+void TsqlMemo2::ApplyWrapForLength() { ApplyWrapForLines(lines()); }
+
+void TsqlMemo2::ApplyWrapForLines(qsizetype lineCount) {
+  const WrapMode mode = lineCount > kWrapLineLimit ? WrapNone : wantedWrap_;
+  if (mode != wrapMode()) QsciScintilla::setWrapMode(mode);
+}
 
 void TsqlMemo2::SetCompletionTables(const QStringList& tableNames) {
   if (FCompletion) FCompletion->SetTables(tableNames);
@@ -88,7 +102,10 @@ void TsqlMemo2::SetSelectedTable(const QString& table, const QStringList& column
 }
 
 void TsqlMemo2::Assigne(const QString& text) {
-  setText(EditorTextFrom(text));
+  const QString editorText = EditorTextFrom(text);
+  // The editor wraps the new text while taking it in, so the mode is chosen before.
+  ApplyWrapForLines(editorText.count(QLatin1Char('\n')) + 1);
+  setText(editorText);
   GoTohighLightWord();
 }
 

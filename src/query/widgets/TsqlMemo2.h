@@ -84,6 +84,12 @@ public:
   void copy() override;
   void cut() override;
   void paste() override;
+  // Lines are wrapped as asked while the text is short; a text of more than kWrapLineLimit
+  // lines is shown unwrapped, since wrapping measures every line of it (seconds for an export
+  // of a hundred thousand rows). The asked mode comes back once the text is short again.
+  void setWrapMode(WrapMode mode) override;
+  WrapMode wantedWrapMode() const { return wantedWrap_; }
+  static constexpr int kWrapLineLimit = 5000;
 
 protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -97,6 +103,8 @@ private:
   void UpdateSearchLines();
   bool FindFrom(const QString& text, int position, bool forward);
   void ReplaceAll(const QString& text);
+  void ApplyWrapForLength();
+  void ApplyWrapForLines(qsizetype lineCount);
 
   std::unique_ptr<TSqlCompletion> FCompletion;
   QString selectedTable_;
@@ -106,4 +114,5 @@ private:
   TTextSearchDialog* searchPanel_;
   QStringList completionShown;
   QVector<int> searchLines;
+  WrapMode wantedWrap_ = WrapNone;
 };

@@ -4,6 +4,7 @@
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 // The text with every span that is not code shown as <L> (literal), <N> (quoted name),
@@ -88,6 +89,47 @@ TEST(SqlLexerModes, MySqlReadsQuotesByTheSessionsSqlMode) {
   EXPECT_EQ(Marked(text, TEngine::MySql, {false, false}), QStringLiteral("<L> x <L> y"));
   EXPECT_EQ(Marked(text, TEngine::MySql, {true, true}), QStringLiteral("<L?>"));
   EXPECT_EQ(Marked(QStringLiteral("\"b\\\" y"), TEngine::MySql, {true, true}), QStringLiteral("<N> y"));
+}
+
+// LexSql takes runs of ordinary characters at once; the spans must be exactly those of
+// SpanAt stepped one span at a time, for every engine and mode, on texts dense with the
+// characters that open spans.
+QList<TSqlSpan> SpansStepByStep(QStringView text, TEngine engine, TSqlLexModes modes) {
+  QList<TSqlSpan> spans;
+  TSqlLexer lexer(text, engine, modes);
+  for (qsizetype i = 0; i < text.size();) {
+    const TSqlSpan span = lexer.SpanAt(i);
+    if (span.kind == TSqlSpanKind::Code && !spans.isEmpty() && spans.constLast().kind == TSqlSpanKind::Code)
+      spans.last().end = span.end;
+    else
+      spans.append(span);
+    i = span.end;
+  }
+  return spans;
+}
+
+TEST(SqlLexerRuns, RunsOfCodeGiveTheSpansOfOneCharacterSteps) {
+  const QString alphabet = QStringLiteral("aqQ1 _$\t\r\n'\"`[]#-/*!M\\{}()\u00e9;:");
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> length(0, 40);
+  for (int round = 0; round < 3000; ++round) {
+    QString text;
+    for (int k = length(random); k > 0; --k) text += alphabet.at(pick(random));
+    for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird}) {
+      for (const TSqlLexModes modes : {TSqlLexModes{}, TSqlLexModes{false, false}, TSqlLexModes{true, true}}) {
+        const QList<TSqlSpan> fast = LexSql(text, engine, modes);
+        const QList<TSqlSpan> slow = SpansStepByStep(text, engine, modes);
+        ASSERT_EQ(fast.size(), slow.size()) << text.toStdString();
+        for (qsizetype k = 0; k < fast.size(); ++k) {
+          ASSERT_EQ(fast[k].kind, slow[k].kind) << text.toStdString();
+          ASSERT_EQ(fast[k].begin, slow[k].begin) << text.toStdString();
+          ASSERT_EQ(fast[k].end, slow[k].end) << text.toStdString();
+          ASSERT_EQ(fast[k].closed, slow[k].closed) << text.toStdString();
+        }
+      }
+    }
+  }
 }
 
 TEST(SqlLexerCodeOnly, EverySpanButCodeIsOneBlank) {

@@ -6,6 +6,7 @@
 #include "platform/scripted/ScriptedDesktop.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "query/SearchHistory.h"
+#include "query/SqlEditorText.h"
 #include "query/widgets/TSqlHighlighter.h"
 #include "query/widgets/TTextSearchDialog.h"
 
@@ -158,6 +159,25 @@ TEST_F(TsqlMemo2Test, TenThousandAddedLinesAreAllThereInOrder) {
   }
   EXPECT_EQ(editor.lines(), 10000);
   EXPECT_EQ(editor.text(), expected);
+}
+
+TEST_F(TsqlMemo2Test, ALongTextIsShownUnwrappedAndAShortOneWrapsAgain) {
+  editor.setWrapMode(QsciScintilla::WrapWord);
+  EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapWord);
+  const QString line = QStringLiteral("INSERT INTO t VALUES (1);\n");
+  editor.Assigne(line.repeated(TsqlMemo2::kWrapLineLimit - 1));
+  EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapWord);
+  editor.Assigne(line.repeated(TsqlMemo2::kWrapLineLimit + 1));
+  EXPECT_EQ(editor.lines(), TsqlMemo2::kWrapLineLimit + 2);
+  EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapNone);
+  EXPECT_EQ(editor.wantedWrapMode(), QsciScintilla::WrapWord);
+  editor.Assigne(QStringLiteral("SELECT 1"));
+  EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapWord);
+  // Text that grows long by other ways than Assigne stops wrapping too.
+  editor.append(ToCrLf(line.repeated(TsqlMemo2::kWrapLineLimit + 1)));
+  EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapNone);
+  editor.setText(QStringLiteral("SELECT 2"));
+  EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapWord);
 }
 
 TEST_F(TsqlMemo2Test, LinesHoldingTheSearchTextAreColoured) {
