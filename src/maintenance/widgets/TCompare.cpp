@@ -60,7 +60,7 @@ bool DrawSizeCell(const TStringGridView& view, QPainter& painter, const QRect& r
 
 TCompare::TCompare(TConnectionList& list, TDatabaseCompare::TSelectRow selectRow, QWidget* parent)
     : QDialog(parent), list_(list), compare_(list, std::move(selectRow)) {
-  setObjectName(QStringLiteral("Compare"));
+  setObjectName(QStringLiteral("compareForm"));
   setWindowTitle(QStringLiteral("Compare"));
   lblCompare_ = new QLabel(QStringLiteral("Compare databases:"), this);
   lblCompare_->setObjectName(QStringLiteral("lblCompare"));

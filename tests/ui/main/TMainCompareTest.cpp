@@ -27,6 +27,7 @@
 #include "platform/scripted/ScriptedClipboard.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
+#include "support/ScriptedUi.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TMainHooks.h"
 
@@ -43,12 +44,9 @@ namespace {
 class TMainCompareTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    auto d = std::make_unique<TScriptedDialogs>();
-    dialogs = d.get();
-    Platform().setDialogs(std::move(d));
-    auto b = std::make_unique<TScriptedMessageBoxes>();
-    boxes = b.get();
-    Platform().setMessageBoxes(std::move(b));
+    const TScriptedUi ui = InstallScriptedUi();
+    dialogs = ui.dialogs;
+    boxes = ui.boxes;
     auto c = std::make_unique<TScriptedClipboard>();
     clipboard = c.get();
     Platform().setClipboard(std::move(c));
@@ -212,6 +210,7 @@ TEST_F(TMainCompareTest, StructureDifferencesOpenTheLineComparerOnBothScripts) {
 TEST_F(TMainCompareTest, ASwitchedOffConnectionIsComparedOnceAndStaysSwitchedOffUnlogged) {
   TDb* shop = Sqlite(QStringLiteral("shop"), ShopTables(false));
   TDb* off = Sqlite(QStringLiteral("off"), ShopTables(true), 0);
+  main->show();  // the selection loads the first table's data page as well
   main->ConnectionList().SelectRow(1);
   const TTableList* shopTables = shop->tables.get();
   ASSERT_NE(shopTables, nullptr);
