@@ -9,12 +9,6 @@ namespace {
 constexpr int kSideWidth = 100;
 const QString kByteUnit = QStringLiteral("B");
 
-int RowOfName(const TStringGrid& grid, const QString& name) {
-  for (int row = 1; row < grid.RowCount(); ++row)
-    if (grid.Cell(kCmpNameCol, row) == name) return row;
-  return -1;
-}
-
 int AppendRow(TStringGrid& grid) {
   const int row = grid.RowCount();
   grid.SetRowCount(row + 1);
@@ -47,8 +41,15 @@ void AddFirstSideTable(TStringGrid& grid, const QString& name, qint64 size, std:
   if (grid.FixedRows() == 0) grid.SetFixedRows(1);
 }
 
-void AddSecondSideTable(TStringGrid& grid, const QString& name, qint64 size, std::optional<qsizetype> scriptLength) {
-  int row = RowOfName(grid, name);
+QHash<QString, int> CompareRowsByName(const TStringGrid& grid) {
+  QHash<QString, int> rows;
+  for (int row = 1; row < grid.RowCount(); ++row) rows.insert(grid.Cell(kCmpNameCol, row), row);
+  return rows;
+}
+
+void AddSecondSideTable(TStringGrid& grid, const QHash<QString, int>& rows, const QString& name, qint64 size,
+                        std::optional<qsizetype> scriptLength) {
+  int row = rows.value(name, -1);
   if (row < 0) {
     row = AppendRow(grid);
     grid.SetCell(kCmpNameCol, row, name);

@@ -6,6 +6,7 @@
 //
 // Sizes are kept as plain byte counts, so that they sort as numbers; the drawing shows
 // them as size texts (SizeCellText).
+#include <QHash>
 #include <QString>
 #include <optional>
 
@@ -32,10 +33,14 @@ void StartCompareGrid(TStringGrid& grid, const QString& name1, const QString& na
 // the script length when given.
 void AddFirstSideTable(TStringGrid& grid, const QString& name, qint64 size, std::optional<qsizetype> scriptLength);
 
-// A table of the second database: fills the row of the same name (size, difference, script
-// length, "difference" when the lengths differ), or appends a row with "not found" for the
-// first database.
-void AddSecondSideTable(TStringGrid& grid, const QString& name, qint64 size, std::optional<qsizetype> scriptLength);
+// The rows of the first database's tables by name, for matching the second side's tables.
+QHash<QString, int> CompareRowsByName(const TStringGrid& grid);
+
+// A table of the second database: fills the row of the same name (found in `rows`: size,
+// difference, script length, "difference" when the lengths differ), or appends a row with
+// "not found" for the first database.
+void AddSecondSideTable(TStringGrid& grid, const QHash<QString, int>& rows, const QString& name, qint64 size,
+                        std::optional<qsizetype> scriptLength);
 
 // The "Data" text: "+" or "-" and the size text of the difference (second - first), empty
 // when equal, "error" when the first is not a number.

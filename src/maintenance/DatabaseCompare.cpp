@@ -67,14 +67,16 @@ bool TDatabaseCompare::Compare(int index1, int index2, bool structure, TStringGr
                                const TCompareProgress& progress) {
   const TLogPaused paused;
   StartCompareGrid(grid, NameAt(index1), NameAt(index2), structure);
+  QHash<QString, int> firstRows;
   const auto side = [&](int index, bool first) {
     return WithDatabase(index, [&](TDb& db) {
+      if (!first) firstRows = CompareRowsByName(grid);
       const TTableList& tables = *db.tables;
       if (progress.tablesCounted) progress.tablesCounted(static_cast<int>(tables.size()));
       for (const auto& table : tables) {
         const std::optional<qsizetype> length = ScriptLength(db, *table, structure);
         if (first) AddFirstSideTable(grid, table->Name, table->Size, length);
-        else AddSecondSideTable(grid, table->Name, table->Size, length);
+        else AddSecondSideTable(grid, firstRows, table->Name, table->Size, length);
         if (progress.tableDone) progress.tableDone();
       }
     });

@@ -28,9 +28,10 @@ TEST_F(CompareRowsTest, TablesAreMatchedByExactNameAndOneSidedRowsSaySo) {
   AddFirstSideTable(grid, QStringLiteral("Orders"), 4096, 120);
   AddFirstSideTable(grid, QStringLiteral("same"), 2048, 50);
   AddFirstSideTable(grid, QStringLiteral("gone"), 1024, 30);
-  AddSecondSideTable(grid, QStringLiteral("orders"), 1024, 120);
-  AddSecondSideTable(grid, QStringLiteral("same"), 2048, 50);
-  AddSecondSideTable(grid, QStringLiteral("Orders"), 1024, 121);
+  const QHash<QString, int> rows = CompareRowsByName(grid);
+  AddSecondSideTable(grid, rows, QStringLiteral("orders"), 1024, 120);
+  AddSecondSideTable(grid, rows, QStringLiteral("same"), 2048, 50);
+  AddSecondSideTable(grid, rows, QStringLiteral("Orders"), 1024, 121);
   EXPECT_EQ(ShownRows(grid), (QStringList{"Orders|4096|1024|-3.00 KB|120|121|difference",
                                           "same|2048|2048||50|50|", "gone|1024|not found||30||",
                                           "orders|not found|1024||||"}));
