@@ -94,6 +94,7 @@ TCompare::TCompare(TConnectionList& list, TDatabaseCompare::TSelectRow selectRow
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(top);
   layout->addWidget(TablesGrid_, 1);
+  layout->addStretch();  // keeps the lists at the top while the grid is hidden
   layout->addWidget(ProgressBar1_);
   resize(760, 520);
 
