@@ -62,6 +62,9 @@ TTableList* TDb::GetTables() {
     }
     r.Open();
     ReadTableRows(r, id, *list);
+  } catch (const ESqlCancelled&) {
+    r.Close();
+    throw;  // the user stopped the read: no second statement runs in its place
   } catch (const ESqlError&) {
     r.Close();
     list->clear();

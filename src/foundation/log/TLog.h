@@ -116,3 +116,16 @@ private:
 
 // The program's one activity log.
 TLog& Log();
+
+// Pauses the activity log for a scope and leaves it afterwards as it was found: a pause
+// inside a longer pause does not resume the log.
+class TLogPaused {
+public:
+  TLogPaused() : writing_(Log().canWrite) { Log().Stop(); }
+  ~TLogPaused() { Log().canWrite = writing_; }
+  TLogPaused(const TLogPaused&) = delete;
+  TLogPaused& operator=(const TLogPaused&) = delete;
+
+private:
+  bool writing_;
+};

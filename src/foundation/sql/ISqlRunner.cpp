@@ -90,14 +90,8 @@ void ISqlRunner::Open() {
 }
 
 void ISqlRunner::OpenWithoutLog() {
-  Log().Stop();
-  try {
-    Open();
-  } catch (...) {
-    Log().Start();
-    throw;
-  }
-  Log().Start();
+  const TLogPaused paused;
+  Open();
 }
 
 void ISqlRunner::Execute(int ATimes, int AOffset) {
@@ -134,23 +128,17 @@ void ISqlRunner::ExecSQL() {
 bool ISqlRunner::RunScriptBatch() {
   SetSqlCursor(TSqlCursor::SqlWait);
   Log().AddSql(text_);
-  Log().Stop();
   try {
+    const TLogPaused paused;
     const TServerLineBreaks sent(text_, Engine());
     Open();
   } catch (const ESqlNoResultSet&) {
-    Log().Start();
     Log().AddNote(QStringLiteral("Executed"));
     return false;
   } catch (const ESqlError& e) {
-    Log().Start();
     LogStatementError(e);
     throw;
-  } catch (...) {
-    Log().Start();
-    throw;
   }
-  Log().Start();
   return true;
 }
 

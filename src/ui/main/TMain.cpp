@@ -63,6 +63,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   InstallPageHooks();
   InstallBackupCommands();
   InstallDataProfiler();
+  InstallCompare();
   InstallExportCommands();
   InstallTabPath();
   InstallSchemaMenus();

@@ -20,6 +20,7 @@ class TConnectionList;
 class TConnectionPanel;
 class TDataPage;
 class TDataProfiler;
+class TCompare;
 class TQueryTabs;
 class QAction;
 class TColumn;
@@ -187,6 +188,8 @@ public:
   TSelect* SelectBuilder() const { return select_; }
   // The data profiler ("Check for Changes"), made once.
   TDataProfiler* DataProfiler() const { return profiler_; }
+  // "Compare" of the connection list's menu, made once.
+  TCompare* Comparer() const { return compare_; }
   // "Check for Changes": the data panel moves into the profiler, shown modally; closing it
   // brings the panel back.
   void btnAnalyzeClick();
@@ -232,6 +235,8 @@ private:
   void InstallBackupCommands();
   // "Check for Changes" on the data page opens the data profiler.
   void InstallDataProfiler();
+  // "Compare" on the connection list's menu opens the database comparer.
+  void InstallCompare();
   // The export items of the schema menus and of the data grids' menu.
   void InstallExportCommands();
   // "Restore database" (MS SQL connections only).
@@ -280,6 +285,7 @@ private:
   Toptions* options_ = nullptr;
   TSelect* select_ = nullptr;
   TDataProfiler* profiler_ = nullptr;
+  TCompare* compare_ = nullptr;
   TExportColumns* exportColumns_ = nullptr;  // "Export columns", made on first use
   TquerySpeedTest* speedTest_ = nullptr;
   QWidget* PanelAiParent_ = nullptr;

@@ -36,6 +36,27 @@ TEST_F(TSqliteTest, OpenWithoutLogListsNothingAndRestartsTheLog) {
   EXPECT_TRUE(Log().canWrite);
 }
 
+// A caller that paused the log for a longer task keeps it paused through the runner's own
+// pauses, whether the statement gave rows, none, or failed.
+TEST_F(TSqliteTest, APausedLogStaysPausedThroughTheRunnersOwnPauses) {
+  const TLogPaused outer;
+  for (const char* text : {"SELECT 1", "CREATE TABLE p (a INT)", "SELECT * FROM missing"}) {
+    runner_.SetText(QString::fromUtf8(text));
+    try {
+      runner_.OpenWithoutLog();
+    } catch (const ESqlError&) {  // NOLINT(bugprone-empty-catch): only the log's state counts
+    }
+    EXPECT_FALSE(Log().canWrite) << text;
+    runner_.SetText(QString::fromUtf8(text));
+    try {
+      runner_.OpenOrExecuteRows();
+    } catch (const ESqlError&) {  // NOLINT(bugprone-empty-catch): only the log's state counts
+    }
+    EXPECT_FALSE(Log().canWrite) << text;
+  }
+  EXPECT_TRUE(LogLines().isEmpty());
+}
+
 TEST_F(TSqliteTest, OpenFailureIsNotLoggedAndRestoresTheCursor) {
   SetSqlCursor(TSqlCursor::Default);
   runner_.SetText(QStringLiteral("SELECT * FROM missing"));

@@ -16,6 +16,8 @@
 #include "data/widgets/TinsertRec.h"
 #include "data/widgets/TopenUrl.h"
 #include "foundation/files/Files.h"
+#include "maintenance/widgets/TCompare.h"
+#include "maintenance/widgets/TMComparer.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
@@ -91,6 +93,8 @@ TEST_F(AccessibleNamesTest, EveryControlOfTheDialogsHasAHumanName) {
   dialogs.push_back(std::make_unique<TopenUrl>());
   dialogs.push_back(std::make_unique<TFormatDialog>());
   dialogs.push_back(std::make_unique<TColumns>());
+  dialogs.push_back(std::make_unique<TCompare>(main->ConnectionList(), [](int) {}));
+  dialogs.push_back(std::make_unique<TMComparer>());
   for (const auto& dialog : dialogs) {
     dialog->show();
     EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << dialog->metaObject()->className();
