@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Where requests to the AI service go: the "AI"/"Host" setting and the rule that requests
-// leave the machine only over https (with the certificate checked); plain http is allowed
-// to this machine's own loopback address only.
-#include <QString>
-#include <QUrl>
+// Where requests to the AI service go: the "AI"/"Host" setting under the rule every web
+// service of the program follows (foundation/net/ServiceAddress.h).
+#include "foundation/net/ServiceAddress.h"
 
-// The address a request goes to: the host setting (with "https://" when it names no
-// scheme, a trailing "/" dropped) + `path`. Empty when the setting is empty.
-QUrl AiServiceUrl(const QString& host, const QString& path);
+// The AI service as the messages name it: "Host" in section [AI].
+TServiceSetting AiServiceSetting();
+// The address of `path` at the host setting; empty when the setting is empty.
+inline QUrl AiServiceUrl(const QString& host, const QString& path) { return ServiceUrl(host, path); }
 // Empty when a request may go to `url`; otherwise the message that says why it may not.
-QString AiServiceUrlRefusal(const QUrl& url);
+inline QString AiServiceUrlRefusal(const QUrl& url) { return ServiceUrlRefusal(url, AiServiceSetting()); }
 // The message when "AI"/"Host" is not set.
-QString AiHostMissingMessage();
+inline QString AiHostMissingMessage() { return ServiceHostMissingMessage(AiServiceSetting()); }

@@ -61,7 +61,7 @@ void Serve(TFakeAiService& service, QTcpSocket* socket) {
     if (!ParseRequest(*buffer, request)) return;
     buffer->clear();
     service.Record(request);
-    const TFakeAiAnswer answer = service.NextAnswer();
+    const TFakeAiAnswer answer = service.NextAnswer(request);
     const QByteArray location = service.RedirectLocation();
     const QPointer<QTcpSocket> guarded(socket);
     const auto reply = [guarded, answer, answered, location] {
@@ -97,11 +97,11 @@ void Serve(TFakeAiService& service, QTcpSocket* socket) {
 }
 }  // namespace
 
-TFakeAiService::TFakeAiService() {
+TFakeAiService::TFakeAiService(quint16 port) {
   QSemaphore ready;
-  thread_.reset(QThread::create([this, &ready] {
+  thread_.reset(QThread::create([this, &ready, port] {
     QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
+    server.listen(QHostAddress::LocalHost, port);
     port_ = server.serverPort();
     QObject::connect(&server, &QTcpServer::newConnection, &server, [this, &server] {
       while (QTcpSocket* socket = server.nextPendingConnection()) Serve(*this, socket);
@@ -146,12 +146,24 @@ int TFakeAiService::Abandoned() const {
   return abandoned_;
 }
 
-TFakeAiAnswer TFakeAiService::NextAnswer() {
+void TFakeAiService::SetAnswerFunction(TAnswerFunction answer) {
   const QMutexLocker lock(&mutex_);
-  if (answers_.empty()) return {404, QByteArrayLiteral("no answer scripted"), 0, false};
-  TFakeAiAnswer answer = answers_.front();
-  answers_.pop_front();
-  return answer;
+  answerFunction_ = std::move(answer);
+}
+
+TFakeAiAnswer TFakeAiService::NextAnswer(const TFakeAiRequest& request) {
+  TAnswerFunction function;
+  {
+    const QMutexLocker lock(&mutex_);
+    if (!answers_.empty()) {
+      TFakeAiAnswer answer = answers_.front();
+      answers_.pop_front();
+      return answer;
+    }
+    function = answerFunction_;
+  }
+  if (function) return function(request);
+  return {404, QByteArrayLiteral("no answer scripted"), 0, false};
 }
 
 void TFakeAiService::Record(const TFakeAiRequest& request) {

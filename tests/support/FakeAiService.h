@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A stand-in for the AI web service on the loopback address, answered from a thread of its
-// own: each request gets the next scripted answer (status, body, a delay, or a dropped
-// connection) and is recorded with its method, path, headers and body. Reached over plain
-// http through the real HTTP seam.
+// A stand-in for the AI web service (and other web services) on the loopback address,
+// answered from a thread of its own: each request gets the next scripted answer (status,
+// body, a delay, or a dropped connection) or, when none is queued, the answer function's
+// answer, and is recorded with its method, path, headers and body. Reached over plain http
+// through the real HTTP seam.
 #include <QByteArray>
 #include <QList>
 #include <QMutex>
@@ -11,6 +12,7 @@
 #include <QString>
 #include <QThread>
 #include <deque>
+#include <functional>
 #include <memory>
 
 struct TFakeAiAnswer {
@@ -31,7 +33,11 @@ struct TFakeAiRequest {
 
 class TFakeAiService {
 public:
-  TFakeAiService();
+  // Answers a request when no answer is queued; runs on the service's thread.
+  using TAnswerFunction = std::function<TFakeAiAnswer(const TFakeAiRequest&)>;
+
+  // `port` 0: any free port.
+  explicit TFakeAiService(quint16 port = 0);
   ~TFakeAiService();
   TFakeAiService(const TFakeAiService&) = delete;
   TFakeAiService& operator=(const TFakeAiService&) = delete;
@@ -40,6 +46,7 @@ public:
   QString Address() const;
   void Queue(const TFakeAiAnswer& answer);
   void QueueJson(const QByteArray& body) { Queue({200, body, 0, false}); }
+  void SetAnswerFunction(TAnswerFunction answer);
   // Answers with a 3xx status carry this "Location" header.
   void SetRedirectLocation(const QByteArray& location);
   QList<TFakeAiRequest> Requests() const;
@@ -47,7 +54,7 @@ public:
   int Abandoned() const;
 
   // Used on the service's thread.
-  TFakeAiAnswer NextAnswer();
+  TFakeAiAnswer NextAnswer(const TFakeAiRequest& request);
   QByteArray RedirectLocation() const;
   void Record(const TFakeAiRequest& request);
   void CountAbandoned();
@@ -55,6 +62,7 @@ public:
 private:
   mutable QMutex mutex_;
   std::deque<TFakeAiAnswer> answers_;
+  TAnswerFunction answerFunction_;
   QList<TFakeAiRequest> requests_;
   QByteArray location_;
   int abandoned_ = 0;

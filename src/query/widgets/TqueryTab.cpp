@@ -17,6 +17,8 @@
 #include "query/SpeedTestQuery.h"
 #include "query/SqlEditorText.h"
 #include "query/TParameter.h"
+#include "query/widgets/Tcloud.h"
+#include "query/widgets/Tclouddown.h"
 #include "query/widgets/TquerySpeedTest.h"
 #include "query/widgets/TsqlMemo2.h"
 
@@ -172,17 +174,16 @@ void TqueryTab::BuildMenu() {
   File1->setShortcut(QKeySequence(Qt::Key_F6));
   secondcomputer1 = exportTo->addAction(QStringLiteral("another computer"));
   secondcomputer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F6));
-  secondcomputer1->setVisible(false);  // the transfer is not there yet
   QMenu* importFrom = PopupMenuQuery->addMenu(QStringLiteral("Import query from"));
   anothercomputer1 = importFrom->addAction(QStringLiteral("another computer"));
   anothercomputer1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
-  anothercomputer1->setVisible(false);
-  importFrom->menuAction()->setVisible(false);
   for (QAction* action : {File1, secondcomputer1, anothercomputer1}) {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(action);
   }
   connect(File1, &QAction::triggered, this, &TqueryTab::File1Click);
+  connect(secondcomputer1, &QAction::triggered, this, &TqueryTab::secondcomputer1Click);
+  connect(anothercomputer1, &QAction::triggered, this, &TqueryTab::anothercomputer1Click);
 
   SqlQuery->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(SqlQuery, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -362,3 +363,15 @@ void TqueryTab::File1Click() {
   Platform().desktop().showInFileManager(file);
 }
 
+
+void TqueryTab::secondcomputer1Click() {
+  Tcloud cloud(this);
+  cloud.Start(Sql());
+}
+
+void TqueryTab::anothercomputer1Click() {
+  Tclouddown clouddown(this);
+  if (clouddown.Start() != QDialog::Accepted) return;
+  SqlQuery->ReplaceAllText(clouddown.SourceText());
+  PrepareParamList();
+}

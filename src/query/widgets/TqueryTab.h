@@ -61,6 +61,11 @@ public:
   // on the tab's connection or the selected one.
   void ComboBox1Select();
   void File1Click();    // "Export query to" > "file" (F6)
+  // "Export query to" > "another computer" (Ctrl+F6): sends the editor text.
+  void secondcomputer1Click();
+  // "Import query from" > "another computer" (Ctrl+F7): a received text replaces the editor
+  // text in one undo step.
+  void anothercomputer1Click();
   // Refills the parameter list from the editor text; shows it when it has rows.
   void PrepareParamList();
   // Puts history entry `index` into the editor (tabs as line breaks) and focuses it.
@@ -87,8 +92,8 @@ public:
   QToolButton* CloseBtn = nullptr;    // "x", hidden until the host places it on the page header
   QMenu* PopupMenuQuery = nullptr;
   QAction* File1 = nullptr;             // "Export query to" > "file"
-  QAction* secondcomputer1 = nullptr;   // "Export query to" > "another computer" (hidden)
-  QAction* anothercomputer1 = nullptr;  // "Import query from" > "another computer" (hidden)
+  QAction* secondcomputer1 = nullptr;   // "Export query to" > "another computer"
+  QAction* anothercomputer1 = nullptr;  // "Import query from" > "another computer"
   QString sufix;
 
 protected:

@@ -225,9 +225,13 @@ void TsqlMemo2::RepairPastedText() {
   const QString current = text();
   const QString repaired = RepairPastedCode(current);
   if (repaired == current) return;
+  ReplaceAllText(repaired);
+}
+
+void TsqlMemo2::ReplaceAllText(const QString& text) {
   beginUndoAction();
   selectAll();
-  replaceSelectedText(repaired);
+  replaceSelectedText(text);
   endUndoAction();
 }
 

@@ -75,6 +75,9 @@ public:
   QVector<int> SearchLines() const { return searchLines; }
   // Replaces the text with RepairPastedCode's result when it differs (one undo step).
   void RepairPastedText();
+  // Replaces the whole text in one undo step (Ctrl+Z brings the old text back; setText
+  // would drop the undo history).
+  void ReplaceAllText(const QString& text);
 
   // The grey hint the editor shows while it is empty.
   void SetPlaceholderText(const QString& text);

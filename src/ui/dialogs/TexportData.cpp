@@ -23,9 +23,8 @@ TexportData::TexportData(QWidget* parent) : QDialog(parent) {
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(KindButton(QStringLiteral("btnFile"), QStringLiteral("Export to &file"), ExportToFile));
   buttons->addWidget(KindButton(QStringLiteral("btnQuery"), QStringLiteral("Export to new &query"), ExportToQuery));
-  // Hidden until the transfer to another computer is built.
-  KindButton(QStringLiteral("btnSecondComputer"), QStringLiteral("Export to &second computer"), ExportToSecondComputer)
-      ->hide();
+  buttons->addWidget(
+      KindButton(QStringLiteral("btnSecondComputer"), QStringLiteral("Export to &second computer"), ExportToSecondComputer));
   buttons->addStretch();
   auto* cancel = Named(new QPushButton(QStringLiteral("Cancel"), this), QStringLiteral("btnCancel"));
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Exporting": asks where a table's exported rows go. Each of the three buttons ends the
-// dialog with OK and sets the export kind; the transfer to a second computer stays hidden
-// until that transfer exists.
+// dialog with OK and sets the export kind: a file, a new query tab, or a new query tab whose
+// text is then sent to another computer.
 #include <QDialog>
 
 class QLabel;

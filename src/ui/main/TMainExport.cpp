@@ -9,6 +9,7 @@
 #include "foundation/Dialogs.h"
 #include "query/export/ExportFile.h"
 #include "query/export/ExportTable.h"
+#include "query/widgets/Tcloud.h"
 #include "ui/dialogs/TExportColumns.h"
 #include "ui/dialogs/TexportData.h"
 #include "ui/main/TQueryTabs.h"
@@ -89,9 +90,9 @@ void TMain::ExportTableAs(TDb& db, const TTable& table, const QString& query, TS
   dialog.SetMessages(QStringLiteral("Export table ") + db.fTable(table.Name) + QStringLiteral(" as ") + CaptionOf(item),
                      query);
   if (!dialog.Ask()) return;
-  // The transfer to another computer is not offered: only a file or a query tab.
   const bool toFile = dialog.expType == TexportData::ExportToFile;
-  if (!toFile && dialog.expType != TexportData::ExportToQuery) return;
+  const bool toOtherComputer = dialog.expType == TexportData::ExportToSecondComputer;
+  if (!toFile && !toOtherComputer && dialog.expType != TexportData::ExportToQuery) return;
   const QString path = toFile ? AskExportFile(table.Name) : QString();
   if (toFile && path.isEmpty()) return;
   TDependentProgress progress(this);
@@ -100,10 +101,15 @@ void TMain::ExportTableAs(TDb& db, const TTable& table, const QString& query, TS
     DlgChyba(outcome.error);
     return;
   }
-  if (toFile)
+  if (toFile) {
     SaveExportFile(path, ExportText(outcome.lines));
-  else
-    queryTabs_->CreateAndUseQuery(outcome.lines.join(QStringLiteral("\r\n")));
+    return;
+  }
+  IQueryTabPage* tab = queryTabs_->CreateAndUseQuery(outcome.lines.join(QStringLiteral("\r\n")));
+  if (toOtherComputer && tab != nullptr) {
+    Tcloud cloud(this);
+    cloud.Start(tab->EditorText());
+  }
 }
 
 void TMain::ShowExportColumns() {

@@ -23,7 +23,7 @@ TEST_F(ExportDialogsTest, TheConditionIsTheTextAfterWhere) {
   EXPECT_EQ(dialog.lblDesc->text(), QStringLiteral("Condition: a = 1 AND b > 2"));
   dialog.SetMessages(QStringLiteral("q"), QStringLiteral("SELECT * FROM t"));
   EXPECT_EQ(dialog.lblDesc->text(), QString());
-  EXPECT_TRUE(dialog.findChild<QPushButton*>(QStringLiteral("btnSecondComputer"))->isHidden());
+  EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("btnSecondComputer"))->isHidden());  // the transfer is offered
   dialogs->handlers.emplace_back([](QObject* shown) {
     shown->findChild<QPushButton*>(QStringLiteral("btnQuery"))->click();
     return qobject_cast<QDialog*>(shown)->result();

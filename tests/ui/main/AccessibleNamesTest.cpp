@@ -23,6 +23,8 @@
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "platform/widgets/SpokenNames.h"
 #include "query/widgets/TTextSearchDialog.h"
+#include "query/widgets/Tcloud.h"
+#include "query/widgets/Tclouddown.h"
 #include "query/widgets/TrunSqlDialog.h"
 #include "support/AccessibleNames.h"
 #include "ui/dialogs/TeditDb.h"
@@ -38,6 +40,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -95,6 +98,13 @@ TEST_F(AccessibleNamesTest, EveryControlOfTheDialogsHasAHumanName) {
   dialogs.push_back(std::make_unique<TColumns>());
   dialogs.push_back(std::make_unique<TCompare>(main->ConnectionList(), [](int) {}));
   dialogs.push_back(std::make_unique<TMComparer>());
+  auto cloud = std::make_unique<Tcloud>();
+  cloud->pnlTop->show();  // as once the transfer is open
+  dialogs.push_back(std::move(cloud));
+  auto clouddown = std::make_unique<Tclouddown>();
+  clouddown->pbUpload->show();
+  clouddown->pbDownload->show();
+  dialogs.push_back(std::move(clouddown));
   for (const auto& dialog : dialogs) {
     dialog->show();
     EXPECT_EQ(UnnamedControls(dialog.get()), QStringList()) << dialog->metaObject()->className();

@@ -12,6 +12,7 @@
 #include "foundation/sql/TDbConnection.h"
 #include "foundation/sql/TSql.h"
 #include "foundation/sql/widgets/TStatementProgress.h"
+#include "query/widgets/Tcloud.h"
 #include "support/ScriptedUi.h"
 #include "support/TestText.h"
 #include "ui/main/TQueryTabs.h"
@@ -88,6 +89,25 @@ TEST_F(TMainExportTest, TheGridsRowsGoIntoANewQueryTab) {
   const QStringList lines = LastTabText().split(QStringLiteral("\r\n"));
   ASSERT_EQ(lines.size(), 3) << LastTabText().toStdString();
   for (const QString& line : lines) EXPECT_TRUE(line.startsWith(QStringLiteral("INSERT INTO `orders`"))) << line.toStdString();
+  EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
+}
+
+TEST_F(TMainExportTest, ExportToASecondComputerSendsTheNewTabsText) {
+  Choose("btnSecondComputer");
+  QString sending;
+  dialogs->handlers.emplace_back([&sending](QObject* shown) {
+    auto* cloud = qobject_cast<Tcloud*>(shown);
+    EXPECT_NE(cloud, nullptr);
+    if (cloud == nullptr) return int(QDialog::Rejected);
+    sending = cloud->upload.SourceText;
+    EXPECT_FALSE(cloud->btnUpload->isHidden());
+    EXPECT_TRUE(cloud->pnlTop->isHidden());
+    return int(QDialog::Rejected);
+  });
+  main->ExportTableAs(*db, *orders, QStringLiteral("SELECT * FROM orders WHERE id <= 2 "), TSchemaItem::ExportInsert);
+  EXPECT_EQ(dialogs->dialogsShown, QStringList({QStringLiteral("exportData"), QStringLiteral("cloud")}));
+  EXPECT_EQ(sending.count(QStringLiteral("INSERT INTO `orders`")), 2) << sending.toStdString();
+  EXPECT_EQ(sending, LastTabText());
   EXPECT_TRUE(Shown().isEmpty()) << Shown().join('\n').toStdString();
 }
 
