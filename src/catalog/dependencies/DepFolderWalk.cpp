@@ -8,39 +8,38 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
-#include <functional>
 
 namespace {
 bool IsWordChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); }
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-// Finds an ASCII word in raw line bytes, letter case ignored: a quick test that lets most
-// lines pass without decoding them (an ASCII letter is the same byte in UTF-8 and Latin-1).
-class TAsciiFinder {
-public:
-  explicit TAsciiFinder(const QByteArray& lowerWord)
-      : word_(lowerWord), searcher_(word_.cbegin(), word_.cend(), Hash{}, Equal{}) {}
-  bool In(const QByteArray& line) const {
-    return std::search(line.cbegin(), line.cend(), searcher_) != line.cend();
-  }
-
-private:
-  struct Hash {
-    size_t operator()(char c) const { return std::hash<char>()(AsciiLower(c)); }
-  };
-  struct Equal {
-    bool operator()(char a, char b) const { return AsciiLower(a) == AsciiLower(b); }
-  };
-  QByteArray word_;
-  std::boyer_moore_horspool_searcher<QByteArray::const_iterator, Hash, Equal> searcher_;
-};
-
-QString DecodeLine(const QByteArray& bytes) {
+QString DecodeLine(QByteArrayView bytes) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString text = utf8.decode(bytes);
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
   return text;
+}
+
+// Blocks of this size are read at once; a line cut by a block's end waits for the next one.
+constexpr qint64 kBlock = 1 << 20;
+
+// Searches whole lines of raw bytes for the word. An ASCII word is looked for in the bytes
+// first, letter case ignored (an ASCII letter is the same byte in UTF-8 and in Latin-1, and
+// no other byte folds to one), so only lines that hold it are decoded and checked.
+bool LinesHaveWord(QByteArrayView lines, const QString& upperWord, bool ascii, const QByteArray& latinWord) {
+  qsizetype from = 0;
+  while (from < lines.size()) {
+    qsizetype hit = from;
+    if (ascii) {
+      hit = QLatin1StringView(lines.data(), lines.size()).indexOf(QLatin1StringView(latinWord), from, Qt::CaseInsensitive);
+      if (hit < 0) return false;
+    }
+    const qsizetype begin = hit == 0 ? 0 : lines.lastIndexOf('\n', hit - 1) + 1;
+    qsizetype end = lines.indexOf('\n', hit);
+    if (end < 0) end = lines.size();
+    if (DepLineHasWord(DecodeLine(lines.sliced(begin, end - begin)), upperWord)) return true;
+    from = end + 1;
+  }
+  return false;
 }
 
 bool IsAscii(const QString& text) {
@@ -68,18 +67,21 @@ std::optional<bool> DepFileHasWord(const QString& path, const QString& upperWord
     return std::nullopt;
   }
   const bool ascii = IsAscii(upperWord);
-  const TAsciiFinder finder(upperWord.toLatin1().toLower());
-  int lines = 0;
-  while (!file.atEnd()) {
-    const QByteArray line = file.readLine();
-    if (line.isEmpty() && file.error() != QFileDevice::NoError) {
+  const QByteArray latinWord = upperWord.toLatin1();
+  QByteArray carry;
+  while (true) {
+    if (stop.load()) return std::nullopt;
+    const QByteArray block = file.read(kBlock);
+    if (block.isEmpty() && file.error() != QFileDevice::NoError) {
       error = path + QStringLiteral(" - ") + file.errorString();
       return std::nullopt;
     }
-    if ((!ascii || finder.In(line)) && DepLineHasWord(DecodeLine(line), upperWord)) return true;
-    if (++lines % 4096 == 0 && stop.load()) return std::nullopt;
+    if (block.isEmpty()) return !carry.isEmpty() && LinesHaveWord(carry, upperWord, ascii, latinWord);
+    const QByteArray data = carry.isEmpty() ? block : carry + block;
+    const qsizetype cut = data.lastIndexOf('\n') + 1;
+    if (LinesHaveWord(QByteArrayView(data).first(cut), upperWord, ascii, latinWord)) return true;
+    carry = data.mid(cut);
   }
-  return false;
 }
 
 TDepFolder DepListFolder(const QString& path, const QString& upperWord, const TDepMasks& masks, const std::atomic<bool>& stop) {

@@ -15,7 +15,7 @@ class TDepMasks;
 bool DepLineHasWord(QStringView line, const QString& upperWord);
 
 // Whether the file holds the word in one of its lines; each line is read as UTF-8, else as
-// Latin-1, and reading stops at the first line that holds it. Nothing, with `error` set,
+// Latin-1, and reading stops with the block (1 MB) that holds the first such line. Nothing, with `error` set,
 // when the file cannot be read; nothing as well when `stop` was set meanwhile.
 std::optional<bool> DepFileHasWord(const QString& path, const QString& upperWord, const std::atomic<bool>& stop,
                                    QString& error);
