@@ -5,6 +5,7 @@
 #include "catalog/HighlightMark.h"
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqlLexer.h"
 #include "foundation/text/StrUtils.h"
 
 namespace {
@@ -66,8 +67,24 @@ QString TFunction::getDefinition(TDb& db) {
 }
 
 QString TFunction::getDefinitionWithoutComments(TDb& db) {
-  const QString withoutBlocks = StrOdstranMedzi(QStringLiteral("/*"), QStringLiteral("*/"), getDefinition(db));
-  return StrOdstranMedzi(QStringLiteral("--"), kCrLf, withoutBlocks + kCrLf);
+  // Read by the engine's lexer: comment markers inside literals stay text, and a line comment
+  // ends at any line break (routines stored with LF keep their later lines).
+  const QString text = getDefinition(db);
+  QString out;
+  out.reserve(text.size());
+  qsizetype at = 0;
+  for (const TSqlSpan& span : LexSql(text, db.Engine())) {
+    if (span.kind != TSqlSpanKind::Comment) continue;
+    out += QStringView(text).mid(at, span.begin - at);
+    at = span.end;
+    // A line comment goes with the break that ends it.
+    if (text.at(span.begin) != QLatin1Char('/')) {
+      if (at < text.size() && text.at(at) == QLatin1Char('\r')) ++at;
+      if (at < text.size() && text.at(at) == QLatin1Char('\n')) ++at;
+    }
+  }
+  out += QStringView(text).mid(at);
+  return out;
 }
 
 QString TFunction::getSqlDrop(const TDb& db) const {

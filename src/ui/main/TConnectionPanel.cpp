@@ -246,6 +246,21 @@ void TConnectionPanel::EditSelected() {
   emit connectionEdited(db);
 }
 
+void TConnectionPanel::EditDependencies() {
+  TDb* db = list_.GetSelectedDb();
+  if (!db) return;
+  TeditDb editor(this);
+  editor.Assign(*db);
+  editor.ShowDependencyPage();
+  const bool accepted = Platform().dialogs().execModal(&editor) == QDialog::Accepted;
+  editor.ShowMainPage();
+  if (!accepted || editor.Fields().id != db->id) return;
+  editor.AssignTo(*db);
+  list_.ConnectionEdited(*db);
+  UpdateCommandControls();
+  ReloadTreeviewDatabases();
+}
+
 void TConnectionPanel::CopyRecord() {
   if (!list_.CopyRecord()) return;
   ReloadTreeviewDatabases();

@@ -58,6 +58,9 @@ public:
   // --- Commands ---
   void NewConnection();          // "New"
   void EditSelected();           // double click
+  // The selected connection's dependency settings (the editor on its dependency page): saved
+  // like any edit, yet the tables are not reloaded (connectionEdited is not sent).
+  void EditDependencies();
   void CopyRecord();             // "Copy record"
   void DeleteRecord();           // "Delete record", Ctrl+Del
   // Ctrl+V: inserts a connection string and opens the editor on it. False when the text

@@ -29,7 +29,7 @@ constexpr int kListWidth = 300;
 
 TFunctionsPage::TFunctionsPage(QWidget* parent) : QWidget(parent) {
   Named(this, QStringLiteral("tsFunctions"));
-  auto* left = Named(new QWidget(this), QStringLiteral("pnlFunctions"));
+  auto* left = pnlFunctions_ = Named(new QWidget(this), QStringLiteral("pnlFunctions"));
   edtSearchFunction_ = Named(new QLineEdit(left), QStringLiteral("edtSearchFunction"), QStringLiteral("Search functions and procedures"));
   edtSearchFunction_->setPlaceholderText(QStringLiteral("type text to search..."));
   edtSearchFunction_->setClearButtonEnabled(true);

@@ -25,6 +25,8 @@ public:
   TStringGridView* GridView() const { return FunctionsGrid_; }
   QLineEdit* SearchBox() const { return edtSearchFunction_; }
   TsqlMemo2* Editor() const { return SqlFunction_; }
+  // The search box, the grid and its buttons (`pnlFunctions`), hidden while dependencies show.
+  QWidget* ListPanel() const { return pnlFunctions_; }
   QPushButton* ReloadButton() const { return btnReload_; }
   QPushButton* SaveButton() const { return btnSave_; }
   // The "FN", "PR" and "TR" toggles: on while their caption is bold.
@@ -75,6 +77,7 @@ signals:
 
 private:
   std::function<void()> doubleClick_;
+  QWidget* pnlFunctions_;
   QLineEdit* edtSearchFunction_;
   TStringGridView* FunctionsGrid_;
   TsqlMemo2* SqlFunction_;

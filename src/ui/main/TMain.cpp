@@ -19,6 +19,8 @@
 #include "ui/dialogs/Toptions.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDataPage.h"
+#include "ui/main/TDependencyEditor.h"
+#include "ui/main/TDependencyPanel.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TDashboardPage.h"
 #include "ui/main/TStatisticsPage.h"
@@ -67,6 +69,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   InstallExportCommands();
   InstallTabPath();
   InstallSchemaMenus();
+  InstallDependencies();
   schemaCommands_ = std::make_unique<TSchemaCommands>(*this);
   schemaCommands_->Install();
   schemaCommands_->SetCreateTablesByAiHook([this] { CreateTablesByAi(); });
@@ -132,6 +135,10 @@ void TMain::BuildLayout() {
   dashboardPage_->SetCurrentHook([this] {
     return pcMain_->currentWidget() == dashboardPage_ && pcMain_->isTabVisible(pcMain_->indexOf(dashboardPage_));
   });
+  // The "Editor" page of the dependency search: made current, its tab never shown.
+  tsEditor_ = new TDependencyEditor(pcMain_);
+  pcMain_->addTab(tsEditor_, QStringLiteral("Editor"));
+  pcMain_->setTabVisible(pcMain_->indexOf(tsEditor_), false);
   pcMain_->hide();
   dataPage_ = new TDataPage(tablesPage_->Pages()->DataPage());
   tablesPage_->Pages()->SetDataContent(dataPage_);
@@ -153,6 +160,9 @@ void TMain::BuildLayout() {
   auto* topLayout = new QHBoxLayout(top);
   topLayout->setContentsMargins(0, 0, 0, 0);
   topLayout->addWidget(PageControl1_);
+  pnlTree_ = new TDependencyPanel(top);
+  pnlTree_->hide();
+  topLayout->addWidget(pnlTree_);
   topLayout->addWidget(PanelMain_, 1);
 
   // Below: the activity log; the bottom panel starts closed and opens with the first entry.

@@ -4,6 +4,7 @@
 // middle, the assistant's place on the right, the activity log and the status bar below.
 // The window hosts the parts; the selection sequences, the keep-alive, the title and the
 // status texts live in the classes it delegates to.
+#include "catalog/dependencies/DepTree.h"
 #include "catalog/selection/SchemaMenus.h"
 #include "catalog/selection/TableHistory.h"
 #include "ui/main/TMainHooks.h"
@@ -19,6 +20,8 @@ class QTabWidget;
 class TConnectionList;
 class TConnectionPanel;
 class TDataPage;
+class TDependencyEditor;
+class TDependencyPanel;
 class TDataProfiler;
 class TCompare;
 class TQueryTabs;
@@ -143,6 +146,22 @@ public:
   // A double click on a log line: a file banner the log wrote opens its file as a query.
   bool OpenLogLine(int row);
 
+  // --- Dependency search (TMainDependencies.cpp) ---
+  // The one entry of a search: the panel opens in place of the tables and routines lists
+  // with the tree of the mode (table, routine or word) and object; with expandAll every group
+  // is loaded and expanded at once.
+  void OpenDependencies(TDepMode mode, const QString& object, bool expandAll);
+  // "x": the routine editor's find bar goes, the object is gone to, the lists come back.
+  void CloseDependencies();
+  // The path of the selected node while the panel shows, else empty.
+  QString GetSelectedDepFile();
+  // Goes to what the selected node names (routine, view, table or file).
+  void DependencyNodeSelected();
+  // Hides the routine editor's find bar and clears its text.
+  void TurnOffFncSearch();
+  TDependencyPanel* DependencyPanel() const { return pnlTree_; }
+  TDependencyEditor* DependencyEditor() const { return tsEditor_; }
+
   // --- Popup menus of the schema grids ---
   // Hands an item's command over; items whose command lies elsewhere stay hidden until
   // then. An empty function hides the item again.
@@ -256,6 +275,10 @@ private:
   void ShowFunctionsPage(const TDb* db);
   void InstallTabPath();
   void InstallSchemaMenus();
+  // The dependency panel, the "Editor" page and the commands that open them.
+  void InstallDependencies();
+  // F3 / Shift+F3 in the dependency tree: the routine editor's search goes on.
+  void FindAgainInRoutine(bool backwards);
   // The column of the current row of the columns grid (empty when none).
   QString SelectedColumnName() const;
   // Makes the row current; the database selection runs also when it already was.
@@ -274,6 +297,8 @@ private:
   QTabWidget* PageControl1_ = nullptr;
   QCheckBox* chkAutoBackup_ = nullptr;
   QWidget* PanelMain_ = nullptr;
+  TDependencyPanel* pnlTree_ = nullptr;
+  TDependencyEditor* tsEditor_ = nullptr;
   QTabWidget* pcMain_ = nullptr;
   TTablesPage* tablesPage_ = nullptr;
   TFunctionsPage* functionsPage_ = nullptr;

@@ -31,7 +31,7 @@ constexpr int kListWidth = 260;
 
 TTablesPage::TTablesPage(QWidget* parent) : QWidget(parent) {
   Named(this, QStringLiteral("tsTable"));
-  auto* left = Named(new QWidget(this), QStringLiteral("pnlTables"));
+  auto* left = pnlTables_ = Named(new QWidget(this), QStringLiteral("pnlTables"));
   edtSearchTable_ = Named(new QLineEdit(left), QStringLiteral("edtSearchTable"), QStringLiteral("Search tables"));
   edtSearchTable_->setPlaceholderText(QStringLiteral("type text to search..."));
   edtSearchTable_->setClearButtonEnabled(true);  // shown while the box holds text

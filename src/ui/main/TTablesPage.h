@@ -32,6 +32,8 @@ public:
   bool TablesOn() const;
   bool ViewsOn() const;
   TTablePages* Pages() const { return pcTable_; }
+  // The search box, the grid and its buttons (`pnlTables`), hidden while dependencies show.
+  QWidget* ListPanel() const { return pnlTables_; }
   // "Create table" and "Create tables by AI" under the grid: hidden until their hook is set.
   QPushButton* CreateTableButton() const { return btnCreateTable_; }
   QPushButton* CreateTablesByAiButton() const { return btnCreateTablesByAi_; }
@@ -74,6 +76,7 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  QWidget* pnlTables_;
   QLineEdit* edtSearchTable_;
   QToolButton* btnTablesT_;
   QToolButton* btnTablesV_;

@@ -49,7 +49,7 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   const QStringList builtIn = {QStringLiteral("\"Create view\" script > Show query"),
                                QStringLiteral("\"Create view\" script > Copy query to clipboard"),
                                QStringLiteral("Export data as > Insert into"), QStringLiteral("Export data as > Update"),
-                               QStringLiteral("Open view in new window")};
+                               QStringLiteral("Search dependencies"), QStringLiteral("Open view in new window")};
   const QString select = QStringLiteral("\"Select\" script > \"Select\" joined script");
   // The schema editing commands are handed over by the window itself.
   EXPECT_EQ(ShownItems(tables), QStringList({QStringLiteral("Create table"), QStringLiteral("Rename view"), QStringLiteral("Drop view"), select}) + builtIn);
