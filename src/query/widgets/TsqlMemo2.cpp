@@ -78,6 +78,15 @@ TsqlMemo2::TsqlMemo2(QWidget* owner, bool proposal) : QsciScintilla(owner) {
 
 TsqlMemo2::~TsqlMemo2() { LiveEditors().removeAll(this); }
 
+TsqlMemo2::THeldChangeNotices::THeldChangeNotices(TsqlMemo2& editor)
+    : editor_(editor), mask_(editor.SendScintilla(SCI_GETMODEVENTMASK)) {
+  editor_.SendScintilla(SCI_SETMODEVENTMASK, 0ul);
+}
+
+TsqlMemo2::THeldChangeNotices::~THeldChangeNotices() {
+  editor_.SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask_));
+}
+
 void TsqlMemo2::setWrapMode(WrapMode mode) {
   wantedWrap_ = mode;
   ApplyWrapForLength();
@@ -105,7 +114,16 @@ void TsqlMemo2::Assigne(const QString& text) {
   const QString editorText = EditorTextFrom(text);
   // The editor wraps the new text while taking it in, so the mode is chosen before.
   ApplyWrapForLines(editorText.count(QLatin1Char('\n')) + 1);
+  // Taking out a long text line by line cost seconds in the editor library's answers to the
+  // change notices; the old text goes with the notices held back, and the new one comes in
+  // as one announced change.
+  const bool hadText = SendScintilla(SCI_GETLENGTH) > 0;
+  if (hadText) {
+    THeldChangeNotices held(*this);
+    SendScintilla(SCI_CLEARALL);
+  }
   setText(editorText);
+  if (hadText && editorText.isEmpty()) emit textChanged();  // the clearing was the change
   GoTohighLightWord();
 }
 
@@ -117,10 +135,10 @@ void TsqlMemo2::Add(const QString& line) {
   // The editor library answers every change notice with work that grows with the text, so a
   // long run of appended lines slowed down quadratically: the notices are held back while
   // the line goes in, and the change is announced once.
-  const long mask = SendScintilla(SCI_GETMODEVENTMASK);
-  SendScintilla(SCI_SETMODEVENTMASK, 0ul);
-  append(ToCrLf(atLineStart ? line : QStringLiteral("\r\n") + line));
-  SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(mask));
+  {
+    THeldChangeNotices held(*this);
+    append(ToCrLf(atLineStart ? line : QStringLiteral("\r\n") + line));
+  }
   emit textChanged();
 }
 

@@ -102,6 +102,19 @@ protected:
   void paintEvent(QPaintEvent* event) override;
 
 private:
+  // While one lives, the editor library sends the editor no change notices.
+  class THeldChangeNotices {
+  public:
+    explicit THeldChangeNotices(TsqlMemo2& editor);
+    ~THeldChangeNotices();
+    THeldChangeNotices(const THeldChangeNotices&) = delete;
+    THeldChangeNotices& operator=(const THeldChangeNotices&) = delete;
+
+  private:
+    TsqlMemo2& editor_;
+    long mask_;
+  };
+
   void LayoutSearchPanel();
   void UpdateSearchLines();
   bool FindFrom(const QString& text, int position, bool forward);

@@ -180,6 +180,24 @@ TEST_F(TsqlMemo2Test, ALongTextIsShownUnwrappedAndAShortOneWrapsAgain) {
   EXPECT_EQ(editor.wrapMode(), QsciScintilla::WrapWord);
 }
 
+TEST_F(TsqlMemo2Test, AssigneOverTextAnnouncesEachChangeOnce) {
+  QSignalSpy changed(&editor, &QsciScintilla::textChanged);
+  editor.Assigne(QStringLiteral("SELECT 1\nFROM t"));
+  EXPECT_EQ(changed.count(), 1);
+  editor.setSearchText(QStringLiteral("t"), false);
+  editor.Assigne(QStringLiteral("a\nt\nt"));
+  EXPECT_EQ(editor.text(), QStringLiteral("a\r\nt\r\nt"));
+  EXPECT_EQ(editor.SearchLines(), (QVector<int>{1, 2}));
+  changed.clear();
+  editor.Assigne(QString());
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(editor.text(), QString());
+  EXPECT_EQ(editor.SearchLines(), QVector<int>());
+  changed.clear();
+  editor.Assigne(QString());
+  EXPECT_EQ(changed.count(), 0);
+}
+
 TEST_F(TsqlMemo2Test, LinesHoldingTheSearchTextAreColoured) {
   editor.Assigne("SELECT id\nFROM orders\nWHERE x = 1");
   editor.setSearchText("ORDERS", true);
