@@ -42,6 +42,8 @@ void BM_ExportRowsToQueryTab(benchmark::State& state) {
   TqueryTab tab(nullptr, db.get());
   tab.resize(1200, 800);
   tab.show();
+  // Every iteration after the first replaces the text the one before left, as a second
+  // export into the same tab does.
   for (auto _ : state) {
     const TExportOutcome out = ExportTable(*db, *big, QString(), {TExportStatements::Insert, false, true});
     if (!out.Ok()) state.SkipWithError("export failed");
