@@ -177,9 +177,18 @@ protected:
     auto clock = std::make_unique<TScriptedClock>();
     clock_ = clock.get();
     Platform().setClock(std::move(clock));
+    // The statements wait without drawing, so the window gets its events in the breaths
+    // alone: on a busy machine a short statement can outlast the wait's quick look, and a
+    // drawing wait would let the ticker run many more times.
+    SetStatementWaitHook({});
     QObject::connect(&ticker_, &QTimer::timeout, [this] { ++ticks_; });
     ticker_.start(0);
-    QCoreApplication::processEvents();  // no command runs yet
+    // No command runs yet: one an earlier test left running ends first, or its pace (taken
+    // on that test's clock) would hold back this test's breaths.
+    EXPECT_TRUE(WaitUntil([] {
+      QCoreApplication::processEvents();
+      return !CommandRunning();
+    }));
     ticks_ = 0;
   }
   // One short statement that takes `ms` on the clock.
