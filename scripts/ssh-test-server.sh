@@ -19,11 +19,23 @@ dir=$(realpath -m "${2:?server folder}")
 sshd=/usr/sbin/sshd
 test_user=kestrel-ssh-test
 
+# descendants PID: the processes PID started, and theirs.
+descendants() {
+  local child
+  for child in $(pgrep -P "$1"); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+
 # stop: the server and the per-connection processes it started (they outlive a stopped
 # listener otherwise, and keep tunnels open).
 stop() {
   [ -f "$dir/sshd.pid" ] || return 0
-  pkill -KILL -P "$(cat "$dir/sshd.pid")" 2>/dev/null || true
+  local sessions
+  sessions=$(descendants "$(cat "$dir/sshd.pid")")
+  # shellcheck disable=SC2086
+  [ -z "$sessions" ] || kill -KILL $sessions 2>/dev/null || true
   stop_pid_file "$dir/sshd.pid"
 }
 
@@ -62,8 +74,13 @@ start)
   if [ "$(id -u)" = 0 ]; then
     id "$test_user" >/dev/null 2>&1 ||
       useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$test_user"
-    password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
-    echo "$test_user:$password" | chpasswd
+    # One user serves every server started from the same test run: a server started by a test
+    # keeps the password the test command's server set (the environment has it).
+    password=${KESTREL_TEST_SSH_PASSWORD:-}
+    if [ -z "$password" ]; then
+      password=$(head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n')
+      echo "$test_user:$password" | chpasswd
+    fi
     user=$test_user
     mkdir -p /run/sshd
   fi

@@ -5,6 +5,7 @@
 #include "foundation/ssh/SshOptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -21,12 +22,20 @@ QString Fingerprint(ssh_key key) {
   return fingerprint;
 }
 
-QString KnownFingerprint(ssh_session session) {
-  ssh_knownhosts_entry* entry = nullptr;
-  if (ssh_session_get_known_hosts_entry(session, &entry) == SSH_KNOWN_HOSTS_ERROR || entry == nullptr) return {};
-  const QString fingerprint = Fingerprint(entry->publickey);
-  ssh_knownhosts_entry_free(entry);
-  return fingerprint;
+// The fingerprints the known-hosts file holds for the host (its plain-named lines).
+QString KnownFingerprints(const QString& label) {
+  QFile file(SshKnownHostsFile());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList fingerprints;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QList<QByteArray> fields = line.simplified().split(' ');
+    if (fields.size() < 3 || !QString::fromUtf8(fields[0]).split(QLatin1Char(',')).contains(label)) continue;
+    ssh_key key = nullptr;
+    if (ssh_pki_import_pubkey_base64(fields[2].constData(), ssh_key_type_from_name(fields[1].constData()), &key) != SSH_OK) continue;
+    fingerprints << Fingerprint(key);
+    ssh_key_free(key);
+  }
+  return fingerprints.isEmpty() ? QStringLiteral("(a hashed entry)") : fingerprints.join(QStringLiteral(", "));
 }
 
 // Frees the session unless released.
@@ -81,7 +90,7 @@ TSshHello SshConnect(const TSshSettings& ssh) {
     case SSH_KNOWN_HOSTS_OTHER:
       throw ESshError(TSshStep::HostKey, QStringLiteral("SSH: the host key of ") + SshHostLabel(ssh) +
                                              QStringLiteral(" has changed; the connection is refused.\nKnown key: ") +
-                                             KnownFingerprint(session) + QStringLiteral("\nOffered key: ") + hello.fingerprint +
+                                             KnownFingerprints(SshHostLabel(ssh)) + QStringLiteral("\nOffered key: ") + hello.fingerprint +
                                              QStringLiteral("\nIf the change is expected, remove the host's line from ") +
                                              SshKnownHostsFile() + QLatin1Char('.'));
     case SSH_KNOWN_HOSTS_UNKNOWN:
