@@ -74,6 +74,10 @@ TSshHello SshConnect(const TSshSettings& ssh) {
   ssh_options_set(session, SSH_OPTIONS_TIMEOUT, &timeout);
   ssh_options_set(session, SSH_OPTIONS_PROCESS_CONFIG, &processConfig);
   ssh_options_set(session, SSH_OPTIONS_KNOWNHOSTS, knownHosts.constData());
+  // AES-GCM first: processors encrypt it in hardware, which keeps large results fast.
+  const char* ciphers = "aes128-gcm@openssh.com,aes256-gcm@openssh.com,chacha20-poly1305@openssh.com,aes128-ctr,aes256-ctr";
+  ssh_options_set(session, SSH_OPTIONS_CIPHERS_C_S, ciphers);
+  ssh_options_set(session, SSH_OPTIONS_CIPHERS_S_C, ciphers);
   if (ssh_connect(session) != SSH_OK) {
     throw ESshError(TSshStep::Reach,
                     QStringLiteral("SSH: the SSH host ") + SshHostLabel(ssh) + QStringLiteral(" cannot be reached: ") + ErrorOf(session));
