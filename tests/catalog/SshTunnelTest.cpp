@@ -5,6 +5,7 @@
 // server that stops in the middle of a statement.
 #include "DbTestRecords.h"
 
+#include "catalog/SshRoute.h"
 #include "catalog/TDb.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
@@ -54,6 +55,15 @@ QString ConnectError(TDb& record) {
   return {};
 }
 
+// A record of the MariaDB test server through the SSH test server, signing in with its key;
+// the host key is trusted.
+std::unique_ptr<TDb> TrustedTunnelRecord(const TMariaDbTestServer& mariadb, const TSshTestServer& ssh) {
+  ssh.Trust(ssh.hostKey);
+  std::unique_ptr<TDb> record = MariaDbRecord(mariadb, QStringLiteral("mysql"));
+  record->ssh = ssh.KeySettings();
+  return record;
+}
+
 class SshTunnelTest : public TLiveConnectionTest {
 protected:
   TScriptedMessageBoxes& Boxes() {
@@ -80,9 +90,7 @@ class SshSignInTest : public SshTunnelTest, public ::testing::WithParamInterface
 TEST_P(SshSignInTest, ConnectsAndRunsAStatementThroughTheTunnel) {
   KESTREL_REQUIRE_MARIADB(mariadb);
   KESTREL_REQUIRE_SSH(ssh);
-  ssh.Trust(ssh.hostKey);
-  const std::unique_ptr<TDb> record = MariaDbRecord(mariadb, QStringLiteral("mysql"));
-  record->ssh = ssh.KeySettings();
+  const std::unique_ptr<TDb> record = TrustedTunnelRecord(mariadb, ssh);
   switch (GetParam().signIn) {
     case TSignIn::Key: break;
     case TSignIn::KeyWithPassphrase:
@@ -126,9 +134,7 @@ class SshFailedStepTest : public SshTunnelTest, public ::testing::WithParamInter
 TEST_P(SshFailedStepTest, NamesTheStepThatFailed) {
   KESTREL_REQUIRE_MARIADB(mariadb);
   KESTREL_REQUIRE_SSH(ssh);
-  ssh.Trust(ssh.hostKey);
-  const std::unique_ptr<TDb> record = MariaDbRecord(mariadb, QStringLiteral("mysql"));
-  record->ssh = ssh.KeySettings();
+  const std::unique_ptr<TDb> record = TrustedTunnelRecord(mariadb, ssh);
   switch (GetParam().fault) {
     case TFault::StrangerKey: record->ssh.keyFile = ssh.strangerKey; break;
     case TFault::WrongPassphrase:
@@ -227,9 +233,7 @@ TEST_F(SshTunnelTest, RowsAndStoredBytesAreTheSameAsOnADirectConnection) {
 TEST_F(SshTunnelTest, CancelStopsASleepThroughTheTunnelWithinTwoSeconds) {
   KESTREL_REQUIRE_MARIADB(mariadb);
   KESTREL_REQUIRE_SSH(ssh);
-  ssh.Trust(ssh.hostKey);
-  const std::unique_ptr<TDb> record = MariaDbRecord(mariadb, QStringLiteral("mysql"));
-  record->ssh = ssh.KeySettings();
+  const std::unique_ptr<TDb> record = TrustedTunnelRecord(mariadb, ssh);
   ASSERT_EQ(ConnectError(*record), QString());
   std::chrono::steady_clock::time_point cancelledAt;
   std::thread canceller([&cancelledAt] {
@@ -244,6 +248,22 @@ TEST_F(SshTunnelTest, CancelStopsASleepThroughTheTunnelWithinTwoSeconds) {
   EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, 2s);
   // The connection and its tunnel go on.
   EXPECT_EQ(TunnelRows(QStringLiteral("SELECT 7")), QStringLiteral("7"));
+}
+
+TEST_F(SshTunnelTest, TheDumpToolIsPointedAtTheTunnelTheConnectionUses) {
+  KESTREL_REQUIRE_MARIADB(mariadb);
+  KESTREL_REQUIRE_SSH(ssh);
+  const std::unique_ptr<TDb> record = TrustedTunnelRecord(mariadb, ssh);
+  ASSERT_EQ(ConnectError(*record), QString());
+  const TDbRoute route = RouteOf(*record);
+  EXPECT_EQ(route.host, QStringLiteral("127.0.0.1"));
+  EXPECT_EQ(route.port, QString::number(dbConnection.Settings().port));
+  ASSERT_TRUE(route.tunnel != nullptr);
+  EXPECT_EQ(route.tunnel->TargetPort(), mariadb.port);
+  // Without a tunnel the record's own address.
+  const TDbRoute direct = RouteOf(*MariaDbRecord(mariadb, QStringLiteral("mysql")));
+  EXPECT_EQ(direct.port, QString::number(mariadb.port));
+  EXPECT_EQ(direct.tunnel, nullptr);
 }
 
 // An SSH server of the test's own, so that stopping it disturbs no other test.
