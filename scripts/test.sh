@@ -11,9 +11,11 @@ root=$(pwd)
 jobs=$(nproc)
 server_dir="$root/build/mariadb-test"
 firebird_dir="$root/build/firebird-test"
+ssh_dir="$root/build/ssh-test"
 cleanup() {
   "$root/scripts/mariadb-test-server.sh" stop "$server_dir" || true
   "$root/scripts/firebird-test-server.sh" stop "$firebird_dir" || true
+  "$root/scripts/ssh-test-server.sh" stop "$ssh_dir" || true
 }
 times_file=$(mktemp)
 trap 'cleanup; rm -f "$times_file"' EXIT
@@ -104,6 +106,10 @@ stage "Start the Firebird test server" ./scripts/firebird-test-server.sh start "
 # shellcheck disable=SC1091
 source "$firebird_dir/env"
 export KESTREL_TEST_REQUIRE_FIREBIRD=1
+stage "Start the SSH test server" ./scripts/ssh-test-server.sh start "$ssh_dir" || finish
+# shellcheck disable=SC1091
+source "$ssh_dir/env"
+export KESTREL_TEST_REQUIRE_SSH=1
 export QT_QPA_PLATFORM=offscreen
 
 stage "Tests" run_tests build/test || true

@@ -15,6 +15,12 @@ bool StoreDbPassword(const QString& id, const QString& password);
 // Removes a stored password (nothing happens when there is none).
 void RemoveDbPassword(const QString& id);
 
+// The same for a connection's SSH secret (a key's passphrase or the SSH password).
+QString SshSecretKey(const QString& id);
+QString ReadSshSecret(const QString& id);
+bool StoreSshSecret(const QString& id, const QString& secret);
+void RemoveSshSecret(const QString& id);
+
 // Logs once per run that the secret store is unavailable.
 void NoteSecretStoreUnavailable();
 // Lets the next NoteSecretStoreUnavailable log again.

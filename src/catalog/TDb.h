@@ -16,6 +16,7 @@
 #include "catalog/TIndex.h"
 #include "catalog/TTable.h"
 #include "catalog/DriverId.h"
+#include "foundation/ssh/SshSettings.h"
 
 #include <QList>
 #include <QString>
@@ -51,6 +52,9 @@ public:
   bool sqliteForeignKeys = false;  // SQLite: the engine enforces foreign keys (off, as SQLite's own default)
   bool highlightingTables = false;
   bool highlightingFunctions = false;
+  // The SSH host the server is reached through (server engines; none when its host is empty).
+  // Its secret (passphrase or password) is kept like the password.
+  TSshSettings ssh;
 
   // --- The catalog cache ---
   // Tables, columns, indexes, foreign keys, the foreign-key field cache, routines, backups,
@@ -216,6 +220,9 @@ public:
   // secret store is unavailable.
   void saveToConf();
   void saveToConf(TMConf& store);
+  // The SSH keys of row n: written when the record has a tunnel, removed otherwise; the
+  // secret goes to the secret store ("sshpass_" keeps it only when the store is unavailable).
+  void SaveSshKeys(TMConf& store, const QString& n);
 
   // --- Connection strings ("key=value" lines) ---
   // The value of one key: the key is found only at the start of a line; the value ends at

@@ -37,9 +37,42 @@ void TDb::loadFromConf(TMConf& store, int RowNumber) {
   password = passwordInFile.isEmpty() ? ReadDbPassword(id) : passwordInFile;
   // Engines without a password get their in-memory placeholder back.
   FillPasswordPlaceholder(*this);
+  // The SSH tunnel: absent keys (files from before it) leave none.
+  ssh = TSshSettings();
+  ssh.host = text(QStringLiteral("sshhost_"));
+  if (ssh.host.isEmpty()) return;
+  ssh.port = static_cast<int>(store.GetInteger(kGroup, QStringLiteral("sshport_") + n, 22));
+  ssh.user = text(QStringLiteral("sshuser_"));
+  ssh.auth = ParseSshAuth(text(QStringLiteral("sshauth_"))).value_or(TSshAuth::KeyFile);
+  ssh.keyFile = text(QStringLiteral("sshkey_"));
+  const QString sshSecretInFile = text(QStringLiteral("sshpass_"));
+  ssh.secret = sshSecretInFile.isEmpty() && ssh.auth != TSshAuth::Agent ? ReadSshSecret(id) : sshSecretInFile;
 }
 
 void TDb::saveToConf() { saveToConf(conf()); }
+
+void TDb::SaveSshKeys(TMConf& store, const QString& n) {
+  const QStringList keys{QStringLiteral("sshhost_"), QStringLiteral("sshport_"), QStringLiteral("sshuser_"),
+                         QStringLiteral("sshauth_"), QStringLiteral("sshkey_"), QStringLiteral("sshpass_")};
+  // A record without a tunnel keeps the stored form of records from before it.
+  if (!ssh.Used()) {
+    for (const QString& key : keys) store.DeleteKey(kGroup, key + n);
+    RemoveSshSecret(id);
+    return;
+  }
+  QString secretInFile;
+  if (ssh.secret.isEmpty() || ssh.auth == TSshAuth::Agent) {
+    RemoveSshSecret(id);
+  } else if (!StoreSshSecret(id, ssh.secret)) {
+    secretInFile = ssh.secret;
+  }
+  store.SetString(kGroup, QStringLiteral("sshhost_") + n, ssh.host.trimmed());
+  store.SetInteger(kGroup, QStringLiteral("sshport_") + n, ssh.port);
+  store.SetString(kGroup, QStringLiteral("sshuser_") + n, ssh.user);
+  store.SetString(kGroup, QStringLiteral("sshauth_") + n, SshAuthText(ssh.auth));
+  store.SetString(kGroup, QStringLiteral("sshkey_") + n, ssh.keyFile);
+  store.SetString(kGroup, QStringLiteral("sshpass_") + n, secretInFile);
+}
 
 void TDb::saveToConf(TMConf& store) {
   if (id.isEmpty()) GenerateUniqueId();
@@ -64,6 +97,7 @@ void TDb::saveToConf(TMConf& store) {
   set(QStringLiteral("sourcedir_"), fileSourceDir);
   set(QStringLiteral("sourcemask_"), fileSourceMask);
   set(QStringLiteral("id_"), id);
+  SaveSshKeys(store, n);
   // Written only when on, so records that never used it keep their stored form.
   if (sqliteForeignKeys)
     store.SetInteger(kGroup, QStringLiteral("fkeys_") + n, 1);

@@ -2,6 +2,7 @@
 // Pointing the one live connection at a record's database.
 #include "catalog/MsSqlGetDdl.h"
 #include "catalog/QtConnectionSettings.h"
+#include "catalog/SshRoute.h"
 #include "catalog/TDb.h"
 
 #include "foundation/log/TLog.h"
@@ -13,6 +14,7 @@ namespace {
 // when dbConnection was reopened elsewhere, the settings differ and dbConnect reconnects.
 QString connectedParams;
 TConnectionSettings connectedSettings;
+std::weak_ptr<TSshTunnel> connectedTunnel;  // the tunnel the live connection goes through
 
 bool SameSettings(const TConnectionSettings& a, const TConnectionSettings& b) {
   return a.qtDriver == b.qtDriver && a.hostName == b.hostName && a.port == b.port &&
@@ -31,6 +33,7 @@ QString WithoutSecret(QString text, const QString& secret) {
 void ForgetConnectedParams() {
   connectedParams.clear();
   connectedSettings = TConnectionSettings();
+  connectedTunnel.reset();
 }
 
 QStringList TDb::ConnectionParams(bool asMaster) const {
@@ -65,8 +68,11 @@ QStringList TDb::ConnectionParams(bool asMaster) const {
 bool TDb::dbConnect(bool asMaster) {
   if (!Prepared()) return false;
   const QStringList params = ConnectionParams(asMaster);
-  const QString text = params.join(QStringLiteral("\r\n"));
-  if (dbConnection.Connected() && text == connectedParams && SameSettings(dbConnection.Settings(), connectedSettings)) {
+  // The same parameters through another SSH host (or through none) are another connection.
+  const QString text = params.join(QStringLiteral("\r\n")) + (ssh.Used() ? QStringLiteral("\r\nSSH=") + ssh.Key() : QString());
+  const std::shared_ptr<TSshTunnel> heldTunnel = connectedTunnel.lock();
+  if (dbConnection.Connected() && text == connectedParams && SameSettings(dbConnection.Settings(), connectedSettings) &&
+      (!heldTunnel || heldTunnel->Alive())) {
     return true;
   }
 
@@ -79,13 +85,20 @@ bool TDb::dbConnect(bool asMaster) {
   Log().AddNote(QStringLiteral("Log to ") + GetHostName() + QStringLiteral(" / ") + database);
   ForgetConnectedParams();
   dbConnection.Close();
+  // The tunnel first, so that a failure names its step; it stays open while the connection is.
+  const std::shared_ptr<TSshTunnel> tunnel = TunnelFor(*this, params);
+  const QStringList openParams = tunnel ? ThroughTunnel(Engine(), params, tunnel->LocalPort()) : params;
   TConnectionSettings settings;
   QString error;
-  if (!QtConnectionSettings(params, settings, error)) throw ESqlError(SqlLayerMessage(error));
+  if (!QtConnectionSettings(openParams, settings, error)) throw ESqlError(SqlLayerMessage(error));
   if (!dbConnection.Open(settings, &error)) {
     dbConnection.Close();
-    throw ESqlError(SqlDriverMessage(settings.engine.value_or(Engine()), WithoutSecret(error, password)));
+    QString message = WithoutSecret(error, password);
+    if (tunnel && !tunnel->LastError().isEmpty()) message += QStringLiteral("\n") + tunnel->LastError();
+    throw ESqlError(SqlDriverMessage(settings.engine.value_or(Engine()), message));
   }
+  dbConnection.HoldWhileOpen(tunnel);
+  connectedTunnel = tunnel;
   Init();
   connectedParams = text;
   connectedSettings = dbConnection.Settings();

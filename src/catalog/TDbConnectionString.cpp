@@ -42,10 +42,22 @@ void TDb::Assigne(const QString& connString) {
   database = value("database");
   active = static_cast<int>(Vll(value("active")));
   hostIp = value("hostName") + QLatin1Char(':') + value("hostPort");
+  // The SSH host travels without its secret: the record keeps the one it has while the
+  // tunnel stays the same.
+  const TSshSettings before = ssh;
+  ssh = TSshSettings();
+  ssh.host = value("sshHost");
+  if (!ssh.Used()) return;
+  ssh.port = static_cast<int>(Vll(value("sshPort")));
+  if (ssh.port <= 0) ssh.port = 22;
+  ssh.user = value("sshUser");
+  ssh.auth = ParseSshAuth(value("sshAuth")).value_or(TSshAuth::KeyFile);
+  ssh.keyFile = value("sshKey");
+  if (before.host == ssh.host && before.user == ssh.user && before.auth == ssh.auth) ssh.secret = before.secret;
 }
 
 QString TDb::ConnectionString() const {
-  const QStringList lines{
+  QStringList lines{
       QStringLiteral("name=") + name,
       QStringLiteral("id=") + id,
       QStringLiteral("hostName=") + GetHostName(),
@@ -57,5 +69,11 @@ QString TDb::ConnectionString() const {
       QStringLiteral("database=") + database,
       QStringLiteral("active=") + QString::number(active),
   };
+  if (ssh.Used()) {
+    // Never the SSH secret.
+    lines << QStringLiteral("sshHost=") + ssh.host.trimmed() << QStringLiteral("sshPort=") + QString::number(ssh.port)
+          << QStringLiteral("sshUser=") + ssh.user << QStringLiteral("sshAuth=") + SshAuthText(ssh.auth)
+          << QStringLiteral("sshKey=") + ssh.keyFile;
+  }
   return lines.join(QStringLiteral("\r\n"));
 }

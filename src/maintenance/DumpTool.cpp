@@ -42,12 +42,16 @@ QString OptionValue(const QString& value) {
 }
 
 std::unique_ptr<QTemporaryFile> WriteDumpOptions(const TDb& db) {
+  return WriteDumpOptions(db, db.GetHostName(), db.GetHostPort());
+}
+
+std::unique_ptr<QTemporaryFile> WriteDumpOptions(const TDb& db, const QString& host, const QString& port) {
   auto file = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("kestrel-dump-XXXXXX.cnf")));
   if (!file->open()) return nullptr;
   file->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   const QString text = QStringLiteral("[client]\nuser=") + OptionValue(db.user) + QStringLiteral("\npassword=") +
-                       OptionValue(db.password) + QStringLiteral("\nhost=") + OptionValue(db.GetHostName()) +
-                       QStringLiteral("\nport=") + OptionValue(db.GetHostPort()) + QLatin1Char('\n');
+                       OptionValue(db.password) + QStringLiteral("\nhost=") + OptionValue(host) +
+                       QStringLiteral("\nport=") + OptionValue(port) + QLatin1Char('\n');
   const QByteArray bytes = text.toUtf8();
   if (file->write(bytes) != bytes.size() || !file->flush()) return nullptr;
   file->close();

@@ -18,6 +18,8 @@ QString DumpToolMissingText();
 // A temporary options file of mode 0600 holding the connection's user, password, host and
 // port (group [client]); removed when it is destroyed. Null when it could not be written.
 std::unique_ptr<QTemporaryFile> WriteDumpOptions(const TDb& db);
+// The same with the server at host:port (the local end of the record's SSH tunnel).
+std::unique_ptr<QTemporaryFile> WriteDumpOptions(const TDb& db, const QString& host, const QString& port);
 // One option-file value, double-quoted with "\" and "\"" escaped and line breaks written
 // as escapes, so that no text can start another option.
 QString OptionValue(const QString& value);

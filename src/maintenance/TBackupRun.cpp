@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "maintenance/TBackupRun.h"
 
+#include "catalog/SshRoute.h"
+
 #include "catalog/TDb.h"
 #include "foundation/files/Files.h"
 #include "foundation/log/TLog.h"
@@ -121,7 +123,15 @@ bool TBackupRun::BackupObjects(TDb& db) {
 }
 
 bool TBackupRun::DumpTable(TDb& db, const QString& table, const QString& sqlFile) {
-  const auto options = WriteDumpOptions(db);
+  // Through the record's SSH tunnel when it has one, held open until the dump is done.
+  TDbRoute route;
+  try {
+    route = RouteOf(db);
+  } catch (const ESqlError& error) {
+    TableFailed(table, error.Message());
+    return false;
+  }
+  const auto options = WriteDumpOptions(db, route.host, route.port);
   if (!options) {
     TableFailed(table, QStringLiteral("the dump tool's options file cannot be written"));
     return false;

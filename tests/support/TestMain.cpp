@@ -2,6 +2,7 @@
 // The common test main: an offscreen application, scripted seams, a pinned locale, the
 // message boxes' start language and a fresh application-data folder for every test.
 #include "foundation/Dialogs.h"
+#include "foundation/ssh/SshOptions.h"
 #include "platform/Platform.h"
 #include "support/ChildProcess.h"
 
@@ -21,6 +22,11 @@ public:
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     home_ = std::make_unique<QTemporaryDir>();
     qputenv("KESTREL_HOME", home_->path().toUtf8());
+    // SSH host keys go to a file of the test's own, never to ~/.ssh; short waits.
+    SshOptions() = TSshOptions();
+    SshOptions().knownHostsFile = home_->filePath(QStringLiteral("known_hosts"));
+    SshOptions().connectTimeoutSeconds = 5;
+    SshOptions().keepAliveSeconds = 1;
   }
   void OnTestEnd(const ::testing::TestInfo&) override {
     Platform().reset();

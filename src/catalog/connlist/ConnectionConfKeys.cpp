@@ -22,7 +22,9 @@ const QStringList& RowKeyNames() {
                                  QStringLiteral("user_"),      QStringLiteral("pass_"),      QStringLiteral("db_"),
                                  QStringLiteral("drid_"),      QStringLiteral("sourcedir_"), QStringLiteral("sourcemask_"),
                                  QStringLiteral("depMask_"),   QStringLiteral("depDirectory_"), QStringLiteral("id_"),
-                                 QStringLiteral("fkeys_")};
+                                 QStringLiteral("fkeys_"),     QStringLiteral("sshhost_"),   QStringLiteral("sshport_"),
+                                 QStringLiteral("sshuser_"),   QStringLiteral("sshauth_"),   QStringLiteral("sshkey_"),
+                                 QStringLiteral("sshpass_")};
   return names;
 }
 
@@ -49,6 +51,7 @@ void RemoveRowKeysFrom(TMConf& store, int firstRow) {
 void RemoveConnectionTraces(TMConf& store, const QString& id) {
   if (id.isEmpty()) return;
   RemoveDbPassword(id);
+  RemoveSshSecret(id);
   const QString prefix = QStringLiteral("hl_") + id + QLatin1Char('_');
   for (const QString& group : HighlightGroups()) RemoveKeysStartingWith(store, group, prefix);
 }

@@ -19,6 +19,7 @@ TConnectionFields FieldsOf(const TDb& db) {
   fields.depDirectory = db.depDirectory;
   fields.depMask = db.depMask;
   fields.foreignKeys = db.sqliteForeignKeys;
+  fields.ssh = db.ssh;
   return fields;
 }
 
@@ -33,6 +34,7 @@ void AssignFieldsTo(const TConnectionFields& fields, TDb& db) {
   db.depDirectory = fields.depDirectory;
   db.depMask = fields.depMask;
   db.sqliteForeignKeys = fields.foreignKeys;
+  db.ssh = db.isSqLite() ? TSshSettings() : fields.ssh;
   FillPasswordPlaceholder(db);
 }
 

@@ -3,6 +3,8 @@
 // The fields of the connection editor as plain values: taken from a record (host and port
 // split), written back (host + ":" + port), checked, tested against the server, and the
 // server's list of databases for the database drop-down.
+#include "foundation/ssh/SshSettings.h"
+
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,6 +27,7 @@ struct TConnectionFields {
   QString depDirectory;
   QString depMask;
   bool foreignKeys = false;  // SQLite: the engine enforces foreign keys
+  TSshSettings ssh;          // server engines: the SSH host (none when its host is empty)
 };
 
 // The editor's fields of a record (`Assign`).

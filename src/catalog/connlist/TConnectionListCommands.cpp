@@ -35,6 +35,7 @@ std::unique_ptr<TDb> CopyOf(const TDb& source) {
   db->depDirectory = source.depDirectory;
   db->fileSourceDir = source.fileSourceDir;
   db->fileSourceMask = source.fileSourceMask;
+  db->ssh = source.ssh;
   return db;
 }
 } // namespace

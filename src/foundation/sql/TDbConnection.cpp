@@ -221,6 +221,12 @@ void TDbConnection::Close() {
 }
 
 void TDbConnection::CloseHere() {
+  // Whatever the connection went through (an SSH tunnel) goes with it, once the close is done (at the end of this call).
+  std::shared_ptr<void> held;
+  {
+    const std::lock_guard lock(heldMutex_);
+    held = std::move(held_);
+  }
   connected_ = false;
   sqliteHandle_ = nullptr;
   serverId_ = 0;
@@ -237,6 +243,11 @@ void TDbConnection::CloseHere() {
   }
   QSqlDatabase::removeDatabase(connectionName_);
   created_ = false;
+}
+
+void TDbConnection::HoldWhileOpen(std::shared_ptr<void> resource) {
+  const std::lock_guard lock(heldMutex_);
+  held_ = std::move(resource);
 }
 
 QSqlDatabase TDbConnection::Database() const {

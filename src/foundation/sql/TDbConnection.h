@@ -74,6 +74,10 @@ public:
   // server gone out of reach fails with a lost connection. False for other engines.
   bool Abort();
 
+  // Keeps `resource` (the SSH tunnel the connection goes through) until the connection is
+  // closed or lost.
+  void HoldWhileOpen(std::shared_ptr<void> resource);
+
   // The engine of the last Open (SQLite's rules before the first one, when nothing can run).
   TEngine Engine() const { return settings_.engine.value_or(TEngine::Sqlite); }
   QString QtDriver() const { return settings_.qtDriver; }
@@ -103,6 +107,8 @@ private:
   std::atomic<quint64> firebirdHandle_{0};
   std::atomic<int> mysqlSocket_{-1};
   std::atomic<bool> singleReadOnly_{false};
+  std::mutex heldMutex_;
+  std::shared_ptr<void> held_;
   mutable std::mutex versionMutex_;
   QString serverVersion_;
   std::mutex cancellerMutex_;

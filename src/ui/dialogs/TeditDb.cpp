@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/TeditDb.h"
 
+#include "ui/dialogs/TSshGroup.h"
+
 #include "catalog/TDb.h"
 #include "foundation/Dialogs.h"
 #include "ui/WidgetNames.h"
@@ -64,6 +66,8 @@ TeditDb::TeditDb(QWidget* parent) : QDialog(parent) {
   ForeignKeys_ = Named(new QCheckBox(QStringLiteral("Enforce foreign keys"), tsConfMain_), QStringLiteral("ForeignKeys"));
   ForeignKeys_->setToolTip(QStringLiteral("The database refuses changes that break a foreign key"));
   main->addRow(ForeignKeys_);
+  Ssh_ = new TSshGroup(tsConfMain_);
+  main->addRow(Ssh_);
   btnTest_ = Named(new QPushButton(QStringLiteral("&Test"), tsConfMain_), QStringLiteral("btnTest"));
   btnTest_->setAutoDefault(false);
   main->addRow(btnTest_);
@@ -111,6 +115,9 @@ void TeditDb::Assign(const TDb& db) {
   pnlUserPass_->setVisible(!db.isMsSqlWithOsAuth());
   ForeignKeys_->setChecked(fields.foreignKeys);
   ForeignKeys_->setVisible(db.isSqLite());
+  // Server engines only: an SQLite file is opened where it lies.
+  Ssh_->SetSettings(fields.ssh);
+  Ssh_->setVisible(!db.isSqLite());
 }
 
 TConnectionFields TeditDb::Fields() const {
@@ -126,6 +133,7 @@ TConnectionFields TeditDb::Fields() const {
   fields.depDirectory = SrchDep_->text();
   fields.depMask = SrchMask_->text();
   fields.foreignKeys = ForeignKeys_->isChecked();
+  fields.ssh = Ssh_->Settings();
   return fields;
 }
 

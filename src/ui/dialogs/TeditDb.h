@@ -14,6 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class TDb;
 class TDropDownComboBox;
+class TSshGroup;
 
 class TeditDb : public QDialog {
   Q_OBJECT
@@ -55,6 +56,7 @@ private:
   TDropDownComboBox* Database_ = nullptr;
   QLineEdit* DriverId_ = nullptr;
   QCheckBox* ForeignKeys_ = nullptr;  // SQLite only
+  TSshGroup* Ssh_ = nullptr;          // server engines only
   QLineEdit* SrchDep_ = nullptr;
   QLineEdit* SrchMask_ = nullptr;
   QPushButton* btnTest_ = nullptr;
