@@ -92,3 +92,23 @@ static void BM_SamplerStep(benchmark::State& state) {
   state.counters["processes"] = processes.Count();
 }
 BENCHMARK(BM_SamplerStep)->Unit(benchmark::kMicrosecond);
+
+// The statement alone through the shared runner (the share of the step that is not the
+// rows' conversion).
+static void BM_SamplerRunnerOpenOnly(benchmark::State& state) {
+  TConnectionSettings settings;
+  if (!Prepare(state, settings)) return;
+  TDbConnection connection;
+  QString error;
+  if (!connection.Open(settings, &error)) {
+    state.SkipWithError(error.toStdString().c_str());
+    return;
+  }
+  TSql runner(connection);
+  for (auto _ : state) {
+    runner.SetText(MySqlSamplerSql());
+    runner.Open();
+    runner.Close();
+  }
+}
+BENCHMARK(BM_SamplerRunnerOpenOnly)->Unit(benchmark::kMicrosecond);

@@ -7,42 +7,69 @@
 #include "query/TprocessList.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 QString AtLeastOne(qint64 time) { return QString::number(std::max<qint64>(1, time)); }
 
-QString Text(const ISqlRunner& runner, const QString& field) {
-  const TSqlField f = runner.FindField(field);
-  return f.Valid() && !f.IsNull() ? f.AsString() : QString();
+// The columns of a sampler result, found once per result (letter case ignored).
+class TSampledRow {
+public:
+  TSampledRow(const TSqlResult& result, std::initializer_list<const char*> names) : result_(result) {
+    for (const char* name : names) columns_.push_back(result.ColumnIndex(QString::fromLatin1(name)));
+  }
+  void SetRow(qint64 row) { row_ = row; }
+  // The text of the `n`th named column; empty for NULL or a missing column.
+  QString Text(int n) const {
+    const int col = columns_[static_cast<size_t>(n)];
+    return col >= 0 && !result_.IsNull(row_, col) ? TSqlField(&result_, row_, col).AsString() : QString();
+  }
+  qint64 Number(int n) const {
+    const int col = columns_[static_cast<size_t>(n)];
+    return col >= 0 && !result_.IsNull(row_, col) ? TSqlField(&result_, row_, col).AsLargeInt() : 0;
+  }
+
+private:
+  const TSqlResult& result_;
+  std::vector<int> columns_;
+  qint64 row_ = 0;
+};
+
+void AddMsSqlRows(const TSqlResult& result, const QString& dbName, TprocessList& processes) {
+  enum { Transaction, Text, Session, Command, Elapsed };
+  TSampledRow row(result, {"transaction_id", "text", "session_id", "command", "total_elapsed_time"});
+  for (qint64 r = 0; r < result.RowCount(); ++r) {
+    row.SetRow(r);
+    auto process = std::make_unique<TProcess>();
+    process->id = row.Text(Transaction);
+    process->User = row.Text(Session);
+    process->Info = row.Text(Text);
+    process->Command = row.Text(Command);
+    process->Time = AtLeastOne(row.Number(Elapsed));
+    process->DbName = dbName;
+    processes.AddProcess(std::move(process));
+  }
 }
 
-qint64 Number(const ISqlRunner& runner, const QString& field) {
-  const TSqlField f = runner.FindField(field);
-  return f.Valid() && !f.IsNull() ? f.AsLargeInt() : 0;
-}
-
-std::unique_ptr<TProcess> MsSqlProcess(const ISqlRunner& runner, const QString& dbName) {
-  auto process = std::make_unique<TProcess>();
-  process->id = Text(runner, QStringLiteral("transaction_id"));
-  process->User = Text(runner, QStringLiteral("session_id"));
-  process->Info = Text(runner, QStringLiteral("text"));
-  process->Command = Text(runner, QStringLiteral("command"));
-  process->Time = AtLeastOne(Number(runner, QStringLiteral("total_elapsed_time")));
-  process->DbName = dbName;
-  return process;
-}
-
-std::unique_ptr<TProcess> MySqlProcess(const ISqlRunner& runner, const QString& dbName, int listRow) {
-  auto process = std::make_unique<TProcess>();
-  process->id = Text(runner, QStringLiteral("id")) + QLatin1Char('_') + QString::number(listRow);
-  process->User = Text(runner, QStringLiteral("user"));
-  process->Info = Text(runner, QStringLiteral("info"));
-  process->Host = Text(runner, QStringLiteral("host"));
-  process->Command = Text(runner, QStringLiteral("command"));
-  process->Time = AtLeastOne(Number(runner, QStringLiteral("time")));
-  process->State = Text(runner, QStringLiteral("state"));
-  process->DbName = dbName;
-  return process;
+void AddMySqlRows(const TSqlResult& result, const QString& dbName, int listRow, TprocessList& processes) {
+  enum { Id, User, Info, Host, Command, Time, State };
+  TSampledRow row(result, {"id", "user", "info", "host", "command", "time", "state"});
+  const QString suffix = QLatin1Char('_') + QString::number(listRow);
+  for (qint64 r = 0; r < result.RowCount(); ++r) {
+    row.SetRow(r);
+    QString info = row.Text(Info);
+    if (info == MySqlSamplerSql()) continue;  // the sampler's own statement
+    auto process = std::make_unique<TProcess>();
+    process->id = row.Text(Id) + suffix;
+    process->User = row.Text(User);
+    process->Info = std::move(info);
+    process->Host = row.Text(Host);
+    process->Command = row.Text(Command);
+    process->Time = AtLeastOne(row.Number(Time));
+    process->State = row.Text(State);
+    process->DbName = dbName;
+    processes.AddProcess(std::move(process));
+  }
 }
 
 bool RowSampled(TConnectionList& list, int row) {
@@ -72,25 +99,18 @@ bool EngineSampled(TEngine engine) {
   return false;
 }
 
-void AddSampledRows(ISqlRunner& walker, TEngine engine, const QString& dbName, int listRow, TprocessList& processes) {
-  const TSqlResult& result = walker.Result();
-  const qint64 start = walker.RecNo();
-  for (qint64 row = 0; row < result.RowCount(); ++row) {
-    walker.SetRecNo(row);
-    switch (engine) {
-      case TEngine::MsSql:
-        processes.AddProcess(MsSqlProcess(walker, dbName));
-        break;
-      case TEngine::MySql:
-        if (Text(walker, QStringLiteral("info")) != MySqlSamplerSql())
-          processes.AddProcess(MySqlProcess(walker, dbName, listRow));
-        break;
-      case TEngine::Sqlite:
-      case TEngine::Firebird:
-        break;
-    }
+void AddSampledRows(const TSqlResult& result, TEngine engine, const QString& dbName, int listRow, TprocessList& processes) {
+  switch (engine) {
+    case TEngine::MsSql:
+      AddMsSqlRows(result, dbName, processes);
+      break;
+    case TEngine::MySql:
+      AddMySqlRows(result, dbName, listRow, processes);
+      break;
+    case TEngine::Sqlite:
+    case TEngine::Firebird:
+      break;
   }
-  walker.SetRecNo(start);
 }
 
 void SampleProcesses(ISqlRunner& runner, TEngine engine, const QString& dbName, int listRow, TprocessList& processes) {
@@ -106,7 +126,7 @@ void SampleProcesses(ISqlRunner& runner, TEngine engine, const QString& dbName, 
       return;
   }
   runner.Open();
-  AddSampledRows(runner, engine, dbName, listRow, processes);
+  AddSampledRows(runner.Result(), engine, dbName, listRow, processes);
   runner.Close();
 }
 

@@ -9,6 +9,7 @@
 
 class ISqlRunner;
 class TConnectionList;
+class TSqlResult;
 class TprocessList;
 
 // MS SQL: the running requests with their statement texts (kept exactly: nine blanks before
@@ -26,9 +27,8 @@ bool EngineSampled(TEngine engine);
 // statement reach the caller as ESqlError; an engine that cannot be sampled adds nothing.
 void SampleProcesses(ISqlRunner& runner, TEngine engine, const QString& dbName, int listRow, TprocessList& processes);
 
-// The open result of the engine's sampler statement, as processes merged into `processes`
-// (the runner's current row is where it was afterwards).
-void AddSampledRows(ISqlRunner& runner, TEngine engine, const QString& dbName, int listRow, TprocessList& processes);
+// A result of the engine's sampler statement, as processes merged into `processes`.
+void AddSampledRows(const TSqlResult& result, TEngine engine, const QString& dbName, int listRow, TprocessList& processes);
 
 // The connection list's row the "All databases" rotation samples next: the first row after
 // `current` whose connection is active and can be sampled, else the first such row before
