@@ -51,6 +51,15 @@ bool Prepare(benchmark::State& state, TConnectionSettings& settings) {
   }
   return true;
 }
+// The connection of the shared runner's kind, on its own database thread.
+bool OpenRunnerConnection(benchmark::State& state, TDbConnection& connection) {
+  TConnectionSettings settings;
+  if (!Prepare(state, settings)) return false;
+  QString error;
+  if (connection.Open(settings, &error)) return true;
+  state.SkipWithError(error.toStdString().c_str());
+  return false;
+}
 } // namespace
 
 static void BM_SamplerBareProcessList(benchmark::State& state) {
@@ -78,14 +87,8 @@ static void BM_SamplerBareProcessList(benchmark::State& state) {
 BENCHMARK(BM_SamplerBareProcessList)->Unit(benchmark::kMicrosecond);
 
 static void BM_SamplerStep(benchmark::State& state) {
-  TConnectionSettings settings;
-  if (!Prepare(state, settings)) return;
   TDbConnection connection;
-  QString error;
-  if (!connection.Open(settings, &error)) {
-    state.SkipWithError(error.toStdString().c_str());
-    return;
-  }
+  if (!OpenRunnerConnection(state, connection)) return;
   TSql runner(connection);
   TprocessList processes;
   for (auto _ : state) SampleProcesses(runner, TEngine::MySql, QStringLiteral("bench"), 1, processes);
@@ -96,14 +99,8 @@ BENCHMARK(BM_SamplerStep)->Unit(benchmark::kMicrosecond);
 // The statement alone through the shared runner (the share of the step that is not the
 // rows' conversion).
 static void BM_SamplerRunnerOpenOnly(benchmark::State& state) {
-  TConnectionSettings settings;
-  if (!Prepare(state, settings)) return;
   TDbConnection connection;
-  QString error;
-  if (!connection.Open(settings, &error)) {
-    state.SkipWithError(error.toStdString().c_str());
-    return;
-  }
+  if (!OpenRunnerConnection(state, connection)) return;
   TSql runner(connection);
   for (auto _ : state) {
     runner.SetText(MySqlSamplerSql());
