@@ -19,6 +19,7 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqlMarkers.h"
 #include "foundation/sql/TSql.h"
 #include "foundation/sql/TStopwatch.h"
 
@@ -263,8 +264,8 @@ void TData::getMaxMin(const QString& column, QString& max, QString& min) {
   r.SetText(aggregateStatement(QStringLiteral("max(") + column + QStringLiteral("), min(") + column + QLatin1Char(')')));
   r.Open();
   if (r.Eof()) return;
-  max = r.Fields(0).AsString();
-  min = r.Fields(1).AsString();
+  max = r.Fields(0).IsNull() ? nullV : r.Fields(0).AsString();
+  min = r.Fields(1).IsNull() ? nullV : r.Fields(1).AsString();
 }
 
 QString TData::GetAggregate(const QString& function, QString* statement) {

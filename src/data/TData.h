@@ -126,7 +126,8 @@ public:
   // statement that is one query has them. A statement without them makes the two below
   // throw ESqlError before anything runs.
   bool CanAggregate() const;
-  // max and min of a column expression over the current statement (left unchanged when no row).
+  // max and min of a column expression over the current statement (left unchanged when no row;
+  // a NULL is the NULL marker nullV).
   void getMaxMin(const QString& column, QString& max, QString& min);
   // The aggregate of the current statement: "SELECT " + function + " FROM (" statement ") …".
   // Returns the statement run and its first value.

@@ -10,6 +10,13 @@ void TprocessList::AddProcess(std::unique_ptr<TProcess> process) {
   if (TProcess* known = byId_.value(process->id, nullptr)) {
     ++known->count;
     known->Time = Stg(std::max(known->TimeValue(), process->TimeValue()));
+    // A connection first seen idle keeps the first statement it is seen running, so that
+    // the connections of a pool do not stay without a statement for good.
+    if (known->Info.isEmpty() && !process->Info.isEmpty()) {
+      known->Info = process->Info;
+      known->Command = process->Command;
+      known->State = process->State;
+    }
     return;
   }
   byId_.insert(process->id, process.get());

@@ -11,7 +11,8 @@
 class TprocessList {
 public:
   // A record with the process's id counts one more sample and keeps the longer time (the
-  // new record is dropped); otherwise the process is appended.
+  // new record is dropped; a record without a statement takes the new one's statement,
+  // command and state); otherwise the process is appended.
   void AddProcess(std::unique_ptr<TProcess> process);
   // Largest count first; the order of equal counts is not defined.
   void SortByCount();

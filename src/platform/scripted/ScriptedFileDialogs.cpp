@@ -17,7 +17,8 @@ QStringList TScriptedFileDialogs::getOpenFileNames(const QString& caption, const
   return next(caption);
 }
 
-QString TScriptedFileDialogs::getSaveFileName(const QString& caption, const QString&, const QString&) {
+QString TScriptedFileDialogs::getSaveFileName(const QString& caption, const QString& dir, const QString&) {
+  proposedNames.append(dir);
   return next(caption).value(0);
 }
 

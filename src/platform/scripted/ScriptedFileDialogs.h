@@ -14,6 +14,7 @@ public:
 
   std::deque<QStringList> answers;
   QStringList captionsShown;
+  QStringList proposedNames;  // the file names a save dialog proposed
 
 private:
   QStringList next(const QString& caption);

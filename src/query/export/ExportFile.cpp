@@ -39,6 +39,12 @@ bool SaveExportFile(const QString& path, const QString& text) {
   return true;
 }
 
+bool SaveQueryToFile(const QString& label, const QString& text) {
+  if (!DlgOtazka(QStringLiteral("Do you want to save ") + label + QStringLiteral(" to file?"))) return false;
+  const QString path = AskExportFile(label);
+  return !path.isEmpty() && SaveExportFile(path, text);
+}
+
 bool ExportFunctionFoFile(TDb& db, TFunction& routine) {
   if (!DlgOtazka(QStringLiteral("Do you want to save ") + routine.getObjectName().toLower() + QLatin1Char(' ') +
                  routine.Name + QStringLiteral(" to file?")))

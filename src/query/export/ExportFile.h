@@ -21,3 +21,7 @@ bool SaveExportFile(const QString& path, const QString& text);
 // writes the routine's definition followed by a line break. A definition the server does
 // not show is reported and nothing is written. True when a file was written.
 bool ExportFunctionFoFile(TDb& db, TFunction& routine);
+// "Export query to" > "file" (F6) of a query tab and of the data filter: asks "Do you want
+// to save " + label + " to file?", then a file (label + ".sql" proposed, made safe), writes
+// the text as it is and shows the file. True when a file was written.
+bool SaveQueryToFile(const QString& label, const QString& text);

@@ -7,13 +7,13 @@
 #include "data/widgets/TDataGridBinder.h"
 #include "data/widgets/Tgotof.h"
 #include "foundation/Dialogs.h"
-#include "foundation/files/Files.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlMarkers.h"
 #include "platform/Platform.h"
 #include "query/FormatSql.h"
 #include "query/ParamValueEdit.h"
+#include "query/export/ExportFile.h"
 #include "query/SpeedTestQuery.h"
 #include "query/SqlEditorText.h"
 #include "query/TParameter.h"
@@ -31,7 +31,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -350,19 +349,7 @@ bool TqueryTab::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TqueryTab::File1Click() {
-  if (!DlgOtazka(QStringLiteral("Do you want to save ") + caption_ + QStringLiteral(" to file?"))) return;
-  const QString file = Platform().fileDialogs().getSaveFileName(QStringLiteral("Save"), caption_ + QStringLiteral(".sql"),
-                                                               QStringLiteral("SQL files (*.sql);;All files (*)"));
-  if (file.isEmpty()) return;
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly) || !CommitWhole(out, Sql().toUtf8())) {
-    DlgChyba(QStringLiteral("IO error - ") + file);
-    return;
-  }
-  Platform().desktop().showInFileManager(file);
-}
-
+void TqueryTab::File1Click() { SaveQueryToFile(caption_, Sql()); }
 
 void TqueryTab::secondcomputer1Click() {
   Tcloud cloud(this);

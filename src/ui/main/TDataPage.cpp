@@ -12,6 +12,7 @@
 #include "foundation/sql/SqlErrors.h"
 #include "platform/Platform.h"
 #include "ui/WidgetNames.h"
+#include "query/export/ExportFile.h"
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QCheckBox>
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
@@ -108,6 +110,7 @@ void TDataPage::buildTopBar(QWidget* panel) {
   sqlData_->setFixedHeight(kFilterHeight);
   sqlData_->setWrapMode(QsciScintilla::WrapWord);
   rows->addWidget(sqlData_);
+  buildFilterMenu();
 
   auto* bar = new QHBoxLayout();
   edtSearchData_ = Named(new QLineEdit(panel), "edtSearchData", QStringLiteral("Search data"));
@@ -139,6 +142,29 @@ void TDataPage::buildTopBar(QWidget* panel) {
   connect(chkNumbers_, &QCheckBox::clicked, this, [this] { edtSearchDataChange(); });
   connect(sqlHistory_, &QComboBox::activated, this, [this](int index) { SqlHistorySelect(index); });
 }
+
+void TDataPage::buildFilterMenu() {
+  pmSqlData_ = Named(new QMenu(this), "pmSqlData");
+  QMenu* exportTo = pmSqlData_->addMenu(QStringLiteral("Export query to"));
+  exportTo->setObjectName(QStringLiteral("ExportQueryTo"));
+  exportFilterAction_ = exportTo->addAction(QStringLiteral("file"));
+  exportFilterAction_->setObjectName(QStringLiteral("ExportQueryToFile"));
+  exportFilterAction_->setShortcut(QKeySequence(Qt::Key_F6));
+  exportFilterAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  sqlData_->addAction(exportFilterAction_);
+  connect(exportFilterAction_, &QAction::triggered, this, [this] { ExportFilterToFile(); });
+  sqlData_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(sqlData_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    QMenu* menu = sqlData_->createStandardContextMenu();
+    if (menu == nullptr) menu = new QMenu(this);
+    menu->addSeparator();
+    menu->addActions(pmSqlData_->actions());
+    menu->exec(sqlData_->mapToGlobal(pos));
+    delete menu;
+  });
+}
+
+bool TDataPage::ExportFilterToFile() { return SaveQueryToFile(lblTable_->text(), sqlData_->text()); }
 
 QToolBar* TDataPage::buildDataToolBar(const QString& name, TData& data, bool master) {
   auto* bar = new QToolBar(this);

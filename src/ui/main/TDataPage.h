@@ -22,6 +22,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSplitter;
 class QToolBar;
@@ -114,6 +115,11 @@ public:
   void SetCheckForChangesHooks(const std::function<void()>& changes, const std::function<void()>& newRecords);
   // The join-query button of the detail tool bar; it shows only while the hook is set.
   void SetJoinQueryHook(const std::function<void()>& hook);
+  // "Export query to" > "file" (F6) of the filter editor's menu `pmSqlData`: the filter
+  // editor's text into a file named after the table label. True when a file was written.
+  bool ExportFilterToFile();
+  QMenu* FilterMenu() const { return pmSqlData_; }
+  QAction* ExportFilterAction() const { return exportFilterAction_; }
 
 signals:
   // "Open table": go to the detail table with the detail statement.
@@ -130,6 +136,7 @@ protected:
 
 private:
   void buildTopBar(QWidget* panel);
+  void buildFilterMenu();
   QToolBar* buildDataToolBar(const QString& name, TData& data, bool master);
   void buildDetailPanel(QWidget* panel);
   void bindLabels();
@@ -156,6 +163,8 @@ private:
 
   QWidget* dataPanel_ = nullptr;
   TsqlMemo2* sqlData_ = nullptr;
+  QMenu* pmSqlData_ = nullptr;
+  QAction* exportFilterAction_ = nullptr;
   QLineEdit* edtSearchData_ = nullptr;
   QCheckBox* chkContains_ = nullptr;
   QCheckBox* chkNumbers_ = nullptr;

@@ -26,6 +26,7 @@
 #include "ui/main/TStatisticsPage.h"
 #include "ui/main/TMainAssistant.h"
 #include "ui/main/TMainStatusBar.h"
+#include "ui/main/TQueriesAnalyzePage.h"
 #include "ui/main/TQueryTabs.h"
 #include "ui/main/TSchemaCommands.h"
 #include "ui/main/TTablePages.h"
@@ -70,6 +71,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent), list_(std::make_unique<TCon
   InstallTabPath();
   InstallSchemaMenus();
   InstallDependencies();
+  InstallAnalysisCommands();
   schemaCommands_ = std::make_unique<TSchemaCommands>(*this);
   schemaCommands_->Install();
   schemaCommands_->SetCreateTablesByAiHook([this] { CreateTablesByAi(); });
@@ -131,6 +133,9 @@ void TMain::BuildLayout() {
   dashboardPage_ = new TDashboardPage(pcMain_);
   pcMain_->addTab(dashboardPage_, QStringLiteral("Dashboard"));
   pcMain_->setTabVisible(pcMain_->indexOf(dashboardPage_), false);
+  analyzePage_ = new TQueriesAnalyzePage(*list_, pcMain_);
+  pcMain_->addTab(analyzePage_, QStringLiteral("Queries analyze"));
+  ShowAnalyzePage(nullptr);
   dashboardPage_->SetDbHook([this] { return GetSelectedDb(); });
   dashboardPage_->SetCurrentHook([this] {
     return pcMain_->currentWidget() == dashboardPage_ && pcMain_->isTabVisible(pcMain_->indexOf(dashboardPage_));

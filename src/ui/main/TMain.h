@@ -25,6 +25,7 @@ class TDependencyPanel;
 class TDataProfiler;
 class TCompare;
 class TQueryTabs;
+class TQueriesAnalyzePage;
 class QAction;
 class TColumn;
 class TDb;
@@ -191,12 +192,34 @@ public:
   // "Save … to file" on the selected routine.
   void SaveRoutineToFile();
 
+  // --- Analysis commands (TMainAnalysis.cpp) ---
+  // "Show join in Data" of the outgoing keys grid's menu or (`incoming`) of the incoming
+  // one: the rows with a related row as the data filter, not run.
+  void ShowJoinInData(bool incoming);
+  // "Select rows … with no match …" of a virtual key: its table with the rows whose key
+  // finds no referenced row.
+  void SelectNoMatch();
+  // The detail tool bar's join query: the detail rows of the filtered master rows in a
+  // query tab.
+  void JoinQueryClick();
+  // "Variability of columns": the distinct counts of the current index's columns in a query tab.
+  void ColumnVariability();
+  // "Check for Changes - New Records": the rows after the greatest primary key among the
+  // current statement's rows, then "Check for Changes".
+  void CheckNewRecords();
+  // "Export connection string" of the connection list's menu.
+  void ExportConnectionString();
+  // "Export fake constraints": the selected table's virtual keys as a script in a query tab.
+  void ExportFakeConstraints();
+
   // --- Parts (for the program's other windows and tests) ---
   TConnectionList& ConnectionList() { return *list_; }
   TConnectionPanel* ConnectionPanel() const { return panel_; }
   TTablesPage* TablesPage() const { return tablesPage_; }
   TFunctionsPage* FunctionsPage() const { return functionsPage_; }
   TDashboardPage* DashboardPage() const { return dashboardPage_; }
+  // "Queries analyze": the statement sampler.
+  TQueriesAnalyzePage* AnalyzePage() const { return analyzePage_; }
   TDataPage* DataPage() const { return dataPage_; }
   TQueryTabs* QueryTabs() const { return queryTabs_; }
   QAction* NewQueryAction() const { return actNewQuery_; }
@@ -258,6 +281,14 @@ private:
   void InstallCompare();
   // The export items of the schema menus and of the data grids' menu.
   void InstallExportCommands();
+  // The sampler, the relation filters, "Variability of columns", the new-records check and
+  // the exports of a connection string and of virtual keys.
+  void InstallAnalysisCommands();
+  // "Queries analyze" shows only for MS SQL and MySQL connections; the sampler stops when
+  // it hides.
+  void ShowAnalyzePage(const TDb* db);
+  // The "Data" page of the table pages becomes current when it shows.
+  void ShowDataPage();
   // "Restore database" (MS SQL connections only).
   void Restoredatabase1Click();
   // A backups row: its files are shown in the file manager.
@@ -303,6 +334,8 @@ private:
   TTablesPage* tablesPage_ = nullptr;
   TFunctionsPage* functionsPage_ = nullptr;
   TDashboardPage* dashboardPage_ = nullptr;
+  TQueriesAnalyzePage* analyzePage_ = nullptr;
+  bool keysMenuIncoming_ = false;  // the keys grid whose menu opened last
   TDataPage* dataPage_ = nullptr;
   TQueryTabs* queryTabs_ = nullptr;
   QAction* actNewQuery_ = nullptr;

@@ -11,7 +11,7 @@ void TMain::InstallDataProfiler() {
   profiler_ = new TDataProfiler(this);
   profiler_->restorePanel = [this] { dataPage_->RestoreDataPanel(); };
   profiler_->fitWidths = [this] { dataPage_->fitWidths(); };
-  dataPage_->SetCheckForChangesHooks([this] { btnAnalyzeClick(); }, {});
+  dataPage_->SetCheckForChangesHooks([this] { btnAnalyzeClick(); }, [this] { CheckNewRecords(); });
 }
 
 void TMain::btnAnalyzeClick() {

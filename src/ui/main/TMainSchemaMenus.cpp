@@ -6,6 +6,7 @@
 #include "catalog/TDb.h"
 #include "catalog/dialect/ColumnDdl.h"
 #include "catalog/selection/ListCopies.h"
+#include "data/RelationFilters.h"
 #include "foundation/Dialogs.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
@@ -85,6 +86,7 @@ bool TMain::PrepareSchemaPopup(TSchemaMenu menu) {
   TTable* table = GetSelectedTable();
   TSchemaMenuContext context;
   QString word;
+  const TFk* virtualKey = nullptr;
   if (menu == TSchemaMenu::Functions) {
     const TFunction* fnc = GetSelectedFunction();
     if (!db || !fnc) return false;
@@ -111,9 +113,15 @@ bool TMain::PrepareSchemaPopup(TSchemaMenu menu) {
       const TStringGrid& keys = tablesPage_->Pages()->FkFromGrid();
       const TFk* fk = keys.CurrentRow() >= 1 ? db->GetFkByName(keys.Cell(kFkConstraintCol, keys.CurrentRow())) : nullptr;
       context.virtualKey = fk && fk->fake;
+      if (context.virtualKey) virtualKey = fk;
     }
   }
-  return SchemaPopup(menu)->Prepare(context, word, [this](TSchemaItem item) { return schemaHooks_.count(item) > 0; });
+  const bool any = SchemaPopup(menu)->Prepare(context, word, [this](TSchemaItem item) { return schemaHooks_.count(item) > 0; });
+  // The no-match item names its key (a "&" in a name stays a character).
+  if (virtualKey != nullptr)
+    if (QAction* noMatch = SchemaPopup(menu)->Action(TSchemaItem::SelectNoMatch))
+      noMatch->setText(NoMatchCaption(*virtualKey).replace(QLatin1String("&"), QLatin1String("&&")));
+  return any;
 }
 
 void TMain::CopyTableList() {

@@ -99,6 +99,7 @@ void TMain::DatabasesGridClick() {
       tablesPage_->Fill(db);
       edtSearchTableChange();
       ShowFunctionsPage(db);
+      ShowAnalyzePage(db);
     } else {
       // 6.
       if (db && db->active != 1) status_->SetPanel(1, QStringLiteral("Database is not active. Click to ON."));

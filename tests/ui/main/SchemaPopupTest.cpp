@@ -60,15 +60,19 @@ TEST_F(SchemaPopupTest, OnlyTheCommandsThatWorkShowUntilTheOthersAreHandedOver) 
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Tables));
   EXPECT_EQ(ShownItems(tables).at(1), QStringLiteral("Rename view"));
 
-  // The indexes and key menus have their commands; of the incoming keys menu only "swap
-  // tables" is handed over yet.
+  // The indexes and key menus have their commands; an item whose command is taken away
+  // hides again.
   main->SelectTable(QStringLiteral("orders"));
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::Indexes));
-  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::Indexes)), QStringList({QStringLiteral("Add index"), QStringLiteral("Drop index")}));
+  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::Indexes)), QStringList({QStringLiteral("Add index"), QStringLiteral("Drop index"), QStringLiteral("Variability of columns")}));
   EXPECT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::FkFrom));
   ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::FkTo));
-  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::FkTo)), QStringList{QStringLiteral("Constraint - swap tables")});
+  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::FkTo)),
+            QStringList({QStringLiteral("Show join in Data"), QStringLiteral("Constraint - swap tables")}));
   main->SetSchemaCommandHook(TSchemaItem::SwapTables, nullptr);
+  ASSERT_TRUE(main->PrepareSchemaPopup(TSchemaMenu::FkTo));
+  EXPECT_EQ(ShownItems(main->SchemaPopup(TSchemaMenu::FkTo)), QStringList{QStringLiteral("Show join in Data")});
+  main->SetSchemaCommandHook(TSchemaItem::ShowJoin, nullptr);
   EXPECT_FALSE(main->PrepareSchemaPopup(TSchemaMenu::FkTo));
 
   TStringGrid& columns = main->TablesPage()->Pages()->ColumnsGrid();
