@@ -239,6 +239,7 @@ void TMain::BuildMenus() {
   actOptions_ = main->addAction(QStringLiteral("Options"), options_, &Toptions::Execute);
   actOptions_->setObjectName(QStringLiteral("actOptions"));
   actOptions_->setShortcut(QKeySequence(Qt::Key_F12));
+  InstallSearch(main);
   main->addAction(QStringLiteral("About"), this, &TMain::ShowAbout)->setObjectName(QStringLiteral("actAbout"));
 }
 
