@@ -135,7 +135,7 @@ void TMain::BuildLayout() {
   dashboardPage_->SetCurrentHook([this] {
     return pcMain_->currentWidget() == dashboardPage_ && pcMain_->isTabVisible(pcMain_->indexOf(dashboardPage_));
   });
-  // The "Editor" page of the dependency search: made current, its tab never shown.
+  // The "Editor" page of the dependency search: its tab shows only while it is current.
   tsEditor_ = new TDependencyEditor(pcMain_);
   pcMain_->addTab(tsEditor_, QStringLiteral("Editor"));
   pcMain_->setTabVisible(pcMain_->indexOf(tsEditor_), false);

@@ -40,6 +40,9 @@ void TMain::ShowFunctionsPage(const TDb* db) {
 }
 
 void TMain::MainPageChanged() {
+  // A hidden tab that is current is still drawn by the tab bar (a scrap of its caption above
+  // the tabs): the "Editor" tab shows while its page is current.
+  pcMain_->setTabVisible(pcMain_->indexOf(tsEditor_), pcMain_->currentWidget() == tsEditor_);
   panel_->DatabasesGridReduce();
   if (pcMain_->currentWidget() == functionsPage_) {
     if (!functionsPage_->Loaded()) LoadFunctions();
