@@ -17,6 +17,7 @@
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDashboardPage.h"
+#include "ui/main/TDependencyEditor.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TStatisticsPage.h"
 #include "ui/main/TMainAssistant.h"

@@ -62,8 +62,12 @@ void ObjectSearchTest::ColumnSearchListsTablesAndViews(TDb& db) {
   EXPECT_EQ(Sorted(names), (QStringList{"a`b", "customers", "orders", "v_orders", "x, y"}));
   // The column keeps each table's own spelling.
   for (const TColumnMatch& match : *all) {
-    if (match.table->Name == QStringLiteral("orders")) EXPECT_EQ(match.column, QStringLiteral("CUSTOMER_ID"));
-    if (match.table->Name == QStringLiteral("customers")) EXPECT_EQ(match.column, QStringLiteral("customer_id"));
+    if (match.table->Name == QStringLiteral("orders")) {
+      EXPECT_EQ(match.column, QStringLiteral("CUSTOMER_ID"));
+    }
+    if (match.table->Name == QStringLiteral("customers")) {
+      EXPECT_EQ(match.column, QStringLiteral("customer_id"));
+    }
   }
   const auto tablesOnly = TablesWithColumn(db, loop, QStringLiteral("customer_id"), true);
   ASSERT_TRUE(tablesOnly.has_value());
