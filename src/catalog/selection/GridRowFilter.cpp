@@ -27,11 +27,16 @@ int FilterRowsByText(TStringGrid& grid, const QList<int>& cols, const QString& t
       if (grid.Cell(col, row).toUpper().contains(upper)) return true;
     return false;
   });
+  SelectFirstShownRow(grid, grid.Col());
+  return shown;
+}
+
+int SelectFirstShownRow(TStringGrid& grid, int col) {
   for (int r = grid.FixedRows(); r < grid.RowCount(); ++r) {
     if (grid.RowVisible(r)) {
-      grid.SetCurrent(grid.Col(), r);
-      break;
+      grid.SetCurrent(col, r);
+      return r;
     }
   }
-  return shown;
+  return -1;
 }

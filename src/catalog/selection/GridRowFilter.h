@@ -19,3 +19,6 @@ int FilterGridRows(TStringGrid& grid, int nameCol, const std::function<bool(cons
 // `text` (every row when it is empty), hides the others and makes the first shown row
 // current; returns the number of rows shown.
 int FilterRowsByText(TStringGrid& grid, const QList<int>& cols, const QString& text);
+
+// Makes the first shown data row current (in column `col`); its row, or -1 when none shows.
+int SelectFirstShownRow(TStringGrid& grid, int col);

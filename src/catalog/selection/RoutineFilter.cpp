@@ -21,8 +21,11 @@ int FilterRoutineRows(TStringGrid& grid, int nameCol, const QString& text) {
   return FilterGridRows(grid, nameCol, [&key](const QString& name) { return RoutineNameMatches(name, key); });
 }
 
-bool RoutinePasses(const TFunction& routine, const QStringList& list, const QString& key, const TRoutineFilter& filter) {
-  const bool match = list.isEmpty() ? RoutineNameMatches(routine.Name, key) : list.contains(routine.Name.toUpper());
+bool RoutinePasses(const TFunction& routine, const QStringList& list, const QString& key, const QString& quoted,
+                   const TRoutineFilter& filter) {
+  const bool match = list.isEmpty() ? RoutineNameMatches(routine.Name, key) ||
+                                          (!quoted.isEmpty() && routine.Name.toUpper() == quoted)
+                                    : list.contains(routine.Name.toUpper());
   return match && routine.isHiddenObject(filter.functionsOn, filter.proceduresOn, filter.triggersOn) &&
          (!filter.favouritesOnly || routine.highlighting);
 }
@@ -31,7 +34,8 @@ int FilterRoutineRows(TStringGrid& grid, const TDb& db, const TFunctionList& rou
   if (grid.RowCount() != static_cast<int>(routines.size()) + 1) return 0;
   const QStringList list = searchStringToListBox(db, filter.text);
   const QString key = RoutineSearchKey(filter.text);
+  const QString quoted = QuotedNameOf(db, filter.text);
   return FilterGridRowsBy(grid, [&](int row) {
-    return RoutinePasses(*routines[static_cast<size_t>(row - 1)], list, key, filter);
+    return RoutinePasses(*routines[static_cast<size_t>(row - 1)], list, key, quoted, filter);
   });
 }

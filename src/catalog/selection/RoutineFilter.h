@@ -30,9 +30,11 @@ struct TRoutineFilter {
 };
 
 // Whether a routine passes: a pasted list of quoted names (searchStringToListBox) must hold
-// its name exactly, any other text is searched as RoutineSearchKey; then the toggles and
+// its name exactly, any other text is searched as RoutineSearchKey, and a text that is one
+// quoted name (`quoted`, QuotedNameOf) matches that name as well; then the toggles and
 // favourites-only apply.
-bool RoutinePasses(const TFunction& routine, const QStringList& list, const QString& key, const TRoutineFilter& filter);
+bool RoutinePasses(const TFunction& routine, const QStringList& list, const QString& key, const QString& quoted,
+                   const TRoutineFilter& filter);
 
 // Shows the rows whose routine (row r: routine r-1 of `routines`) passes; returns the rows
 // shown. Nothing is changed (0 is returned) unless the grid holds one row per routine plus

@@ -5,10 +5,9 @@
 #include "catalog/dependencies/DepXml.h"
 #include "foundation/Dialogs.h"
 #include "foundation/files/Files.h"
-#include "foundation/sql/StatementWait.h"
-#include "foundation/sql/widgets/StatementInputBlocker.h"
 #include "platform/Platform.h"
 #include "ui/WidgetNames.h"
+#include "ui/main/StoppableLoopRun.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -27,14 +26,6 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 
 quint64 IdOf(const QTreeWidgetItem* item) { return item->data(0, kIdRole).toULongLong(); }
-
-// Keeps the busy cursor for its life.
-struct TBusyCursor {
-  TBusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-};
 } // namespace
 
 TDependencyPanel::TDependencyPanel(QWidget* parent) : QWidget(parent) {
@@ -120,29 +111,13 @@ TDepExpansion TDependencyPanel::RunLoading(const std::function<TDepExpansion(IDe
   const std::unique_ptr<IDepSource> source = sourceHook_();
   if (!source) return {};
   loading_ = true;
-  loop_.Reset();
-  btnStop_->show();
   TDepExpansion result;
-  {
-    const TBusyCursor busy;
-    // Only "Stop" takes input meanwhile; Esc anywhere stops as well.
-    const TStatementInputBlocker onlyStop([this](const QObject* receiver) { return receiver == btnStop_; },
-                                          [this] { loop_.AskStop(); });
-    loop_.SetBreath([] {
-      const TStatementRunningScope running;  // timers that run statements skip their turn
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-    });
-    try {
-      result = load(*source);
-    } catch (...) {
-      loop_.SetBreath({});
-      btnStop_->hide();
-      loading_ = false;
-      throw;
-    }
-    loop_.SetBreath({});
+  try {
+    RunStoppableLoop(loop_, btnStop_, [&] { result = load(*source); });
+  } catch (...) {
+    loading_ = false;
+    throw;
   }
-  btnStop_->hide();
   loading_ = false;
   return result;
 }

@@ -140,7 +140,7 @@ void TMain::BuildLayout() {
   dashboardPage_->SetCurrentHook([this] {
     return pcMain_->currentWidget() == dashboardPage_ && pcMain_->isTabVisible(pcMain_->indexOf(dashboardPage_));
   });
-  // The "Editor" page of the dependency search: made current, its tab never shown.
+  // The "Editor" page of the dependency search: its tab shows only while it is current.
   tsEditor_ = new TDependencyEditor(pcMain_);
   pcMain_->addTab(tsEditor_, QStringLiteral("Editor"));
   pcMain_->setTabVisible(pcMain_->indexOf(tsEditor_), false);
@@ -244,6 +244,7 @@ void TMain::BuildMenus() {
   actOptions_ = main->addAction(QStringLiteral("Options"), options_, &Toptions::Execute);
   actOptions_->setObjectName(QStringLiteral("actOptions"));
   actOptions_->setShortcut(QKeySequence(Qt::Key_F12));
+  InstallSearch(main);
   main->addAction(QStringLiteral("About"), this, &TMain::ShowAbout)->setObjectName(QStringLiteral("actAbout"));
 }
 

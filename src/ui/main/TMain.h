@@ -7,6 +7,7 @@
 #include "catalog/dependencies/DepTree.h"
 #include "catalog/selection/SchemaMenus.h"
 #include "catalog/selection/TableHistory.h"
+#include "foundation/thread/TObjectLoop.h"
 #include "ui/main/TMainHooks.h"
 
 #include <QMainWindow>
@@ -15,6 +16,11 @@
 #include <memory>
 
 class QCheckBox;
+class QMenu;
+class QPushButton;
+class TSearch;
+class TsearchByIdx;
+class TsqlMemo2;
 class QSplitter;
 class QTabWidget;
 class TConnectionList;
@@ -161,6 +167,36 @@ public:
   // Hides the routine editor's find bar and clears its text.
   void TurnOffFncSearch();
   TDependencyPanel* DependencyPanel() const { return pnlTree_; }
+  // --- Search commands (TMainSearch.cpp) ---
+  // "Find a value anywhere in a database" (Ctrl+Shift+F): the "Search" dialog, then the
+  // search it asks for. Nothing without an active selected connection.
+  void actSearchExecute();
+  // "Find table with index": the index search dialog, then the tables with such an index.
+  void Findtablewithindex1Click();
+  // The tables (and views, unless TablesOnly) with the column are listed and the definition
+  // editor finds the upper-cased name; else "not found". False when nothing was shown.
+  bool SearchTablesWithColum(bool TablesOnly, const QString& column);
+  // The count of rows per table with the column that compare with the value, as a query in
+  // a new query tab (an empty one when no table has the column).
+  void SearchTablesWithColumAndValue(bool TablesOnly, const QString& column, const QString& value, const QString& op);
+  // The routines whose definitions hold the text are listed and the routine editor finds it.
+  bool SearchRoutines(const QString& text, bool wholeWords);
+  // The tables with an index by that name (or with that column) are listed, "Indexes" shows
+  // its filter bar with the text.
+  bool SearchTablesWithIndex(const QString& text, bool byColumn);
+  // A list of quoted names in the tables grid ("T", "V" and favourites-only off) or the
+  // routines grid; the first row shown becomes current.
+  void TablesMultiSearch(const QString& list);
+  void functionMultiSearch(const QString& list);
+  // An editor's find bar on, with the text and the whole-word choice.
+  static void TurnOnFncSearch(TsqlMemo2* editor, const QString& text, bool wholeWord);
+  QAction* SearchAction() const { return actSearch_; }
+  QAction* FindTableWithIndexAction() const { return actFindIndex_; }
+  TSearch* SearchDialog() const { return search_; }
+  TsearchByIdx* SearchByIdxDialog() const { return searchByIdx_; }
+  // "Stop" of a running search (shown in the status bar while one runs).
+  QPushButton* SearchStopButton() const { return btnStopSearch_; }
+  TObjectLoop& SearchLoop() { return searchLoop_; }
   TDependencyEditor* DependencyEditor() const { return tsEditor_; }
 
   // --- Popup menus of the schema grids ---
@@ -308,6 +344,10 @@ private:
   void InstallSchemaMenus();
   // The dependency panel, the "Editor" page and the commands that open them.
   void InstallDependencies();
+  // The "Search" menu, its dialogs and the search's "Stop".
+  void InstallSearch(QMenu* menu);
+  // The connection the search commands work on: the selected one when active and connected.
+  TDb* SearchableDb();
   // F3 / Shift+F3 in the dependency tree: the routine editor's search goes on.
   void FindAgainInRoutine(bool backwards);
   // The column of the current row of the columns grid (empty when none).
@@ -340,6 +380,13 @@ private:
   TQueryTabs* queryTabs_ = nullptr;
   QAction* actNewQuery_ = nullptr;
   QAction* actOptions_ = nullptr;
+  QMenu* menuSearch_ = nullptr;
+  QAction* actSearch_ = nullptr;
+  QAction* actFindIndex_ = nullptr;
+  TSearch* search_ = nullptr;
+  TsearchByIdx* searchByIdx_ = nullptr;
+  QPushButton* btnStopSearch_ = nullptr;
+  TObjectLoop searchLoop_;
   Toptions* options_ = nullptr;
   TSelect* select_ = nullptr;
   TDataProfiler* profiler_ = nullptr;

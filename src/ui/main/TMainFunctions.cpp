@@ -17,6 +17,7 @@
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/TConnectionPanel.h"
 #include "ui/main/TDashboardPage.h"
+#include "ui/main/TDependencyEditor.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/TStatisticsPage.h"
 #include "ui/main/TMainAssistant.h"
@@ -40,6 +41,9 @@ void TMain::ShowFunctionsPage(const TDb* db) {
 }
 
 void TMain::MainPageChanged() {
+  // A hidden tab that is current is still drawn by the tab bar (a scrap of its caption above
+  // the tabs): the "Editor" tab shows while its page is current.
+  pcMain_->setTabVisible(pcMain_->indexOf(tsEditor_), pcMain_->currentWidget() == tsEditor_);
   panel_->DatabasesGridReduce();
   if (pcMain_->currentWidget() == functionsPage_) {
     if (!functionsPage_->Loaded()) LoadFunctions();

@@ -109,6 +109,9 @@ void TMain::DatabasesGridClick() {
     }
     // 7.
     actNewQuery_->setVisible(db && db->active == 1 && PageAreaShown());
+    menuSearch_->menuAction()->setVisible(actNewQuery_->isVisible());
+    actSearch_->setVisible(actNewQuery_->isVisible());
+    actFindIndex_->setVisible(actNewQuery_->isVisible());
     SetTitle(true);
   }
   // 9. The table of the same name stays selected (or the go-to request's table is).

@@ -111,3 +111,29 @@ TEST(RoutineToggleFilterGridTest, AGridThatDoesNotHoldOneRowPerRoutineIsLeftAlon
   EXPECT_TRUE(grid.RowVisible(1));
 }
 } // namespace
+
+namespace {
+// A MySQL list of one quoted routine (what a search with one match puts into the box) shows
+// that routine; names with a doubled quote are read back whole.
+TEST(RoutineQuotedNameTest, OneQuotedNameOrAListShowsExactlyThoseRoutines) {
+  TDb db;
+  db.driverId = QStringLiteral("mysql");
+  TFunctionList routines;
+  for (const char* name : {"proc_a", "proc_ab", "a`b"})
+    routines.push_back(std::make_unique<TFunction>(QStringLiteral("P "), QString(), QString(), QString(), QString::fromLatin1(name)));
+  TStringGrid grid(3, 4);
+  grid.SetFixedRows(1);
+  for (int r = 1; r <= 3; ++r) grid.SetCell(1, r, routines[static_cast<size_t>(r - 1)]->Name);
+  const auto shown = [&](const QString& text) {
+    FilterRoutineRows(grid, db, routines, TRoutineFilter{text, false, false, false, false});
+    QStringList names;
+    for (int r = 1; r <= 3; ++r)
+      if (grid.RowVisible(r)) names << grid.Cell(1, r);
+    return names;
+  };
+  EXPECT_EQ(shown(QStringLiteral("`proc_a`")), QStringList{QStringLiteral("proc_a")});
+  EXPECT_EQ(shown(QStringLiteral("`a``b`")), QStringList{QStringLiteral("a`b")});
+  EXPECT_EQ(shown(QStringLiteral("`a``b`, `proc_ab`")), (QStringList{QStringLiteral("proc_ab"), QStringLiteral("a`b")}));
+  EXPECT_EQ(shown(QStringLiteral("proc_a")), (QStringList{QStringLiteral("proc_a"), QStringLiteral("proc_ab")}));
+}
+} // namespace

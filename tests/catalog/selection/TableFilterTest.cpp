@@ -128,6 +128,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TListCase{"three names keep their order", "mysql", "`c`, `a`, `b`",
                                 {QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("B")}},
                       TListCase{"MS SQL brackets", "MsSql", "[dbo], [x y]", {QStringLiteral("DBO"), QStringLiteral("X Y")}},
-                      TListCase{"MS SQL ignores back-quotes", "MsSql", "`a`, `b`", {}}),
+                      TListCase{"MS SQL ignores back-quotes", "MsSql", "`a`, `b`", {}},
+                      TListCase{"a doubled back-quote is one", "mysql", "`a``b`, `c`", {QStringLiteral("A`B"), QStringLiteral("C")}},
+                      TListCase{"a separator inside a name", "mysql", "`x``, ``y`, `z`", {QStringLiteral("X`, `Y"), QStringLiteral("Z")}},
+                      TListCase{"a comma and blank inside a name", "SQLite", "`x, y`, `z`", {QStringLiteral("X, Y"), QStringLiteral("Z")}},
+                      TListCase{"one name holding a separator is no list", "mysql", "`x``, ``y`", {}},
+                      TListCase{"a doubled bracket is one", "MsSql", "[x]]y], [z]", {QStringLiteral("X]Y"), QStringLiteral("Z")}},
+                      TListCase{"a name ending in a quote", "mysql", "`a`, `b```", {QStringLiteral("A"), QStringLiteral("B`")}}),
     TCaseName());
+TEST(QuotedNameListTextTest, ListsReadBackAsTheirNames) {
+  for (const char* driver : {"mysql", "SQLite", "MsSql"}) {
+    TDb db;
+    db.driverId = QString::fromLatin1(driver);
+    const QStringList names{QStringLiteral("a`b"), QStringLiteral("x]y"), QStringLiteral("p, q"), QStringLiteral("plain")};
+    const QString text = QuotedNameListText(db, names);
+    EXPECT_EQ(text.count(QStringLiteral(", ")), 4) << driver;
+    QStringList upper;
+    for (const QString& name : names) upper << name.toUpper();
+    EXPECT_EQ(searchStringToListBox(db, text), upper) << driver;
+    EXPECT_EQ(QuotedNameOf(db, db.fTable(QStringLiteral("a`b]"))), QStringLiteral("A`B]")) << driver;
+    EXPECT_EQ(QuotedNameOf(db, QStringLiteral("plain")), QString()) << driver;
+  }
+}
 } // namespace

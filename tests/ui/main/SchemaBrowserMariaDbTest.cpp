@@ -8,10 +8,12 @@
 #include "catalog/HighlightMark.h"
 #include "catalog/LiveSql.h"
 #include "catalog/TDb.h"
+#include "catalog/TFunction.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "query/TrunSql.h"
+#include "query/widgets/TTextSearchDialog.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/DemoShopWindow.h"
 #include "ui/main/QueryTabPage.h"
@@ -83,6 +85,33 @@ TEST_F(SchemaBrowserMariaDbTest, AfterFilteringTheSelectedTableIsRightAndAFavour
   main.RefreshTables(true);  // the table list read again from the server
   EXPECT_TRUE(db->GetTableByName(QStringLiteral("orders"))->highlighting);
   EXPECT_FALSE(db->GetTableByName(QStringLiteral("v"))->highlighting);
+}
+
+TEST_F(SchemaBrowserMariaDbTest, SearchesFindRoutinesByTheirTextAndTablesByColumn) {
+  KESTREL_REQUIRE_MARIADB(server);
+  TFreshMariaDb fresh(server);
+  Build(*fresh.record);
+  TMain main;
+  Open(main, server, fresh);
+  // "ORD" is a part of "orders" in the trigger's text, not a whole word of any routine.
+  ASSERT_TRUE(main.SearchRoutines(QStringLiteral("ORD"), false));
+  EXPECT_EQ(main.MainPages()->currentWidget(), main.FunctionsPage());
+  EXPECT_EQ(main.FunctionsPage()->SearchBox()->text(), QStringLiteral("`trg_orders`"));
+  ASSERT_NE(main.GetSelectedFunction(), nullptr);
+  EXPECT_EQ(main.GetSelectedFunction()->Name, QStringLiteral("trg_orders"));
+  EXPECT_EQ(main.FunctionsPage()->Editor()->searchPanel()->GetSearchText(), QStringLiteral("ORD"));
+  EXPECT_FALSE(main.SearchRoutines(QStringLiteral("ORD"), true));
+  ASSERT_FALSE(boxes->shown.isEmpty());
+  EXPECT_EQ(boxes->shown.constLast().text, QStringLiteral("Search string \"ORD\" not found."));
+  EXPECT_EQ(main.FunctionsPage()->SearchBox()->text(), QStringLiteral("`trg_orders`"));
+  ASSERT_TRUE(main.SearchRoutines(QStringLiteral("log_lines"), true));
+  EXPECT_EQ(main.FunctionsPage()->SearchBox()->text(), QStringLiteral("`p_log`"));
+
+  // Tables and the view with "note" or "ID", any letter case.
+  ASSERT_TRUE(main.SearchTablesWithColum(false, QStringLiteral("NOTE")));
+  EXPECT_EQ(main.TablesPage()->SearchBox()->text(), QStringLiteral("`customer_orders`"));
+  ASSERT_TRUE(main.SearchTablesWithColum(false, QStringLiteral("id")));
+  EXPECT_EQ(main.srchTableFound, 4);  // customer_orders, log_lines, orders, v
 }
 
 TEST_F(SchemaBrowserMariaDbTest, AViewShowsAsCreateOrReplaceAndSavesAgain) {

@@ -111,6 +111,9 @@ TEST_F(TMainDependenciesTest, FileOpensInTheEditorAndSavesItsOwnForm) {
   EXPECT_EQ(main->GetSelectedDepFile(), path);
   TDependencyEditor& editor = *main->DependencyEditor();
   EXPECT_EQ(main->MainPages()->currentWidget(), &editor);
+  // Its tab shows while the page is current (a hidden current tab leaves a scrap of caption).
+  const int editorTab = main->MainPages()->indexOf(&editor);
+  EXPECT_TRUE(main->MainPages()->isTabVisible(editorTab));
   EXPECT_EQ(editor.Editor()->text(), QStringLiteral("select *\tfrom orders\r\nwhere id = 1\r\n"));
   EXPECT_FALSE(editor.Modified());
 
@@ -129,6 +132,7 @@ TEST_F(TMainDependenciesTest, FileOpensInTheEditorAndSavesItsOwnForm) {
   ASSERT_EQ(boxes->shown.size(), 1);
   EXPECT_TRUE(boxes->shown.at(0).text.contains(path));
   EXPECT_EQ(main->MainPages()->currentWidget(), main->TablesPage());
+  EXPECT_FALSE(main->MainPages()->isTabVisible(editorTab));
   EXPECT_EQ(DepBytesOf(path), QByteArray("select *\tfrom orders\nwhere id = 1\n-- checked\n"));
 }
 
