@@ -98,6 +98,7 @@ void TDependencyPanel::Open(TDepMode mode, const QString& object, bool expandAll
   Sync();
   if (!expandAll) return;
   std::vector<quint64> groups;
+  groups.reserve(static_cast<std::size_t>(tree_.Root().ChildCount()));
   for (int i = 0; i < tree_.Root().ChildCount(); ++i) groups.push_back(tree_.Root().Child(i)->Id());
   for (const quint64 id : groups)
     if (!ExpandItem(ItemOf(tree_.Root().Find(id)))) return;

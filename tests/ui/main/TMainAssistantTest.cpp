@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPushButton>
 #include <QSemaphore>
 #include <QSplitter>
 #include <QTest>

@@ -17,8 +17,10 @@
 #include "ui/main/TTablesPage.h"
 
 #include <QFile>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
