@@ -48,8 +48,8 @@ protected:
           "INSERT INTO parents VALUES ('p11', 1, 1), ('p12', 1, 2), ('p22', 2, 2)",
           "INSERT INTO kids VALUES (10, 1, 1), (11, 1, 2), (12, 2, 1), (13, 2, 2)",
           "INSERT INTO _fake_fk (`table`, ref_table) VALUES ('kids', 'parents')",
-          "INSERT INTO _fake_fk_ref (_fake_fk_id, `column`, ref_column) "
-          "SELECT max(id), 'pa', 'a' FROM _fake_fk UNION ALL SELECT max(id), 'pb', 'b' FROM _fake_fk"})
+          ("INSERT INTO _fake_fk_ref (_fake_fk_id, `column`, ref_column) "
+           "SELECT max(id), 'pa', 'a' FROM _fake_fk UNION ALL SELECT max(id), 'pb', 'b' FROM _fake_fk")})
       RunOrFail(*db, QString::fromLatin1(statement));
     main->RefreshTables(true);
   }

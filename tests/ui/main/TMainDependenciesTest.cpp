@@ -158,7 +158,7 @@ TEST_F(TMainDependenciesTest, ConfigurationStoresFolderAndMaskWithoutReloadingTa
   const int active = db->active;
   const TTableList* tables = db->tables.get();
   auto* dialogs = static_cast<TScriptedDialogs*>(&Platform().dialogs());
-  dialogs->handlers.push_back([](QObject* dialog) {
+  dialogs->handlers.emplace_back([](QObject* dialog) {
     dialog->findChild<QLineEdit*>(QStringLiteral("SrchDep"))->setText(QStringLiteral("/srv/app"));
     dialog->findChild<QLineEdit*>(QStringLiteral("SrchMask"))->setText(QStringLiteral("*.pas; *.dfm"));
     return int(QDialog::Accepted);

@@ -33,7 +33,7 @@ protected:
   TScriptedDialogs& Dialogs() const { return static_cast<TScriptedDialogs&>(Platform().dialogs()); }
   // Queues the "Search" dialog's answer: the boxes filled by `fill`, then "Search".
   void AnswerSearch(const std::function<void(TSearch&)>& fill) {
-    Dialogs().handlers.push_back([fill](QObject* dialog) {
+    Dialogs().handlers.emplace_back([fill](QObject* dialog) {
       fill(*static_cast<TSearch*>(dialog));
       return int(QDialog::Accepted);
     });
@@ -47,7 +47,7 @@ protected:
     main->SearchAction()->trigger();
   }
   void SearchIndex(const QString& text, bool byColumn) {
-    Dialogs().handlers.push_back([&](QObject* dialog) {
+    Dialogs().handlers.emplace_back([&](QObject* dialog) {
       auto* search = static_cast<TsearchByIdx*>(dialog);
       EXPECT_EQ(search->lookIn->currentIndex(), 0);
       EXPECT_TRUE(search->edtSearch->text().isEmpty());
@@ -145,7 +145,7 @@ TEST_F(TMainSearchTest, RoutinesOfSqliteAreNotFoundAndFilesOpenTheWordSearch) {
 TEST_F(TMainSearchTest, CtrlShiftFOpensTheDialogFromTheGridAndAQueryEditor) {
   main->show();
   QApplication::setActiveWindow(main.get());
-  Dialogs().handlers.push_back([](QObject*) { return int(QDialog::Rejected); });
+  Dialogs().handlers.emplace_back([](QObject*) { return int(QDialog::Rejected); });
   Page()->GridView()->setFocus();
   QTest::keyClick(Page()->GridView(), Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Dialogs().dialogsShown, QStringList{QStringLiteral("Search")});
@@ -156,7 +156,7 @@ TEST_F(TMainSearchTest, CtrlShiftFOpensTheDialogFromTheGridAndAQueryEditor) {
   auto* editor = tab->Widget()->findChild<TsqlMemo2*>();
   ASSERT_NE(editor, nullptr);
   editor->setFocus();
-  Dialogs().handlers.push_back([](QObject*) { return int(QDialog::Rejected); });
+  Dialogs().handlers.emplace_back([](QObject*) { return int(QDialog::Rejected); });
   QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Dialogs().dialogsShown.size(), 2);
   EXPECT_TRUE(editor->searchPanel()->isHidden());
