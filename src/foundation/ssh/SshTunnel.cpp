@@ -157,6 +157,7 @@ void TSshTunnel::Loop() {
     }
     if ((fds[0].revents & POLLIN) != 0) break;
     busy = false;
+    const size_t polled = fds.size() - 3;  // the forwards that were looked at; a new one comes last
     if ((fds[1].revents & POLLIN) != 0) {
       const int socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       if (socket >= 0) {
@@ -175,7 +176,7 @@ void TSshTunnel::Loop() {
       }
     }
     // From the database's clients to the SSH host.
-    for (size_t i = 0; i < forwards.size(); ++i) {
+    for (size_t i = 0; i < polled; ++i) {
       if ((fds[3 + i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
       TForward& forward = forwards[i];
       const ssize_t got = recv(forward.socket, buffer.data(), buffer.size(), 0);
