@@ -181,9 +181,12 @@ TEST_F(ProcessSamplingMariaDb, TwoSlowStatementsAreListedAndGrouped) {
   auto first = client("SELECT SLEEP(2) FROM orders WHERE id = 15 AND name = 'x'");
   auto second = client("SELECT SLEEP(2) FROM orders WHERE id = 7 AND name = 'yy'");
   TprocessList processes;
+  // The server lists every connection, those of tests running beside this one too: only
+  // this test's two statements are counted.
+  const auto ours = [](const QString& info) { return info.contains(QLatin1String("SLEEP(2) FROM orders WHERE id =")); };
   const auto sleepers = [&] {
     int seen = 0;
-    for (int i = 0; i < processes.Count(); ++i) seen += processes[i].Info.contains(QLatin1String("SLEEP(2)")) && processes[i].count > 1;
+    for (int i = 0; i < processes.Count(); ++i) seen += ours(processes[i].Info) && processes[i].count > 1;
     return seen;
   };
   const bool seen = WaitUntil([&] {
@@ -211,7 +214,8 @@ TEST_F(ProcessSamplingMariaDb, TwoSlowStatementsAreListedAndGrouped) {
   int orders = 0;
   for (int r = 1; r < qaGrid.RowCount(); ++r) {
     EXPECT_NE(qaGrid.Cell(4, r), QStringLiteral("SHOW FULL PROCESSLIST"));
-    if (qaGrid.Cell(11, r) != QLatin1String("orders")) continue;
+    if (!ours(qaGrid.Cell(4, r))) continue;
+    EXPECT_EQ(qaGrid.Cell(11, r), QStringLiteral("orders"));
     ++orders;
     EXPECT_GT(qaGrid.Cell(10, r).toInt(), 1);
     EXPECT_GE(qaGrid.Cell(5, r).toInt(), 1);
@@ -219,11 +223,11 @@ TEST_F(ProcessSamplingMariaDb, TwoSlowStatementsAreListedAndGrouped) {
   EXPECT_EQ(orders, 2);
   int group = -1;
   for (int g = 0; g < groups.Count(); ++g)
-    if (groups[g].sql.contains(QLatin1String("SLEEP"))) group = g;
+    if (ours(groups[g].sqlExample)) group = g;
   ASSERT_GE(group, 0);
   qint64 summed = 0;
   for (int i = 0; i < processes.Count(); ++i)
-    if (processes[i].Info.contains(QLatin1String("SLEEP(2)"))) summed += processes[i].TimeValue();
+    if (ours(processes[i].Info)) summed += processes[i].TimeValue();
   EXPECT_EQ(groups[group].time, summed);
   TStringGrid variants;
   EXPECT_EQ(FillVariants(qaGrid, groups[group].sql, variants), 2);
