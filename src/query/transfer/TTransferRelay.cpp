@@ -6,7 +6,6 @@
 #include "foundation/thread/RunOnWorker.h"
 #include "platform/Platform.h"
 
-#include <QElapsedTimer>
 #include <atomic>
 
 namespace {
@@ -33,20 +32,12 @@ TRelayAnswer TTransferRelay::Send(const QString& path, THttpRequest& request) co
   answer.error = ServiceUrlRefusal(url, RelaySetting());
   if (!answer.error.isEmpty()) return answer;
   request.url = url.toString();
-  // The whole exchange is limited here, silence included (0: the seam sets no limit of its
-  // own).
+  // The whole exchange is limited, silence included; no limit on a single wait.
   request.timeoutMs = 0;
   request.connectTimeoutMs = 0;
-  request.totalTimeoutMs = 0;
+  request.totalTimeoutMs = totalLimitMs;
   std::atomic<bool> stop{false};
-  std::atomic<bool> late{false};
-  QElapsedTimer clock;
-  clock.start();
-  const int limit = totalLimitMs;
-  request.progress = [&stop, &late, &clock, limit](qint64, qint64) {
-    if (clock.elapsed() > limit) late.store(true);
-    return !stop.load() && !late.load();
-  };
+  request.progress = [&stop](qint64, qint64) { return !stop.load(); };
   THttpResponse response;
   RunOnWorker(
       [&] {
@@ -60,13 +51,14 @@ TRelayAnswer TTransferRelay::Send(const QString& path, THttpRequest& request) co
     return answer;
   }
   answer.text = QString::fromUtf8(response.body);
-  if (late.load())
-    answer.error = QStringLiteral("No complete answer from %1 within %2 s").arg(url.host()).arg(limit / 1000.0);
-  else if (response.status == 0)
-    answer.error = response.errorText.isEmpty() ? QStringLiteral("No answer from ") + url.host() : response.errorText;
-  else if (response.status != 200)
-    answer.error = response.errorText.isEmpty() ? QStringLiteral("HTTP status %1").arg(response.status) : response.errorText;
-  else
+  // A limit hit after the headers leaves status 200 with its error text.
+  if (response.status == 200 && response.errorText.isEmpty())
     answer.outcome = TRelayOutcome::Answered;
+  else if (!response.errorText.isEmpty())
+    answer.error = response.errorText;
+  else if (response.status == 0)
+    answer.error = QStringLiteral("No answer from ") + url.host();
+  else
+    answer.error = QStringLiteral("HTTP status %1").arg(response.status);
   return answer;
 }

@@ -266,8 +266,8 @@ public:
   TSelect* SelectBuilder() const { return select_; }
   // The data profiler ("Check for Changes"), made once.
   TDataProfiler* DataProfiler() const { return profiler_; }
-  // "Compare" of the connection list's menu, made once.
-  TCompare* Comparer() const { return compare_; }
+  // "Compare" of the connection list's menu, made when first asked for.
+  TCompare* Comparer();
   // "Check for Changes": the data panel moves into the profiler, shown modally; closing it
   // brings the panel back.
   void btnAnalyzeClick();

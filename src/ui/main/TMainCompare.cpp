@@ -7,10 +7,16 @@
 #include "ui/main/TConnectionPanel.h"
 
 void TMain::InstallCompare() {
-  compare_ = new TCompare(*list_, [this](int row) { SelectConnectionRow(row); }, this);
   panel_->SetCommand(TConnectionPanel::TCommand::Compare, [this] {
-    compare_->show();
-    compare_->raise();
-    compare_->activateWindow();
+    TCompare* compare = Comparer();
+    compare->show();
+    compare->raise();
+    compare->activateWindow();
   });
+}
+
+TCompare* TMain::Comparer() {
+  // Made on first use: start-up does not build a window most sessions never open.
+  if (compare_ == nullptr) compare_ = new TCompare(*list_, [this](int row) { SelectConnectionRow(row); }, this);
+  return compare_;
 }

@@ -15,6 +15,7 @@
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedFileDialogs.h"
 #include "query/widgets/TsqlMemo2.h"
+#include "support/ScriptedUi.h"
 #include "support/TestText.h"
 #include "ui/main/QueryTabPage.h"
 #include "ui/main/TConnectionPanel.h"
@@ -35,12 +36,9 @@ class AnalysisCommandsTest : public TDemoShopWindowTest {
 protected:
   void SetUp() override {
     TDemoShopWindowTest::SetUp();
-    auto f = std::make_unique<TScriptedFileDialogs>();
-    files = f.get();
-    Platform().setFileDialogs(std::move(f));
-    auto d = std::make_unique<TScriptedDesktop>();
-    desktop = d.get();
-    Platform().setDesktop(std::move(d));
+    const TScriptedFiles seams = InstallScriptedFiles();
+    files = seams.files;
+    desktop = seams.desktop;
     db->createFakeTables();
     for (const char* statement :
          {"CREATE TABLE parents (name TEXT, a INT, b INT, PRIMARY KEY (a, b))", "CREATE TABLE kids (id INTEGER PRIMARY KEY, pa INT, pb INT)",
