@@ -24,10 +24,11 @@
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
 
+#include <QAction>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
 #include <QWindow>
-#include <QAction>
 
 namespace {
 constexpr int kNameCol = 1;
