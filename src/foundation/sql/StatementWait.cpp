@@ -12,7 +12,7 @@
 
 namespace {
 // A short statement ends while the caller still looks: it costs no sleep and no wake-up.
-constexpr auto kSpin = std::chrono::microseconds(100);
+constexpr auto kSpin = std::chrono::microseconds(1000);
 // Up to this long the caller blocks; nothing needs drawing that soon.
 constexpr auto kBlock = std::chrono::milliseconds(15);
 

@@ -4,11 +4,15 @@
 // to it the moment the block is freed. A fetched result's blocks are made on the database
 // thread; the C allocator keeps memory freed there for that thread, so a result freed block
 // by block while a grid fills on the interface thread would not make the process smaller.
-// Pages not written yet take no memory.
+// Pages not written yet take no memory. A block smaller than kSmallBlockBytes comes from the
+// C allocator instead (zeroed too): a small result then costs no system call, and what the allocator
+// keeps of it is small.
 #include <cstddef>
 
 class TPageBlock {
 public:
+  static constexpr size_t kSmallBlockBytes = size_t(64) << 10;
+
   TPageBlock() = default;
   // Throws std::bad_alloc when the system has no room.
   explicit TPageBlock(size_t bytes);

@@ -78,7 +78,8 @@ char* TSqlResult::Allocate(size_t bytes) {
   // Rows start on 4-byte boundaries so their offsets can be read in place.
   const size_t aligned = (bytes + 3) & ~size_t(3);
   if (blocks_.empty() || !blocks_.back() || blockUsed_ + aligned > blockCap_) {
-    const size_t size = std::max(kBlockSize, aligned);
+    // A result's first block is small, so a result of a few rows costs no system call.
+    const size_t size = std::max(blocks_.empty() ? kFirstBlockSize : kBlockSize, aligned);
     blocks_.emplace_back(size);
     blockFirstRows_.push_back(RowCount());
     blockCap_ = size;

@@ -57,6 +57,7 @@ public:
 
 private:
   static constexpr size_t kBlockSize = size_t(1) << 20;
+  static constexpr size_t kFirstBlockSize = TPageBlock::kSmallBlockBytes / 2;
   char* Allocate(size_t bytes);
   const char* RowPtr(qint64 row) const { return rows_[static_cast<size_t>(row)]; }
   bool Readable(qint64 row) const { return row >= readableFrom_ && row < RowCount(); }

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 #include <utility>
 
-TEST(TPageBlockTest, HoldsItsBytesAndMovesOwnership) {
-  TPageBlock block(3 * 4096 + 5);
+// Small blocks come from the C allocator, large ones straight from the system: both kinds
+// must behave alike.
+class TPageBlockTest : public testing::TestWithParam<size_t> {};
+
+TEST_P(TPageBlockTest, HoldsItsBytesAndMovesOwnership) {
+  const size_t bytes = GetParam();
+  TPageBlock block(bytes);
   ASSERT_TRUE(block);
-  EXPECT_EQ(block.size(), size_t{3 * 4096 + 5});
+  EXPECT_EQ(block.size(), bytes);
   EXPECT_EQ(block.get()[100], 0);  // fresh pages read as zero
   std::memset(block.get(), 'k', block.size());
   TPageBlock moved(std::move(block));
@@ -24,3 +29,7 @@ TEST(TPageBlockTest, HoldsItsBytesAndMovesOwnership) {
   EXPECT_FALSE(other);
   EXPECT_FALSE(TPageBlock(0));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TPageBlockTest,
+                         testing::Values(size_t{3 * 4096 + 5}, TPageBlock::kSmallBlockBytes - 1,
+                                         TPageBlock::kSmallBlockBytes, TPageBlock::kSmallBlockBytes * 4 + 5));
