@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -98,6 +99,7 @@ void TMain::DatabasesGridClick() {
       tablesPage_->GridView()->setVisible(!db->tables->empty());
       pcMain_->show();
       tablesPage_->Fill(db);
+      LoadTableSizesLater(*db);
       edtSearchTableChange();
       ShowFunctionsPage(db);
       ShowAnalyzePage(db);
@@ -131,6 +133,22 @@ void TMain::DatabasesGridClick() {
   }
   // 10.
   assistant_->DatabaseSelected(db != nullptr);
+}
+
+void TMain::LoadTableSizesLater(const TDb& db) {
+  if (!db.TableSizesPending()) return;
+  QTimer::singleShot(0, this, [this, id = db.id] {
+    TDb* selected = GetSelectedDb();
+    if (selected == nullptr || selected->id != id) return;  // read when it is selected again
+    try {
+      if (!selected->LoadTableSizes()) return;
+    } catch (const ESqlError& e) {
+      Log().AddError(e.Message());
+      return;
+    }
+    tablesPage_->UpdateSizes(selected);
+    panel_->DatabasesGrid()->viewport()->update();  // the connection's size
+  });
 }
 
 void TMain::TablesGridClick() {

@@ -43,6 +43,9 @@ public:
   // Empties the grid to one data row and, when `db` has tables, fills one row per table in
   // catalog order (blank, name, size). Returns the names.
   QStringList Fill(TDb* db);
+  // Shows the sizes of the tables of `db` again (read after the list was filled); nothing
+  // when another connection's tables are shown.
+  void UpdateSizes(const TDb* db);
   // The largest table size of the last fill (the size bars' full length).
   qint64 LargestSize() const { return largest_; }
   // The hint over a cell: name + " - " + description for a table that has a description,
