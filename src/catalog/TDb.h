@@ -328,6 +328,9 @@ public:
 
 private:
   bool sizesPending_ = false;  // the SQLite table list was read without its sizes
+  // False once the secret store is known to hold no password (or SSH secret) for this id.
+  bool dbSecretMayBeStored_ = true;
+  bool sshSecretMayBeStored_ = true;
 };
 
 // Forgets which record the live connection points at (the next dbConnect reconnects).

@@ -10,8 +10,10 @@
 #include "catalog/selection/TableFilter.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/log/StartupTrace.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/StatementWait.h"
 #include "maintenance/BackupIndex.h"
 #include "query/widgets/TSqlHighlighter.h"
 #include "query/widgets/TsqlMemo2.h"
@@ -92,6 +94,7 @@ void TMain::DatabasesGridClick() {
     srchFncFound = 0;
     // 5.
     if (db && OpenWithTables(*db)) {
+      TraceStartup("connected, table list read");
       tablesPage_->SearchBox()->clear();
       TSqlHighlighter::SetDialect(db->isMsSql() ? TSqlDialect::MsSql2000 : TSqlDialect::MySql);
       if (hooks_.databaseOpened) hooks_.databaseOpened(*db);
@@ -99,6 +102,7 @@ void TMain::DatabasesGridClick() {
       tablesPage_->GridView()->setVisible(!db->tables->empty());
       pcMain_->show();
       tablesPage_->Fill(db);
+      TraceStartup("tables grid filled");
       LoadTableSizesLater(*db);
       edtSearchTableChange();
       ShowFunctionsPage(db);
@@ -137,11 +141,20 @@ void TMain::DatabasesGridClick() {
 
 void TMain::LoadTableSizesLater(const TDb& db) {
   if (!db.TableSizesPending()) return;
-  QTimer::singleShot(0, this, [this, id = db.id] {
+  // After the first rows are drawn; never inside the wait of another statement (whose
+  // event loop runs this timer too): then a little later.
+  constexpr int kRetryMs = 50;
+  QTimer::singleShot(StatementRunning() ? kRetryMs : 0, this, [this, id = db.id] {
     TDb* selected = GetSelectedDb();
-    if (selected == nullptr || selected->id != id) return;  // read when it is selected again
+    if (selected == nullptr || selected->id != id || !selected->TableSizesPending()) return;
+    if (StatementRunning()) {
+      LoadTableSizesLater(*selected);
+      return;
+    }
     try {
       if (!selected->LoadTableSizes()) return;
+    } catch (const ESqlCancelled&) {
+      return;  // the user stopped it: the sizes stay unknown
     } catch (const ESqlError& e) {
       Log().AddError(e.Message());
       return;
