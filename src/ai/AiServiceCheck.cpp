@@ -97,7 +97,7 @@ TAiCall CallTo(const TAiEndpoint& endpoint, const QString& path) {
   call.path = path;
   // The AI service's own protocol carries its built-in token when the user set none; a chat
   // endpoint gets only the user's.
-  call.token = endpoint.chat || !endpoint.token.isEmpty() ? endpoint.token : AiToken();
+  call.token = endpoint.chat || !endpoint.token.isEmpty() ? endpoint.token : AiBuiltInToken();
   return call;
 }
 }  // namespace

@@ -151,6 +151,8 @@ QString AiToken() {
   return token.isEmpty() ? kDefaultToken : token;
 }
 
+QString AiBuiltInToken() { return kDefaultToken; }
+
 QString AiTokenSecretKey() { return QStringLiteral("ai/token"); }
 
 QString AiStoredToken() {

@@ -29,6 +29,8 @@ bool AiOpenOnStart();
 void SetAiOpenOnStart(bool open);
 // The AI service's token: the one the user stored, else the service's own built-in one.
 QString AiToken();
+// The AI service's own built-in token.
+QString AiBuiltInToken();
 // The token the user stored: in the desktop secret store (key AiTokenSecretKey()); where the
 // store holds none, "AI"/"Token" of the settings file (a file from before, or one kept while
 // the store was unavailable). Empty when none is. A host of the user's own (a chat endpoint)
