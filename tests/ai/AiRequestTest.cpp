@@ -130,7 +130,7 @@ TEST(AiRequestRefused, NothingIsSentWithoutAnAllowedAddressOrWhenSwitchedOff) {
       ExecuteRequest("{}", flags);
       ADD_FAILURE() << "sent to " << host;
     } catch (const EAiError& error) {
-      EXPECT_TRUE(error.Message().contains(QStringLiteral("\"Host\" in section [AI] of config.ini"))) << error.what();
+      EXPECT_TRUE(error.Message().contains(QStringLiteral("the address on the \"AI\" page of Options (F12)"))) << error.what();
     }
   }
   // The chat names the setting.

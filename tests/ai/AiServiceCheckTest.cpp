@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                    TAiCheckResult::NoAnswer, "No answer: time limit reached (No complete answer from ai.example.com within 60 s).", true},
         TCheckCase{"plain http elsewhere", "http://192.168.1.5", true, {}, TAiCheckResult::NotSent,
                    "Not sent: The AI service must be reached over https (plain http only on this computer: 127.0.0.1, ::1, "
-                   "localhost); nothing was sent to http://192.168.1.5/v1/chat/completions. Check \"Host\" in section [AI] of "
-                   "config.ini.",
+                   "localhost); nothing was sent to http://192.168.1.5/v1/chat/completions. Check the address on the \"AI\" "
+                   "page of Options (F12).",
                    false}),
     TCaseName());
 

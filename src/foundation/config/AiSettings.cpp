@@ -165,9 +165,11 @@ QString AiStoredToken() {
   return ReadValue(QStringLiteral("AI/Token"), QString()).toString();
 }
 
+bool AiTokenInSettingsFile() { return QSettings(AiSettingsFileName(), QSettings::IniFormat).contains(QStringLiteral("AI/Token")); }
+
 void SetAiStoredToken(const QString& token) {
   const QString key = QStringLiteral("AI/Token");
-  const bool inFile = QSettings(AiSettingsFileName(), QSettings::IniFormat).contains(key);
+  const bool inFile = AiTokenInSettingsFile();
   const TSecretStatus status = token.isEmpty() ? Platform().secrets().remove(AiTokenSecretKey())
                                                : Platform().secrets().write(AiTokenSecretKey(), token);
   if (status == TSecretStatus::Unavailable) {

@@ -41,6 +41,8 @@ QString AiTokenSecretKey();
 // the store is unavailable, in the (owner-only) file, and the activity log says so once. An
 // empty token is removed from both.
 void SetAiStoredToken(const QString& token);
+// "AI"/"Token" is in the settings file (from before, or kept there without a secret store).
+bool AiTokenInSettingsFile();
 // "AI"/"Host" and "Transfer"/"Host": the hosts of the AI and relay services (empty when
 // the deployment has set none).
 QString AiHost();

@@ -23,7 +23,6 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QThread>
@@ -220,8 +219,7 @@ void Toptions::SaveAISettings() {
   if (protocol != AiProtocol() && endpoint.chat != AiChatProtocol()) SetAiProtocol(protocol);
   if (endpoint.model != AiModel()) SetAiModel(endpoint.model);
   // A token still in the file from before moves to the secret store with this save.
-  const bool tokenInFile = QSettings(AiSettingsFileName(), QSettings::IniFormat).contains(QStringLiteral("AI/Token"));
-  if (endpoint.token != AiStoredToken() || tokenInFile) SetAiStoredToken(endpoint.token);
+  if (endpoint.token != AiStoredToken() || AiTokenInSettingsFile()) SetAiStoredToken(endpoint.token);
   if (seAiQueryTimeLimit_->value() != AiQueryTimeLimitSeconds()) SetAiQueryTimeLimitSeconds(seAiQueryTimeLimit_->value());
   emit aiSettingsSaved();
 }

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,8 +98,6 @@ TEST(AiSettingsTest, WritesCreateTheFolderAndUseOneAndZero) {
   EXPECT_TRUE(AiOpenOnStart());
 }
 
-bool TokenInFile() { return QSettings(AiSettingsFileName(), QSettings::IniFormat).contains(QStringLiteral("AI/Token")); }
-
 QByteArray FileBytes() {
   QFile file(AiSettingsFileName());
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -116,7 +113,7 @@ TEST(AiSettingsTest, TheTokenLivesInTheSecretStoreWhileOneRuns) {
   EXPECT_EQ(AiStoredToken(), QStringLiteral("from-before"));
   SetAiStoredToken(QStringLiteral("s3cret"));
   EXPECT_EQ(secrets->secrets.value(AiTokenSecretKey()), QStringLiteral("s3cret"));
-  EXPECT_FALSE(TokenInFile());
+  EXPECT_FALSE(AiTokenInSettingsFile());
   EXPECT_FALSE(FileBytes().contains("s3cret"));
   EXPECT_EQ(AiHost(), QStringLiteral("ai.example.org"));
   EXPECT_EQ(AiStoredToken(), QStringLiteral("s3cret"));
@@ -146,7 +143,7 @@ TEST(AiSettingsTest, WithoutASecretStoreTheTokenStaysInTheOwnerOnlyFile) {
   }
   EXPECT_EQ(notes, 1);
   SetAiStoredToken(QString());
-  EXPECT_FALSE(TokenInFile());
+  EXPECT_FALSE(AiTokenInSettingsFile());
   ResetSecretStoreNote();
   Log().Reset();
 }
