@@ -148,6 +148,10 @@ TEST(AiChatBackend, ContentThatIsNoObjectBecomesTheAnswerText) {
   EXPECT_EQ(ChatContentAsAnswer(QStringLiteral(R"( {"text_response":"x"} )")), QStringLiteral(R"( {"text_response":"x"} )"));
   EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("plain á")), QStringLiteral(R"({"text_response":"plain \u00e1"})"));
   EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("[1]")), QStringLiteral(R"({"text_response":"[1]"})"));
+  // An answer object a model put into a code fence of its own is the object.
+  EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("```json\n{\"text_response\":\"x\"}\n```")), QStringLiteral(R"({"text_response":"x"})"));
+  EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("```sql\nSELECT 1\n```")),
+            QStringLiteral(R"({"text_response":"```sql\nSELECT 1\n```"})"));
 }
 
 }  // namespace

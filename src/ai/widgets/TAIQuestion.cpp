@@ -20,8 +20,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QPushButton>
-#include <QWidget>
 #include <QThread>
+#include <QWidget>
 #include <QWindow>
 #include <atomic>
 
