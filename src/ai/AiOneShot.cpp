@@ -5,6 +5,7 @@
 #include "ai/AiResponse.h"
 #include "ai/AiUserToken.h"
 #include "catalog/TDb.h"
+#include "foundation/config/AiSettings.h"
 
 #include <QRegularExpression>
 
@@ -65,6 +66,7 @@ TFilterRepairAsk FilterRepairRequest(TDb& db, const QString& tableName, const QS
   TFilterRepairAsk ask;
   if (tableName.isEmpty() || query.trimmed().isEmpty()) return ask;
   if (!LoadAISettings(ask.settings)) return ask;
+  if (!AiConfigured()) return ask;  // no service is set up: the filter's own error stands
   QString definition;
   if (TTable* table = db.CatalogConnected() ? db.GetTableByName(tableName) : nullptr) {
     ISqlRunner& runner = db.CatalogRunner();

@@ -12,6 +12,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/widgets/TLogView.h"
 #include "ai/ChatCodeRun.h"
+#include "ai/widgets/TAI.h"
 #include "platform/Platform.h"
 #include "query/widgets/TSelect.h"
 #include "query/widgets/TquerySpeedTest.h"
@@ -241,6 +242,9 @@ void TMain::BuildMenus() {
   actNewQuery_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   actNewQuery_->setVisible(false);  // only while an active database is selected
   options_ = new Toptions(this);
+  connect(options_, &Toptions::aiSettingsSaved, this, [this] {
+    if (TAI* ai = Assistant()) ai->SettingsChanged();
+  });
   actOptions_ = main->addAction(QStringLiteral("Options"), options_, &Toptions::Execute);
   actOptions_->setObjectName(QStringLiteral("actOptions"));
   actOptions_->setShortcut(QKeySequence(Qt::Key_F12));
