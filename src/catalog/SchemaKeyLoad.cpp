@@ -17,6 +17,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QStringList>
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -123,19 +124,21 @@ bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
   if (db.catalogRunner != nullptr || !db.tables) return false;
   auto state = std::make_shared<TState>();
   switch (db.Engine()) {
-    case TEngine::MySql:
+    case TEngine::MySql: {
       if ((db.fks && !db.keysByTable) || db.tables->empty()) return false;
       db.keysByTable = true;
       state->phase = db.innoDbKeys.value_or(true) && HasInnoDbKeyViews(connection.ServerVersion())
                          ? TPhase::InnoDb
                          : TPhase::Views;
-      for (size_t i = 0; i < db.tables->size(); i += kTablesPerStatement) {
+      const auto per = static_cast<size_t>(std::max(1, tablesPerStatement_));
+      for (size_t i = 0; i < db.tables->size(); i += per) {
         QStringList chunk;
-        for (size_t j = i; j < std::min(db.tables->size(), i + kTablesPerStatement); ++j)
+        for (size_t j = i; j < std::min(db.tables->size(), i + per); ++j)
           chunk << db.fValue(db.tables->at(j)->Name);
         state->chunks << chunk;
       }
       break;
+    }
     case TEngine::MsSql:
       if (db.fks) return false;
       state->phase = TPhase::MsSql;
@@ -181,7 +184,7 @@ void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
   if (state->innoDb.has_value()) db.innoDbKeys = state->innoDb;
   if (!state->finished) {
     if (hooks_.progress) hooks_.progress(state->Done(), state->Total());
-    PostStep();
+    if (state == state_) PostStep();  // unless the hook cancelled it
     return;
   }
   state_.reset();

@@ -22,8 +22,10 @@ public:
     std::function<void(int done, int total)> progress;  // after each statement
     std::function<void()> loaded;                       // the keys are in the record
   };
-  // Tables named by one information_schema statement.
+  // Tables named by one information_schema statement (more, and the server stops opening
+  // only those; tests name fewer).
   static constexpr int kTablesPerStatement = 200;
+  void SetTablesPerStatement(int count) { tablesPerStatement_ = count; }
 
   TSchemaKeyLoad();
   ~TSchemaKeyLoad();
@@ -45,6 +47,7 @@ private:
   void StepDone(const std::shared_ptr<TState>& state);
 
   THooks hooks_;
+  int tablesPerStatement_ = kTablesPerStatement;
   std::shared_ptr<TState> state_;
   std::shared_ptr<TSchemaKeyLoad*> self_;  // cleared when the load goes: steps ending later find none
 };

@@ -71,10 +71,12 @@ void TDb::LoadTableFks(const QString& TableName) {
   r.SetText(MySqlTablesFksSql({fValue(TableName)}));
   r.Open();
   AppendKeyRows(r, rows);
+  if (!keysByTable) return;  // every key came while the statement ran
   r.SetText(MySqlReferencingTablesSql(fValue(TableName)));
   r.Open();
   QStringList referencing;
   for (r.First(); !r.Eof(); r.Next()) referencing << fValue(CatalogText(r, QStringLiteral("TABLE_NAME")));
+  if (!keysByTable) return;
   if (!referencing.isEmpty()) {
     r.SetText(MySqlIncomingFksSql(fValue(TableName), referencing));
     r.Open();
