@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QList>
 #include <QMetaObject>
+#include <QSqlDatabase>
 #include <QStringList>
 #include <algorithm>
 #include <atomic>
@@ -37,6 +38,10 @@ struct TRanStatement {
 struct TSchemaKeyLoad::TState {
   TDb* db = nullptr;  // window's thread only
   TDbConnection* connection = nullptr;
+  // The database the load began on: a step that finds the connection pointed elsewhere (a
+  // command connected to another database meanwhile) reads nothing.
+  QString database;
+  QString host;
   std::atomic<bool> cancelled{false};
   // Between two steps only one thread at a time touches the rest: the database thread while
   // a step runs, the window's thread after it.
@@ -56,6 +61,12 @@ struct TSchemaKeyLoad::TState {
   // On the database thread.
   void Step() {
     if (cancelled.load()) return;
+    const QSqlDatabase current = connection->Database();
+    if (current.databaseName() != database || current.hostName() != host) {
+      failure = QStringLiteral("The connection went to another database while the foreign keys were read.");
+      finished = true;
+      return;
+    }
     auto open = [this](ISqlRunner& r) {
       const TStopwatch watch = TStopwatch::StartNew();
       try {
@@ -149,6 +160,8 @@ bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
   }
   state->db = &db;
   state->connection = &connection;
+  state->database = connection.Settings().databaseName;
+  state->host = connection.Settings().hostName;
   state->runner = std::make_unique<TSql>(connection);
   state_ = state;
   PostStep();
