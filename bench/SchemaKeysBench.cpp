@@ -17,6 +17,7 @@
 #include "foundation/sql/TSql.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -111,9 +112,12 @@ qint64 OpenBare(const QString& statement) {
   return rows;
 }
 
-// Lets the background load's steps follow one another until it has ended.
-void WaitForLoad(const TSchemaKeyLoad& load) {
-  while (load.Running()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+// Runs the event loop, as the idle window does, until the background load has ended.
+void WaitForLoad(TSchemaKeyLoad& load) {
+  QEventLoop loop;
+  load.SetHooks({nullptr, [&loop] { loop.quit(); }});
+  if (load.Running()) loop.exec();
+  load.SetHooks({});
 }
 
 // The table statement alone.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/KeyRows.h"
 
-#include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
 
 #include "foundation/sql/ISqlRunner.h"
@@ -29,6 +28,18 @@ bool SamePairs(const TFk& a, const TFk& b) {
   return true;
 }
 
+// The open result's text in a column found once by name (letter case ignored); empty when
+// the result has no such column.
+class TColumnReader {
+public:
+  TColumnReader(const ISqlRunner& r, const QString& name) : r_(r), index_(r.Result().ColumnIndex(name)) {}
+  QString Text() const { return index_ < 0 ? QString() : r_.Fields(index_).AsString(); }
+
+private:
+  const ISqlRunner& r_;
+  int index_;
+};
+
 struct TDictionaryKey {
   QString id;
   TKeyRow row;  // without the columns
@@ -36,12 +47,14 @@ struct TDictionaryKey {
 } // namespace
 
 void AppendKeyRows(ISqlRunner& r, TKeyRows& rows) {
-  for (r.First(); !r.Eof(); r.Next()) {
-    rows.push_back({CatalogText(r, QStringLiteral("TABLE_NAME")), CatalogText(r, QStringLiteral("COLUMN_NAME")),
-                    CatalogText(r, QStringLiteral("CONSTRAINT_NAME")), CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME")),
-                    CatalogText(r, QStringLiteral("REFERENCED_COLUMN_NAME")), CatalogText(r, QStringLiteral("UPDATE_RULE")),
-                    CatalogText(r, QStringLiteral("DELETE_RULE"))});
-  }
+  const TColumnReader table(r, QStringLiteral("TABLE_NAME")), column(r, QStringLiteral("COLUMN_NAME")),
+      constraint(r, QStringLiteral("CONSTRAINT_NAME")), referencedTable(r, QStringLiteral("REFERENCED_TABLE_NAME")),
+      referencedColumn(r, QStringLiteral("REFERENCED_COLUMN_NAME")), updateRule(r, QStringLiteral("UPDATE_RULE")),
+      deleteRule(r, QStringLiteral("DELETE_RULE"));
+  rows.reserve(rows.size() + static_cast<size_t>(r.RecordCount()));
+  for (r.First(); !r.Eof(); r.Next())
+    rows.push_back({table.Text(), column.Text(), constraint.Text(), referencedTable.Text(), referencedColumn.Text(),
+                    updateRule.Text(), deleteRule.Text()});
 }
 
 bool HasInnoDbKeyViews(const QString& serverVersion) {
@@ -53,23 +66,28 @@ TKeyRows ReadInnoDbKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>
   open(r);
   std::vector<TDictionaryKey> keys;
   keys.reserve(static_cast<size_t>(r.RecordCount()));
-  for (r.First(); !r.Eof(); r.Next()) {
-    TDictionaryKey key;
-    key.id = CatalogText(r, QStringLiteral("CONSTRAINT_ID"));
-    key.row.table = CatalogText(r, QStringLiteral("TABLE_NAME"));
-    key.row.constraint = CatalogText(r, QStringLiteral("CONSTRAINT_NAME"));
-    key.row.referencedTable = CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME"));
-    key.row.updateRule = CatalogText(r, QStringLiteral("UPDATE_RULE"));
-    key.row.deleteRule = CatalogText(r, QStringLiteral("DELETE_RULE"));
-    keys.push_back(std::move(key));
+  {
+    const TColumnReader id(r, QStringLiteral("CONSTRAINT_ID")), table(r, QStringLiteral("TABLE_NAME")),
+        constraint(r, QStringLiteral("CONSTRAINT_NAME")), referencedTable(r, QStringLiteral("REFERENCED_TABLE_NAME")),
+        updateRule(r, QStringLiteral("UPDATE_RULE")), deleteRule(r, QStringLiteral("DELETE_RULE"));
+    for (r.First(); !r.Eof(); r.Next()) {
+      TDictionaryKey key;
+      key.id = id.Text();
+      key.row.table = table.Text();
+      key.row.constraint = constraint.Text();
+      key.row.referencedTable = referencedTable.Text();
+      key.row.updateRule = updateRule.Text();
+      key.row.deleteRule = deleteRule.Text();
+      keys.push_back(std::move(key));
+    }
   }
   r.SetText(InnoDbFkColumnsSql());
   open(r);
   // The pairs come ordered by key and position.
   QHash<QString, std::vector<std::pair<QString, QString>>> pairs;
-  for (r.First(); !r.Eof(); r.Next())
-    pairs[CatalogText(r, QStringLiteral("CONSTRAINT_ID"))].emplace_back(
-        CatalogText(r, QStringLiteral("COLUMN_NAME")), CatalogText(r, QStringLiteral("REFERENCED_COLUMN_NAME")));
+  const TColumnReader id(r, QStringLiteral("CONSTRAINT_ID")), column(r, QStringLiteral("COLUMN_NAME")),
+      referenced(r, QStringLiteral("REFERENCED_COLUMN_NAME"));
+  for (r.First(); !r.Eof(); r.Next()) pairs[id.Text()].emplace_back(column.Text(), referenced.Text());
   r.Close();
   TKeyRows rows;
   for (const TDictionaryKey& key : keys) {

@@ -8,6 +8,7 @@
 
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqlLiteral.h"
 #include "foundation/sql/TDbConnection.h"
 #include "foundation/sql/TDbTask.h"
 #include "foundation/sql/TSql.h"
@@ -46,17 +47,20 @@ struct TSchemaKeyLoad::TState {
   // Between two steps only one thread at a time touches the rest: the database thread while
   // a step runs, the window's thread after it.
   TPhase phase = TPhase::Views;
-  QList<QStringList> chunks;  // the table literals of each information_schema statement
-  int next = 0;               // the next chunk
+  QStringList tables;  // the table list's names, in its order
+  int perStatement = TSchemaKeyLoad::kTablesPerStatement;
+  int next = 0;  // the first table of the next information_schema statement
   bool finished = false;
   std::optional<bool> innoDb;  // what the InnoDB dictionary said
   QString failure;             // a step failed: the load ends without keys
   TKeyRows rows;
+  std::unique_ptr<TCatalogMap<TFk>> keys;  // made of the rows at the end, on the database thread
   std::vector<TRanStatement> ran;
   std::unique_ptr<TSql> runner;
 
-  int Total() const { return static_cast<int>(chunks.size()) + (phase == TPhase::Views ? 0 : 1); }
-  int Done() const { return finished ? Total() : next; }
+  int Statements() const { return (static_cast<int>(tables.size()) + perStatement - 1) / perStatement; }
+  int Total() const { return Statements() + (phase == TPhase::Views ? 0 : 1); }
+  int Done() const { return finished ? Total() : next / perStatement; }
 
   // On the database thread.
   void Step() {
@@ -88,23 +92,26 @@ struct TSchemaKeyLoad::TState {
             // The account may not read the dictionary: the views, from the next step on.
             innoDb = false;
             phase = TPhase::Views;
-            finished = chunks.isEmpty();
           }
-          return;
-        case TPhase::Views:
-          runner->SetText(MySqlTablesFksSql(chunks.at(next)));
+          break;
+        case TPhase::Views: {
+          QStringList literals;
+          for (const QString& name : tables.mid(next, perStatement)) literals << SqlQuoteValue(name, TEngine::MySql);
+          runner->SetText(MySqlTablesFksSql(literals));
           open(*runner);
           AppendKeyRows(*runner, rows);
-          ++next;
-          finished = next >= chunks.size();
-          return;
+          next += perStatement;
+          finished = next >= tables.size();
+          break;
+        }
         case TPhase::MsSql:
           runner->SetText(MsSqlFksSql());
           open(*runner);
           AppendKeyRows(*runner, rows);
           finished = true;
-          return;
+          break;
       }
+      if (finished) keys = KeyMapOfRows(rows);
     } catch (const ESqlError& e) {
       failure = e.Message();
       finished = true;
@@ -141,13 +148,9 @@ bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
       state->phase = db.innoDbKeys.value_or(true) && HasInnoDbKeyViews(connection.ServerVersion())
                          ? TPhase::InnoDb
                          : TPhase::Views;
-      const auto per = static_cast<size_t>(std::max(1, tablesPerStatement_));
-      for (size_t i = 0; i < db.tables->size(); i += per) {
-        QStringList chunk;
-        for (size_t j = i; j < std::min(db.tables->size(), i + per); ++j)
-          chunk << db.fValue(db.tables->at(j)->Name);
-        state->chunks << chunk;
-      }
+      state->perStatement = std::max(1, tablesPerStatement_);
+      state->tables.reserve(static_cast<qsizetype>(db.tables->size()));
+      for (const auto& table : *db.tables) state->tables << table->Name;
       break;
     }
     case TEngine::MsSql:
@@ -205,7 +208,7 @@ void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
     // The record goes on reading keys table by table; nothing is shown.
     Log().AddErrorLine(state->failure);
   } else if (db.keysByTable || !db.fks) {
-    db.InstallSchemaKeys(state->rows);
+    db.InstallSchemaKeys(std::move(state->keys));
   }
   if (hooks_.loaded) hooks_.loaded();
 }

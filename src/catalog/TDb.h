@@ -134,8 +134,9 @@ public:
   TKeyRows ReadSchemaKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>& open);
   // MySQL/MariaDB: reads one table's keys into fks (nothing when it has them).
   void LoadTableFks(const QString& TableName);
-  // Puts the schema's keys into fks and ends keysByTable; keys fks held stay the same objects.
-  void InstallSchemaKeys(const TKeyRows& rows);
+  // Puts the schema's keys (KeyMapOfRows) into fks and ends keysByTable; keys fks held stay
+  // the same objects.
+  void InstallSchemaKeys(std::unique_ptr<TCatalogMap<TFk>> loaded);
   // While keysByTable: every key now, in one go (a failure is logged, the keys stay as they were).
   void LoadAllFks();
 

@@ -93,8 +93,7 @@ void TDb::LoadTableFks(const QString& TableName) {
   keysOfTables.insert(TableName);
 }
 
-void TDb::InstallSchemaKeys(const TKeyRows& rows) {
-  auto loaded = KeyMapOfRows(rows);
+void TDb::InstallSchemaKeys(std::unique_ptr<TCatalogMap<TFk>> loaded) {
   keysByTable = false;
   keysOfTables.clear();
   if (!fks) {
@@ -110,7 +109,7 @@ void TDb::LoadAllFks() {
   if (!keysByTable) return;
   try {
     if (!CatalogConnected()) return;
-    InstallSchemaKeys(ReadSchemaKeyRows(CatalogRunner(), [](ISqlRunner& r) { r.Open(); }));
+    InstallSchemaKeys(KeyMapOfRows(ReadSchemaKeyRows(CatalogRunner(), [](ISqlRunner& r) { r.Open(); })));
   } catch (const std::exception& e) {
     LogCatalogFailure(e);  // the keys read table by table stay
   }
