@@ -32,12 +32,7 @@ void TDbConnection::Run(const QString& what, const std::function<void()>& work) 
   int transactionBefore = -1;
   auto task = std::make_shared<TDbTask>(what, [this, &work, &transactionBefore] {
     transactionBefore = InTransactionHere(Database(), Engine(), false);
-    try {
-      work();
-    } catch (const ESqlConnectionLost&) {
-      CloseHere();
-      throw;
-    }
+    RunHere(work);
   });
   worker_.Post(task);
   WaitForTask(*this, *task);
@@ -65,6 +60,21 @@ void TDbConnection::Run(const QString& what, const std::function<void()>& work) 
   }
   const QString note = CancelledTransactionNote(transactionBefore, transactionAfter);
   throw ESqlCancelled(SqlLayerMessage(CancelledMessage(task->ElapsedMs()) + (note.isEmpty() ? QString() : QStringLiteral(". ") + note)));
+}
+
+std::shared_ptr<TDbTask> TDbConnection::Post(const QString& what, const std::function<void()>& work) {
+  auto task = std::make_shared<TDbTask>(what, [this, work] { RunHere(work); });
+  worker_.Post(task);
+  return task;
+}
+
+void TDbConnection::RunHere(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const ESqlConnectionLost&) {
+    CloseHere();
+    throw;
+  }
 }
 
 std::shared_ptr<TDbTask> TDbConnection::RunningTask() const { return worker_.Current(); }

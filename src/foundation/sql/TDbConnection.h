@@ -61,6 +61,9 @@ public:
   // shows while it runs. Engine failures that mean the connection is gone close it, so the
   // next connect opens it anew.
   void Run(const QString& what, const std::function<void()>& work);
+  // Hands `work` to the database thread without waiting: it runs after the work handed over
+  // before it, and what is handed over later runs after it. Its failure stays in the task.
+  std::shared_ptr<TDbTask> Post(const QString& what, const std::function<void()>& work);
   // The Qt connection; valid on the database thread only, and only after an Open.
   QSqlDatabase Database() const;
   bool OnDatabaseThread() const { return worker_.OnThread(); }
@@ -95,6 +98,8 @@ public:
 private:
   bool OpenHere(const TConnectionSettings& wanted, QString* error);
   void CloseHere();
+  // Runs work on the database thread; a lost connection is closed (the next connect opens it anew).
+  void RunHere(const std::function<void()>& work);
   void JoinCanceller();
 
   QString connectionName_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/TMain.h"
 
+#include "catalog/SchemaKeyLoad.h"
 #include "catalog/TDb.h"
 #include "catalog/connlist/SelectedDb.h"
 #include "catalog/connlist/TConnectionList.h"
@@ -191,6 +192,13 @@ void TMain::BuildLayout() {
   setCentralWidget(Splitter2_);
   status_ = new TMainStatusBar(this);
   setStatusBar(status_);
+  keyLoad_ = std::make_unique<TSchemaKeyLoad>();
+  keyLoad_->SetHooks({[this](int done, int total) { status_->ShowKeyProgress(done, total); },
+                      [this] {
+                        status_->HideKeyProgress();
+                        tablesPage_->TakeKeyMarks();
+                      }});
+  connect(status_, &TMainStatusBar::keyLoadCancelClicked, this, &TMain::CancelKeyLoad);
 
   connect(panel_, &TConnectionPanel::databaseSelected, this, [this](TDb*) { DatabasesGridClick(); });
   connect(panel_, &TConnectionPanel::connectionEdited, this, [this](TDb* db) {
