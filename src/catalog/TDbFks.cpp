@@ -2,6 +2,7 @@
 // The foreign keys of a connection's tables, real and virtual.
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/SqliteFks.h"
 #include "catalog/TDb.h"
 
@@ -68,6 +69,8 @@ TFkList* TDb::GetFks(const QString& TableName) {
         r.SetText(MsSqlFksSql());
       else if (isMySql())
         r.SetText(MySqlFksSql());
+      else if (isPostgres())
+        r.SetText(PostgresFksSql(fValue(PostgresSchema(*this))));
       else
         r.SetText(NoFksSql());
       r.Open();

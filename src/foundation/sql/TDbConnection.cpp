@@ -91,6 +91,9 @@ TCancelOutcome TDbConnection::Cancel() {
     case TEngine::Firebird:
       if (CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
       break;
+    case TEngine::Postgres:
+      if (postgresCancel_.Send()) return TCancelOutcome::Sent;
+      break;
     case TEngine::MsSql:  // the ODBC statement's own cancel, below
       break;
   }
@@ -125,7 +128,8 @@ void SetUpClientLibraryHere(const QString& qtDriver) {
       case TEngine::MySql: once = &mySql; break;
       case TEngine::Firebird: once = &firebird; break;
       case TEngine::MsSql:
-      case TEngine::Sqlite: break;
+      case TEngine::Sqlite:
+      case TEngine::Postgres: break;
     }
   }
   if (once == nullptr) return;
@@ -167,6 +171,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
+  postgresCancel_.Release();
 
   QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
   if (db.isOpen()) db.close();
@@ -198,6 +203,10 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
     }
   }
   if (wanted.engine == TEngine::Firebird) firebirdHandle_ = FirebirdHandle(db);
+  if (wanted.engine == TEngine::Postgres) {
+    postgresCancel_.Attach(db);
+    SilencePostgresNotices(db);
+  }
   if (wanted.engine == TEngine::MySql) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
@@ -236,6 +245,7 @@ void TDbConnection::CloseHere() {
   }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
+  postgresCancel_.Release();
   if (!created_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
