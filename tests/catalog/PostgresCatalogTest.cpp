@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Connecting to a real PostgreSQL server and reading the catalog of one schema.
 #include "CatalogTestSupport.h"
+#include "LiveSql.h"
 
 #include "catalog/TDb.h"
 #include "catalog/connlist/ConnectionFields.h"
@@ -146,6 +147,19 @@ TEST_F(PostgresCatalogTest, VirtualForeignKeysAreKeptInTablesOfTheSchema) {
   EXPECT_EQ(incoming->at(0)->table, QStringLiteral("child"));
   EXPECT_EQ(incoming->at(0)->columnsCsv(false), QStringLiteral("parent_no"));
   EXPECT_NE(db.GetTableByName(QStringLiteral("_fake_fk")), nullptr);  // in the connection's schema
+}
+
+TEST_F(PostgresCatalogTest, TheLastKeyIsReadWithoutSpoilingAnOpenTransaction) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  TDb& db = *fresh.record;
+  Run(db, {"CREATE TABLE plain (a int)", "CREATE TABLE keyed (id serial PRIMARY KEY, a int)", "START TRANSACTION",
+           "INSERT INTO plain VALUES (1)"});
+  EXPECT_EQ(sql.LastInsertId(), 0);  // no sequence gave a value yet in this session
+  Run(db, {"INSERT INTO plain VALUES (2)", "INSERT INTO keyed (a) VALUES (7)"});
+  EXPECT_EQ(sql.LastInsertId(), 1);
+  Run(db, {"COMMIT"});
+  EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM plain")), QStringLiteral("2"));
 }
 
 TEST_F(PostgresCatalogTest, DateBucketsOfATimestamp) {

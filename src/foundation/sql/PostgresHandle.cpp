@@ -2,6 +2,7 @@
 #include "foundation/sql/PostgresHandle.h"
 
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 #include <libpq-fe.h>
 
@@ -24,6 +25,21 @@ int PostgresInTransaction(const QSqlDatabase& db) {
     case PQTRANS_UNKNOWN: break;
   }
   return -1;
+}
+
+qint64 PostgresLastValue(const QSqlDatabase& db) {
+  const bool inTransaction = PostgresInTransaction(db) == 1;
+  QSqlQuery query(db);
+  if (inTransaction && !query.exec(QStringLiteral("SAVEPOINT kestrel_last_value"))) return 0;
+  qint64 value = 0;
+  const bool read = query.exec(QStringLiteral("SELECT lastval()")) && query.next();
+  if (read) value = query.value(0).toLongLong();
+  query.finish();
+  if (inTransaction) {
+    if (!read) query.exec(QStringLiteral("ROLLBACK TO SAVEPOINT kestrel_last_value"));
+    query.exec(QStringLiteral("RELEASE SAVEPOINT kestrel_last_value"));
+  }
+  return value;
 }
 
 namespace {

@@ -13,6 +13,10 @@ typedef struct pg_cancel PGcancel;
 PGconn* PostgresConnHandle(const QSqlDatabase& db);
 // 1 inside a transaction (also a failed one), 0 outside, -1 unknown.
 int PostgresInTransaction(const QSqlDatabase& db);
+// The value the session's sequences gave last (lastval()), 0 when none gave one yet. Inside a
+// transaction it is read within a savepoint: the failure of a session without one leaves the
+// transaction as it was.
+qint64 PostgresLastValue(const QSqlDatabase& db);
 // The server's notices on this connection go nowhere (not to standard error).
 void SilencePostgresNotices(const QSqlDatabase& db);
 

@@ -93,7 +93,7 @@ qint64 TSql::LastInsertId() {
         return;
       case TEngine::MySql: text = QStringLiteral("SELECT LAST_INSERT_ID()"); break;
       case TEngine::MsSql: text = QStringLiteral("SELECT @@IDENTITY"); break;
-      case TEngine::Postgres: text = QStringLiteral("SELECT lastval()"); break;
+      case TEngine::Postgres: id = PostgresLastValue(db); return;
       case TEngine::Firebird: return;
     }
     QSqlQuery query(db);
