@@ -61,7 +61,7 @@ std::unique_ptr<TDb> PostgresDb(QString& error) {
             "created date, note varchar(30), ratio double precision)"));
         sql.ExecSQL();
         sql.SetText(QStringLiteral(
-            "INSERT INTO big SELECT x, x % 97, (x * 7919) % 100000, 'name ' || (x % 5000), "
+            "INSERT INTO big SELECT x, x % 97, CAST((CAST(x AS bigint) * 7919) % 100000 AS integer), 'name ' || (x % 5000), "
             "(ARRAY['Bratislava', 'Praha', 'Wien', 'Kosice'])[x % 4 + 1], DATE '2020-01-01' + (x % 1500), "
             "CASE WHEN x % 10 = 0 THEN 'note ' || x END, (x % 1000) / 8.0 FROM generate_series(1, 1000000) AS x"));
         sql.ExecSQL();
