@@ -37,13 +37,17 @@ TEST_F(PostgresCatalogTest, OneStatementPerKindReadsKeysIndexesAndCommentsOfTheS
   KESTREL_REQUIRE_POSTGRES(server);
   TFreshPostgresSchema fresh(server);
   TDb& db = *fresh.record;
-  Run(db, {"CREATE TABLE customers (id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name text NOT NULL, "
-           "email varchar(80), boss integer REFERENCES customers (id) ON DELETE SET NULL)",
+  const char* const customersTable =
+      "CREATE TABLE customers (id integer GENERATED ALWAYS AS IDENTITY PRIMARY KEY, name text NOT NULL, "
+      "email varchar(80), boss integer REFERENCES customers (id) ON DELETE SET NULL)";
+  const char* const orderLines =
+      "CREATE TABLE order_lines (order_no integer, line smallint, product serial, qty numeric(10,2) DEFAULT 1, "
+      "customer integer, created timestamptz DEFAULT now(), PRIMARY KEY (order_no, line), "
+      "FOREIGN KEY (customer) REFERENCES customers (id) ON UPDATE CASCADE)";
+  Run(db, {customersTable,
            "COMMENT ON TABLE customers IS 'Who''s buying: \"all\" of them'",
            "COMMENT ON COLUMN customers.email IS 'it''s the \"mail\"'",
-           "CREATE TABLE order_lines (order_no integer, line smallint, product serial, qty numeric(10,2) DEFAULT 1, "
-           "customer integer, created timestamptz DEFAULT now(), PRIMARY KEY (order_no, line), "
-           "FOREIGN KEY (customer) REFERENCES customers (id) ON UPDATE CASCADE)",
+           orderLines,
            "CREATE UNIQUE INDEX customers_lower_email ON customers (lower(email))",
            "CREATE INDEX lines_open ON order_lines (customer, qty) WHERE qty > 0",
            "CREATE VIEW big_customers AS SELECT * FROM customers",
