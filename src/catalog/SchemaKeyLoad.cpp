@@ -157,6 +157,7 @@ bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
       if (db.fks) return false;
       state->phase = TPhase::MsSql;
       break;
+    case TEngine::Postgres:  // the catalog lists a whole schema's keys at once, quickly
     case TEngine::Sqlite:
     case TEngine::Firebird:
       return false;

@@ -53,6 +53,10 @@ public:
   QString fileSourceDir;
   QString fileSourceMask;
   bool sqliteForeignKeys = false;  // SQLite: the engine enforces foreign keys (off, as SQLite's own default)
+  // PostgreSQL: the schema whose tables the catalog lists and statements name without a
+  // schema (the session's search_path), and libpq's sslmode.
+  QString schema = QStringLiteral("public");
+  QString sslMode = QStringLiteral("prefer");
   bool highlightingTables = false;
   bool highlightingFunctions = false;
   // The SSH host the server is reached through (server engines; none when its host is empty).
@@ -277,6 +281,7 @@ public:
   bool isMsSqlWithOsAuth() const;
   bool isSqLite() const;
   bool isIB() const;
+  bool isPostgres() const;
   // Enough data to connect: active, host name, database, user and password all given.
   bool Prepared() const;
 

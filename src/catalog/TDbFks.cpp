@@ -3,6 +3,7 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
 #include "catalog/KeyRows.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/SqliteFks.h"
 #include "catalog/TDb.h"
 
@@ -53,6 +54,9 @@ TKeyRows TDb::ReadSchemaKeyRows(ISqlRunner& r, const std::function<void(ISqlRunn
       break;
     case TEngine::MsSql:
       r.SetText(MsSqlFksSql());
+      break;
+    case TEngine::Postgres:
+      r.SetText(PostgresFksSql(fValue(PostgresSchema(*this))));
       break;
     case TEngine::Sqlite:
     case TEngine::Firebird:

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table list of a connection's database, and the runner every catalog load uses.
 #include "catalog/CatalogRows.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
 #include "catalog/TableCatalogSql.h"
 
@@ -57,6 +58,7 @@ TTableList* TDb::GetTables() {
     switch (Engine()) {
       case TEngine::Sqlite: r.SetText(SqliteTablesSql()); break;
       case TEngine::MsSql: r.SetText(MsSqlTablesSql()); break;
+      case TEngine::Postgres: r.SetText(PostgresTablesSql(fValue(PostgresSchema(*this)))); break;
       case TEngine::MySql:
       case TEngine::Firebird: r.SetText(MySqlTablesSql(fValue(database))); break;
     }
@@ -68,6 +70,7 @@ TTableList* TDb::GetTables() {
   } catch (const ESqlError&) {
     r.Close();
     list->clear();
+    if (isPostgres()) throw;  // no second form to fall back to
     if (isSqLite()) {
       r.SetText(SqliteTablesWithoutSizesSql());
       r.Open();

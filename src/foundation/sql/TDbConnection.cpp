@@ -101,6 +101,9 @@ TCancelOutcome TDbConnection::Cancel() {
     case TEngine::Firebird:
       if (CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
       break;
+    case TEngine::Postgres:
+      if (postgresCancel_.Send()) return TCancelOutcome::Sent;
+      break;
     case TEngine::MsSql:  // the ODBC statement's own cancel, below
       break;
   }
@@ -135,7 +138,8 @@ void SetUpClientLibraryHere(const QString& qtDriver) {
       case TEngine::MySql: once = &mySql; break;
       case TEngine::Firebird: once = &firebird; break;
       case TEngine::MsSql:
-      case TEngine::Sqlite: break;
+      case TEngine::Sqlite:
+      case TEngine::Postgres: break;
     }
   }
   if (once == nullptr) return;
@@ -177,6 +181,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
+  postgresCancel_.Release();
 
   QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
   if (db.isOpen()) db.close();
@@ -208,6 +213,10 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
     }
   }
   if (wanted.engine == TEngine::Firebird) firebirdHandle_ = FirebirdHandle(db);
+  if (wanted.engine == TEngine::Postgres) {
+    postgresCancel_.Attach(db);
+    SilencePostgresNotices(db);
+  }
   if (wanted.engine == TEngine::MySql) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
@@ -246,6 +255,7 @@ void TDbConnection::CloseHere() {
   }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
+  postgresCancel_.Release();
   if (!created_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

@@ -9,6 +9,7 @@
 // work ran in place; Run waits for it. On the user-interface thread the wait keeps the
 // window drawn and offers Cancel (see StatementWait.h).
 #include "foundation/sql/Engine.h"
+#include "foundation/sql/PostgresHandle.h"
 #include "foundation/sql/TDbWorker.h"
 
 #include <QSqlDatabase>
@@ -25,7 +26,7 @@ class TDbTask;
 // Everything the holder needs to open a connection. `engine` tells the runner which
 // database it talks to.
 struct TConnectionSettings {
-  QString qtDriver;        // "QMARIADB", "QMYSQL", "QODBC", "QSQLITE", "QIBASE"
+  QString qtDriver;        // "QMARIADB", "QMYSQL", "QODBC", "QSQLITE", "QIBASE", "QPSQL"
   QString hostName;
   int port = 0;            // 0 = the driver's default
   QString userName;
@@ -111,6 +112,7 @@ private:
   std::atomic<qint64> serverId_{0};
   std::atomic<quint64> firebirdHandle_{0};
   std::atomic<int> mysqlSocket_{-1};
+  TPostgresCanceller postgresCancel_;
   std::atomic<bool> singleReadOnly_{false};
   std::mutex heldMutex_;
   std::shared_ptr<void> held_;
