@@ -68,10 +68,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded as plug-ins, so no linked library names them: the SQL drivers of the four engines
+# Loaded as plug-ins, so no linked library names them: the SQL drivers of the five engines
 # and the platform plug-ins that draw the window.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6sql6-sqlite, libqt6sql6-mysql, libqt6sql6-odbc, libqt6sql6-ibase, qt6-qpa-plugins")
+    "libqt6sql6-sqlite, libqt6sql6-mysql, libqt6sql6-odbc, libqt6sql6-ibase, libqt6sql6-psql, qt6-qpa-plugins")
 # MS SQL Server through ODBC needs FreeTDS; backups need the dump tool; the statistics page
 # draws with the Chart.js copy of libjs-chart.js.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, mariadb-client, libjs-chart.js")

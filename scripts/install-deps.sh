@@ -7,15 +7,15 @@ set -euo pipefail
 
 packages=(
   cmake g++ ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-ibase
-  libqscintilla2-qt6-dev libzip-dev zlib1g-dev nlohmann-json3-dev qtkeychain-qt6-dev libsqlite3-dev libmariadb-dev
+  qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-ibase libqt6sql6-psql
+  libqscintilla2-qt6-dev libzip-dev zlib1g-dev nlohmann-json3-dev qtkeychain-qt6-dev libsqlite3-dev libmariadb-dev libpq-dev
   libssh-dev
   tdsodbc mariadb-client help2man libjs-chart.js
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client sqlite3 clang-tidy-14
     clang-14 libclang-rt-14-dev
-    firebird3.0-server firebird3.0-utils python3 desktop-file-utils appstream dpkg-dev file qt6-declarative-dev
+    firebird3.0-server firebird3.0-utils postgresql python3 desktop-file-utils appstream dpkg-dev file qt6-declarative-dev
     lintian man-db openssh-server openssh-client)
 fi
 if [ "${1:-}" = "--package" ]; then

@@ -46,7 +46,7 @@ deb=${debs[0]}
 depends=$(dpkg-deb -f "$deb" Depends)
 # From the linked libraries (shlibdeps) and the plug-ins the program loads.
 for needed in libc6 libqt6core6 libqt6widgets6 libqt6sql6 libqscintilla2-qt6 libsqlite3 libmariadb3 libqt6keychain \
-              libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libqt6sql6-ibase qt6-qpa-plugins; do
+              libqt6sql6-sqlite libqt6sql6-mysql libqt6sql6-odbc libqt6sql6-ibase libqt6sql6-psql qt6-qpa-plugins; do
   [[ ", $depends" == *", $needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 contents=$(dpkg-deb -c "$deb")

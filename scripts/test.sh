@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs what is missing, builds Kestrel with warnings as errors, starts the MariaDB test
-# server and runs every test; then runs every test again in a build with AddressSanitizer
+# Installs what is missing, builds Kestrel with warnings as errors, starts the MariaDB and
+# PostgreSQL test servers and runs every test; then runs every test again in a build with AddressSanitizer
 # and UndefinedBehaviorSanitizer, and clang-tidy over the sources. Exits non-zero when any
 # stage fails; a failing test stage does not stop the later ones, a failing build does.
 set -euo pipefail
@@ -12,10 +12,12 @@ jobs=$(nproc)
 server_dir="$root/build/mariadb-test"
 firebird_dir="$root/build/firebird-test"
 ssh_dir="$root/build/ssh-test"
+postgres_dir="$root/build/postgres-test"
 cleanup() {
   "$root/scripts/mariadb-test-server.sh" stop "$server_dir" || true
   "$root/scripts/firebird-test-server.sh" stop "$firebird_dir" || true
   "$root/scripts/ssh-test-server.sh" stop "$ssh_dir" || true
+  "$root/scripts/postgres-test-server.sh" stop "$postgres_dir" || true
 }
 times_file=$(mktemp)
 trap 'cleanup; rm -f "$times_file"' EXIT
@@ -102,6 +104,10 @@ stage "Start the MariaDB test server" ./scripts/mariadb-test-server.sh start "$s
 # shellcheck disable=SC1091
 source "$server_dir/env"
 export KESTREL_TEST_REQUIRE_MARIADB=1
+stage "Start the PostgreSQL test server" ./scripts/postgres-test-server.sh start "$postgres_dir" || finish
+# shellcheck disable=SC1091
+source "$postgres_dir/env"
+export KESTREL_TEST_REQUIRE_POSTGRES=1
 stage "Start the Firebird test server" ./scripts/firebird-test-server.sh start "$firebird_dir" || finish
 # shellcheck disable=SC1091
 source "$firebird_dir/env"

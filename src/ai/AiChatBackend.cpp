@@ -4,6 +4,7 @@
 #include "ai/AiError.h"
 #include "ai/AiRequest.h"
 #include "ai/AiServicePost.h"
+#include "ai/ChatStream.h"
 #include "foundation/config/AiSettings.h"
 
 #include <map>
@@ -44,9 +45,10 @@ json Message(const char* role, const std::string& content) { return json{{"role"
 
 bool AiChatProtocol() { return AiProtocol().compare(QLatin1String("chat"), Qt::CaseInsensitive) == 0; }
 
-json BuildChatRequest(const json& request, const json& history, const QString& model) {
+json BuildChatRequest(const json& request, const json& history, const QString& model, bool stream) {
   json chat;
   chat["model"] = model.toStdString();
+  if (stream) chat["stream"] = true;
   json messages = json::array();
   messages.push_back(Message("system", Instruction(request)));
   for (const json& turn : history) messages.push_back(turn);
@@ -59,10 +61,32 @@ json BuildChatRequest(const json& request, const json& history, const QString& m
 QString ChatContentAsAnswer(const QString& content) {
   const json parsed = json::parse(content.trimmed().toStdString(), nullptr, false);
   if (!parsed.is_discarded() && parsed.is_object()) return content;
+  // An object in a code fence of its own ("```json" … "```").
+  QString inner = content.trimmed();
+  if (inner.startsWith(QLatin1String("```")) && inner.endsWith(QLatin1String("```")) && inner.indexOf(QLatin1Char('\n')) > 0) {
+    inner = inner.mid(inner.indexOf(QLatin1Char('\n')) + 1);
+    inner.chop(3);
+    const json fenced = json::parse(inner.trimmed().toStdString(), nullptr, false);
+    if (!fenced.is_discarded() && fenced.is_object()) return inner.trimmed();
+  }
   return QString::fromUtf8(AsciiJson(json{{"text_response", content.toStdString()}}));
 }
 
-QString ExecuteChatRequest(const QByteArray& body, const TAiFlags& flags) {
+namespace {
+// The message of a whole (not streamed) chat answer; throws when it holds none.
+std::string WholeAnswerMessage(const QString& answer) {
+  const json reply = json::parse(answer.toStdString(), nullptr, false);
+  if (!reply.is_discarded() && reply.is_object() && reply.contains("choices") && reply["choices"].is_array() &&
+      !reply["choices"].empty() && reply["choices"][0].is_object()) {
+    const json message = reply["choices"][0].value("message", json::object());
+    if (message.is_object() && message.contains("content") && message["content"].is_string())
+      return message["content"].get<std::string>();
+  }
+  throw EAiError(QStringLiteral("The chat service gave an answer without a message:\r\n") + answer);
+}
+}  // namespace
+
+QString ExecuteChatRequest(const QByteArray& body, const TAiFlags& flags, const TAiPartialAnswer& partial) {
   const json request = json::parse(body.toStdString(), nullptr, false);
   if (request.is_discarded() || !request.is_object()) throw EAiError(QStringLiteral("The request to the AI service is not valid JSON."));
   const std::string session = StringMember(request, "chatSession");
@@ -71,22 +95,31 @@ QString ExecuteChatRequest(const QByteArray& body, const TAiFlags& flags) {
     const std::lock_guard<std::mutex> lock(TurnsMutex());
     if (const auto it = Turns().find(session); it != Turns().end()) history = it->second;
   }
-  const QString answer = PostToAiService(QStringLiteral("/v1/chat/completions"),
-                                         AsciiJson(BuildChatRequest(request, history, AiModel())), flags,
-                                         AiStoredToken());
-  if (answer.isEmpty()) return {};
-  const json reply = json::parse(answer.toStdString(), nullptr, false);
-  std::string text;
-  bool hasContent = false;
-  if (!reply.is_discarded() && reply.is_object() && reply.contains("choices") && reply["choices"].is_array() &&
-      !reply["choices"].empty() && reply["choices"][0].is_object()) {
-    const json message = reply["choices"][0].value("message", json::object());
-    if (message.is_object() && message.contains("content") && message["content"].is_string()) {
-      text = message["content"].get<std::string>();
-      hasContent = true;
+  const bool stream = static_cast<bool>(partial);
+  TChatStream events;
+  QString shown;
+  const auto received = [&](const QByteArray& piece) {
+    if (events.Feed(piece)) {
+      const QString text = StreamedAnswerText(events.Content());
+      if (!text.isEmpty() && text != shown) {
+        shown = text;
+        partial(text);
+      }
     }
+    return true;
+  };
+  const QString answer = PostToAiService(QStringLiteral("/v1/chat/completions"),
+                                         AsciiJson(BuildChatRequest(request, history, AiModel(), stream)), flags,
+                                         AiStoredToken(), stream ? std::function<bool(const QByteArray&)>(received) : nullptr);
+  if (answer.isEmpty()) return {};
+  std::string text;
+  if (stream && events.Streamed()) {
+    if (!events.Error().isEmpty()) throw EAiError(QStringLiteral("The chat service reported an error: ") + events.Error());
+    text = events.Content().toStdString();
+    if (text.empty()) throw EAiError(QStringLiteral("The chat service streamed no message."));
+  } else {
+    text = WholeAnswerMessage(answer);  // a server that does not stream answers whole
   }
-  if (!hasContent) throw EAiError(QStringLiteral("The chat service gave an answer without a message:\r\n") + answer);
   {
     const std::lock_guard<std::mutex> lock(TurnsMutex());
     json& turns = Turns()[session];

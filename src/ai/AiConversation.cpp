@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ai/AiConversation.h"
 
+#include "ai/AiError.h"
 #include "ai/AiReplies.h"
 #include "ai/AiRequest.h"
 #include "ai/AiResponse.h"
@@ -44,16 +45,15 @@ bool SendAIRequest(const TAISettings& settings, const QString& question, int dep
   bool result = false;
   QString responseJson;
   QString finalResponse;
+  bool asked = false;  // the answer asked for more; a nested level reports its own failure
 
+  // A failure is reported once, by the question's end (the error passes to the caller);
+  // only an answer is shown here.
   const auto closeUp = [&] {
     host.StopProcessingAnimation();
-    if (addToHistory && !flags.cancel.load()) {
-      if (!finalResponse.isEmpty()) {
-        host.Log(QStringLiteral("AI"), finalResponse);
-      } else {
-        host.Log(QStringLiteral("System"), QStringLiteral("ERROR:"));
-        host.Log(QStringLiteral("System"), responseJson.isEmpty() ? QStringLiteral("Empty response from AI service.") : responseJson);
-      }
+    host.EndPartialAnswer(flags.cancel.load());
+    if (addToHistory && !flags.cancel.load() && !finalResponse.isEmpty()) {
+      host.Log(QStringLiteral("AI"), finalResponse);
       host.SaveHistory();
     }
     host.ScrollChatToEnd();
@@ -65,7 +65,8 @@ bool SendAIRequest(const TAISettings& settings, const QString& question, int dep
     const QByteArray body = AsciiJson(BuildRequestJson(settings, prompt, host.Engine(), host.SelectedChatId()));
     host.StartProcessingAnimation();
     host.ClearQuestion();
-    responseJson = ExecuteRequest(body, flags);
+    responseJson = ExecuteRequest(body, flags, [&host](const QString& text) { host.ShowPartialAnswer(text); });
+    if (!flags.Stopping()) host.EndPartialAnswer(false);
     if (!responseJson.isEmpty()) {
       const TAiAnswer parsed = ParseAIResponse(responseJson);
       if (parsed.ResetMinutes > 0) host.ShowQuotaNotice(QuotaTimeText(parsed.ResetMinutes));
@@ -89,6 +90,7 @@ bool SendAIRequest(const TAISettings& settings, const QString& question, int dep
           reply = BuildDataReply(sqlText, host);
         }
         if (asks) {
+          asked = true;
           QString nested;
           if (!flags.Stopping() && SendAIRequest(settings, reply, depth + 1, false, host, flags, &nested)) {
             finalResponse = nested;
@@ -106,5 +108,10 @@ bool SendAIRequest(const TAISettings& settings, const QString& question, int dep
     throw;
   }
   closeUp();
+  // An answer with nothing to show is a failure of the exchange, named once.
+  if (!result && !flags.Stopping() && finalResponse.isEmpty() && !asked) {
+    if (responseJson.trimmed().isEmpty()) throw EAiError(QStringLiteral("The AI service sent an empty answer."));
+    throw EAiError(QStringLiteral("The AI service's answer holds no text:\r\n") + responseJson);
+  }
   return result;
 }

@@ -19,9 +19,11 @@ inline constexpr int kMaxConversationDepth = 100;
 QString BuildQuestionFull(const QString& question, IAiConversationHost& host);
 
 // One level of the conversation. The outermost call (addToHistory) shows the final answer
-// in the chat under "AI" (or the "System" error lines) and saves the history; nested levels
-// show only the service's intermediate texts. True when a final answer came; `answer` (when
-// given) receives it. Errors of the exchange pass to the caller after the chat is closed up.
-// A pending cancel ends it silently.
+// in the chat under "AI" and saves the history; nested levels show only the service's
+// intermediate texts. A chat endpoint's answer shows as it arrives (the host's partial
+// answer), replaced by the answer once whole. True when a final answer came; `answer` (when
+// given) receives it. Errors of the exchange, and an answer with nothing to show (EAiError),
+// pass to the caller after the chat is closed up, so the question's end names the failure
+// once. A pending cancel ends it silently, keeping what had arrived of a streamed answer.
 bool SendAIRequest(const TAISettings& settings, const QString& question, int depth, bool addToHistory,
                    IAiConversationHost& host, TAiFlags& flags, QString* answer = nullptr);

@@ -30,6 +30,11 @@ public:
   virtual void ClearChat() = 0;
   virtual void SaveHistory() = 0;
   virtual void ScrollChatToEnd() = 0;
+  // An answer that is still arriving: shown in the chat as it grows (one message, updated).
+  virtual void ShowPartialAnswer(const QString& text) { (void)text; }
+  // The arriving answer is over: its message is removed, or with `keep` (the question was
+  // stopped) it stays as the answer's part that came.
+  virtual void EndPartialAnswer(bool keep) { (void)keep; }
   // Shows the quota notice with that time text, once per run of the program.
   virtual void ShowQuotaNotice(const QString& timeText) = 0;
   // The context variables in order (name, value).

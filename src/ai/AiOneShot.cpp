@@ -5,6 +5,7 @@
 #include "ai/AiResponse.h"
 #include "ai/AiUserToken.h"
 #include "catalog/TDb.h"
+#include "foundation/config/AiSettings.h"
 
 #include <QRegularExpression>
 
@@ -65,13 +66,10 @@ TFilterRepairAsk FilterRepairRequest(TDb& db, const QString& tableName, const QS
   TFilterRepairAsk ask;
   if (tableName.isEmpty() || query.trimmed().isEmpty()) return ask;
   if (!LoadAISettings(ask.settings)) return ask;
+  if (!AiConfigured()) return ask;  // no service is set up: the filter's own error stands
   QString definition;
-  if (TTable* table = db.CatalogConnected() ? db.GetTableByName(tableName) : nullptr) {
-    ISqlRunner& runner = db.CatalogRunner();
-    if (db.isMySql()) definition = table->GetDefinitionMySql(db, runner);
-    else if (db.isSqLite()) definition = table->GetDefinitionSQLite(db, runner);
-    else definition = table->GetDefinitionMsSql(db, runner);
-  }
+  if (TTable* table = db.CatalogConnected() ? db.GetTableByName(tableName) : nullptr)
+    definition = table->GetDefinition(db, db.CatalogRunner());
   ask.prompt = FilterRepairPrompt(tableName, definition, query, error);
   ask.engine = db.AssistantEngineName();
   ask.wanted = true;

@@ -27,7 +27,7 @@ QString FilterRepairPrompt(const QString& tableName, const QString& definition, 
 // A filter repair in two steps: the question, read from the catalog on the window's thread,
 // and the exchange with the service, which may run on any thread.
 struct TFilterRepairAsk {
-  bool wanted = false;  // false without a table or a query, or with the assistant switched off
+  bool wanted = false;  // false without a table or a query, with the assistant switched off or no service set
   TAISettings settings;
   QString prompt;
   QString engine;

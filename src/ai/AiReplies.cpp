@@ -20,10 +20,7 @@ bool Matches(const QString& objectName, const QString& requested) {
 }
 
 QString TableDefinition(TDb& db, TTable& table) {
-  ISqlRunner& runner = db.CatalogRunner();
-  if (db.isMsSql()) return table.GetDefinitionMsSql(db, runner);
-  if (db.isSqLite()) return table.GetDefinitionSQLite(db, runner);
-  return table.GetDefinitionMySql(db, runner);
+  return table.GetDefinition(db, db.CatalogRunner());
 }
 
 // For each requested name: its first match in `list` as name + ": " + definition, or the

@@ -21,8 +21,8 @@ nlohmann::ordered_json BuildRequestJson(const TAISettings& settings, const QStri
   return json;
 }
 
-QString ExecuteRequest(const QByteArray& body, const TAiFlags& flags) {
+QString ExecuteRequest(const QByteArray& body, const TAiFlags& flags, const TAiPartialAnswer& partial) {
   if (flags.Stopping()) return {};
-  if (AiChatProtocol()) return ExecuteChatRequest(body, flags);
+  if (AiChatProtocol()) return ExecuteChatRequest(body, flags, partial);
   return PostToAiService(QStringLiteral("/kestrel"), body, flags, AiToken());
 }

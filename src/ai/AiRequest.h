@@ -7,7 +7,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <nlohmann/json.hpp>
+
+// Gets the text of an answer that is still arriving, each time it grows.
+using TAiPartialAnswer = std::function<void(const QString& text)>;
 
 // The JSON text of `json` in which every character above 127 and every control character
 // is escaped, so the text is pure ASCII ("á" is written \u00e1).
@@ -22,5 +26,7 @@ nlohmann::ordered_json BuildRequestJson(const TAISettings& settings, const QStri
 // endpoint when "AI"/"Protocol" is "chat") and returns the answer text. Returns "" at once,
 // and "" after the answer, when `flags` ask to stop. Throws EAiError: the address is not set
 // or not allowed (nothing is sent), the exchange failed (the client's message), or the
-// status is not 200 ("AI request failed:" CR LF status CR LF CR LF body).
-QString ExecuteRequest(const QByteArray& body, const TAiFlags& flags);
+// status is not 200 ("AI request failed:" CR LF status CR LF CR LF body). With `partial`, the
+// chat endpoint is asked to stream its answer and `partial` sees it grow; the service's own
+// protocol answers whole.
+QString ExecuteRequest(const QByteArray& body, const TAiFlags& flags, const TAiPartialAnswer& partial = {});

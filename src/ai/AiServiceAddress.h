@@ -4,7 +4,8 @@
 // service of the program follows (foundation/net/ServiceAddress.h).
 #include "foundation/net/ServiceAddress.h"
 
-// The AI service as the messages name it: "Host" in section [AI].
+// The AI service as the messages name it: "Host" in section [AI], set on the "AI" page of
+// the options.
 TServiceSetting AiServiceSetting();
 // The address of `path` at the host setting; empty when the setting is empty.
 inline QUrl AiServiceUrl(const QString& host, const QString& path) { return ServiceUrl(host, path); }

@@ -1,12 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/DbPasswords.h"
 
-#include "foundation/log/TLog.h"
+#include "foundation/config/SecretStoreNote.h"
 #include "platform/Platform.h"
 
 namespace {
-bool noted = false;
-
 QString ReadSecret(const QString& id, const QString& key) {
   if (id.isEmpty()) return {};
   QString secret;
@@ -38,11 +36,3 @@ bool StoreSshSecret(const QString& id, const QString& secret) { return StoreSecr
 void RemoveSshSecret(const QString& id) {
   if (!id.isEmpty()) Platform().secrets().remove(SshSecretKey(id));
 }
-
-void NoteSecretStoreUnavailable() {
-  if (noted) return;
-  noted = true;
-  Log().AddNote(QStringLiteral("The secret store is unavailable: passwords stay in the configuration file."));
-}
-
-void ResetSecretStoreNote() { noted = false; }

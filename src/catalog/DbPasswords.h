@@ -3,6 +3,8 @@
 // Passwords of registered connections in the desktop secret store, keyed by connection id.
 // When the store cannot be reached the caller keeps the password in the (owner-only)
 // configuration file, and the activity log says so once per run.
+#include "foundation/config/SecretStoreNote.h"
+
 #include <QString>
 
 // The secret store's key of a connection's password.
@@ -20,8 +22,3 @@ QString SshSecretKey(const QString& id);
 QString ReadSshSecret(const QString& id);
 bool StoreSshSecret(const QString& id, const QString& secret);
 void RemoveSshSecret(const QString& id);
-
-// Logs once per run that the secret store is unavailable.
-void NoteSecretStoreUnavailable();
-// Lets the next NoteSecretStoreUnavailable log again.
-void ResetSecretStoreNote();

@@ -8,7 +8,7 @@ const QString kMsSqlOsAuth = QStringLiteral("MsSql os-auth");
 std::optional<TDriverId> ParseDriverId(QStringView stored) {
   const auto is = [&](const QString& text) { return stored.compare(text, Qt::CaseInsensitive) == 0; };
   if (is(kMsSqlOsAuth)) return TDriverId{TEngine::MsSql, true};
-  for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird})
+  for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird, TEngine::Postgres})
     if (is(StoredDriverId(engine))) return TDriverId{engine, false};
   return std::nullopt;
 }
@@ -19,6 +19,7 @@ QString StoredDriverId(TEngine engine, bool osAuth) {
     case TEngine::MsSql: return osAuth ? kMsSqlOsAuth : QStringLiteral("MsSql");
     case TEngine::Sqlite: return QStringLiteral("SQLite");
     case TEngine::Firebird: return QStringLiteral("IB");
+    case TEngine::Postgres: return QStringLiteral("PostgreSQL");
   }
   return {};
 }

@@ -2,7 +2,7 @@
 #pragma once
 // A connection's stored driver id (the "drid_" key of its record): the one place where the
 // stored text is read as an engine. The texts stay as users' files and connection strings
-// hold them: "mysql", "MsSql", "MsSql os-auth", "SQLite", "IB", in any letter case.
+// hold them: "mysql", "MsSql", "MsSql os-auth", "SQLite", "IB", "PostgreSQL", in any letter case.
 #include "foundation/sql/Engine.h"
 
 #include <QString>

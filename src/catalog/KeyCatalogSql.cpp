@@ -65,6 +65,73 @@ QString MySqlFksSql() {
       "tb1.CONSTRAINT_NAME, tb1.ORDINAL_POSITION");
 }
 
+namespace {
+const QString kKeyJoin = QStringLiteral(
+    "SELECT tb1.TABLE_NAME, tb1.COLUMN_NAME, tb1.CONSTRAINT_NAME,    tb1.REFERENCED_TABLE_NAME, "
+    "tb1.REFERENCED_COLUMN_NAME,    tb2.UPDATE_RULE, tb2.DELETE_RULE, tb2.MATCH_OPTION  FROM "
+    "information_schema.`KEY_COLUMN_USAGE` AS tb1  INNER JOIN information_schema.REFERENTIAL_CONSTRAINTS AS tb2 ON    "
+    "tb1.CONSTRAINT_NAME = tb2.CONSTRAINT_NAME AND tb1.CONSTRAINT_SCHEMA = tb2.CONSTRAINT_SCHEMA  WHERE "
+    "tb1.table_schema = DATABASE() AND tb1.referenced_column_name IS NOT NULL AND tb2.CONSTRAINT_SCHEMA = DATABASE()");
+const QString kKeyOrder = QStringLiteral(" ORDER BY tb1.TABLE_NAME, tb1.CONSTRAINT_NAME, tb1.ORDINAL_POSITION");
+
+QString InList(const QStringList& literals) { return QStringLiteral(" IN (") + literals.join(QStringLiteral(", ")) + QLatin1Char(')'); }
+
+// A name of the InnoDB dictionary ("database/table", both in the file-name encoding) read
+// back: the part after the first "/".
+QString DictionaryName(const QString& column) {
+  return QStringLiteral("CONVERT(CONVERT(CAST(SUBSTRING(") + column + QStringLiteral(", LOCATE('/', ") + column +
+         QStringLiteral(") + 1) AS BINARY) USING filename) USING utf8mb4)");
+}
+// Rows of the current database: the dictionary writes its name file-name encoded.
+QString OfThisDatabase(const QString& column) {
+  return QStringLiteral("CAST(SUBSTRING_INDEX(") + column +
+         QStringLiteral(", '/', 1) AS BINARY) = CAST(CONVERT(DATABASE() USING filename) AS BINARY)");
+}
+// The rule a key's type bits give (InnoDB: 1/4 cascade, 2/8 set null, 16/32 no action).
+QString Rule(int cascade, int setNull, int noAction) {
+  return QStringLiteral("CASE WHEN TYPE & %1 THEN 'CASCADE' WHEN TYPE & %2 THEN 'SET NULL' WHEN TYPE & %3 THEN "
+                        "'NO ACTION' ELSE 'RESTRICT' END")
+      .arg(cascade)
+      .arg(setNull)
+      .arg(noAction);
+}
+} // namespace
+
+QString MySqlTablesFksSql(const QStringList& tableLiterals) {
+  const QString in = InList(tableLiterals);
+  return kKeyJoin + QStringLiteral(" AND tb1.TABLE_NAME") + in + QStringLiteral(" AND tb2.TABLE_NAME") + in + kKeyOrder;
+}
+
+QString MySqlReferencingTablesSql(const QString& tableLiteral) {
+  return QStringLiteral("SELECT DISTINCT TABLE_NAME FROM information_schema.REFERENTIAL_CONSTRAINTS WHERE "
+                        "CONSTRAINT_SCHEMA = DATABASE() AND REFERENCED_TABLE_NAME = ") +
+         tableLiteral;
+}
+
+QString MySqlIncomingFksSql(const QString& tableLiteral, const QStringList& referencingLiterals) {
+  const QString in = InList(referencingLiterals);
+  return kKeyJoin + QStringLiteral(" AND tb1.TABLE_NAME") + in + QStringLiteral(" AND tb2.TABLE_NAME") + in +
+         QStringLiteral(" AND tb1.REFERENCED_TABLE_NAME = ") + tableLiteral + kKeyOrder;
+}
+
+QString InnoDbFksSql() {
+  // The views' own collation orders the names as MySqlFksSql does.
+  return QStringLiteral("SELECT ID AS CONSTRAINT_ID, ") + DictionaryName(QStringLiteral("FOR_NAME")) +
+         QStringLiteral(" AS TABLE_NAME, SUBSTRING(ID, LOCATE('/', ID) + 1) AS CONSTRAINT_NAME, ") +
+         DictionaryName(QStringLiteral("REF_NAME")) + QStringLiteral(" AS REFERENCED_TABLE_NAME, ") +
+         Rule(4, 8, 32) + QStringLiteral(" AS UPDATE_RULE, ") + Rule(1, 2, 16) +
+         QStringLiteral(" AS DELETE_RULE FROM information_schema.INNODB_SYS_FOREIGN WHERE ") +
+         OfThisDatabase(QStringLiteral("FOR_NAME")) +
+         QStringLiteral(" ORDER BY CONVERT(TABLE_NAME USING utf8mb3) COLLATE utf8mb3_general_ci, "
+                        "CONVERT(CONSTRAINT_NAME USING utf8mb3) COLLATE utf8mb3_general_ci");
+}
+
+QString InnoDbFkColumnsSql() {
+  return QStringLiteral("SELECT ID AS CONSTRAINT_ID, FOR_COL_NAME AS COLUMN_NAME, REF_COL_NAME AS "
+                        "REFERENCED_COLUMN_NAME, POS FROM information_schema.INNODB_SYS_FOREIGN_COLS WHERE ") +
+         OfThisDatabase(QStringLiteral("ID")) + QStringLiteral(" ORDER BY ID, POS");
+}
+
 QString MsSqlFksSql() {
   return QStringLiteral(
       " SELECT     f.name CONSTRAINT_NAME    ,OBJECT_NAME(f.parent_object_id) TABLE_NAME    "

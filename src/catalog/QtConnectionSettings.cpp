@@ -75,6 +75,23 @@ void FirebirdSettings(const QMap<QString, QString>& p, TConnectionSettings& sett
   settings.userName = p.value(QStringLiteral("USER_NAME"));
   settings.password = p.value(QStringLiteral("PASSWORD"));
 }
+// libpq's sslmode values; any other text is refused rather than passed into the options.
+bool PostgresSettings(const QMap<QString, QString>& p, TConnectionSettings& settings, QString& error) {
+  static const QStringList sslModes{QStringLiteral("disable"), QStringLiteral("allow"),   QStringLiteral("prefer"),
+                                    QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+  const QString sslMode = p.value(QStringLiteral("SSLMODE"), QStringLiteral("prefer")).trimmed().toLower();
+  if (!sslModes.contains(sslMode)) {
+    error = QStringLiteral("Invalid SSL mode: ") + sslMode;
+    return false;
+  }
+  settings.qtDriver = QStringLiteral("QPSQL");
+  settings.hostName = p.value(QStringLiteral("SERVER"));
+  settings.databaseName = p.value(QStringLiteral("DATABASE"));
+  settings.userName = p.value(QStringLiteral("USER_NAME"));
+  settings.password = p.value(QStringLiteral("PASSWORD"));
+  settings.connectOptions = QStringLiteral("sslmode=") + sslMode + QStringLiteral(";connect_timeout=15;application_name=Kestrel");
+  return ReadPort(p.value(QStringLiteral("PORT")), settings.port, error);
+}
 } // namespace
 
 bool QtConnectionSettings(const QStringList& params, TConnectionSettings& settings, QString& error) {
@@ -93,6 +110,7 @@ bool QtConnectionSettings(const QStringList& params, TConnectionSettings& settin
     case TEngine::MsSql: return MsSqlSettings(p, settings, error);
     case TEngine::Sqlite: SqliteSettings(p, settings); return true;
     case TEngine::Firebird: FirebirdSettings(p, settings); return true;
+    case TEngine::Postgres: return PostgresSettings(p, settings, error);
   }
   return false;
 }

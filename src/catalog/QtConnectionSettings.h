@@ -3,7 +3,8 @@
 // Turns the parameter list of TDb::dbConnect ("DriverID=MSSQL", "Server=…", …) into the
 // settings of the Qt driver that serves the engine: QMARIADB for MySQL/MariaDB, QODBC with
 // FreeTDS for MS SQL (every value of the ODBC connection string brace-quoted; OS
-// authentication as a trusted connection), QSQLITE, and QIBASE for Firebird.
+// authentication as a trusted connection), QSQLITE, QIBASE for Firebird, and QPSQL for
+// PostgreSQL (with its SSL mode).
 #include "foundation/sql/TDbConnection.h"
 
 #include <QStringList>

@@ -33,6 +33,7 @@ std::optional<TDbEndpoint> TunnelTarget(TEngine engine, const QStringList& param
     case TEngine::Sqlite: return std::nullopt;
     case TEngine::MySql: return TDbEndpoint{server, PortOr(ValueOf(params, QStringLiteral("Port")), 3306)};
     case TEngine::MsSql: return TDbEndpoint{server, PortOr(ValueOf(params, QStringLiteral("Port")), 1433)};
+    case TEngine::Postgres: return TDbEndpoint{server, PortOr(ValueOf(params, QStringLiteral("Port")), 5432)};
     case TEngine::Firebird:  // "host" or "host/port"
       return TDbEndpoint{server.section(QLatin1Char('/'), 0, 0), PortOr(server.section(QLatin1Char('/'), 1), 3050)};
   }
@@ -45,6 +46,7 @@ QStringList ThroughTunnel(TEngine engine, QStringList params, int localPort) {
     case TEngine::Sqlite: break;
     case TEngine::MySql:
     case TEngine::MsSql:
+    case TEngine::Postgres:
       SetValue(params, QStringLiteral("Server"), QStringLiteral("127.0.0.1"));
       SetValue(params, QStringLiteral("Port"), port);
       break;

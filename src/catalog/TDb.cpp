@@ -12,7 +12,8 @@ QString TDb::GetHostName() const {
 
 QString TDb::GetHostPort() const {
   const qsizetype colon = hostIp.indexOf(QLatin1Char(':'));
-  return colon < 0 ? QStringLiteral("3306") : hostIp.mid(colon + 1, 1000);
+  if (colon < 0) return isPostgres() ? QStringLiteral("5432") : QStringLiteral("3306");
+  return hostIp.mid(colon + 1, 1000);
 }
 
 bool TDb::isMySql() const { return Driver() && Driver()->engine == TEngine::MySql; }
@@ -24,6 +25,8 @@ bool TDb::isMsSql() const { return Driver() && Driver()->engine == TEngine::MsSq
 bool TDb::isSqLite() const { return Driver() && Driver()->engine == TEngine::Sqlite; }
 
 bool TDb::isIB() const { return Driver() && Driver()->engine == TEngine::Firebird; }
+
+bool TDb::isPostgres() const { return Driver() && Driver()->engine == TEngine::Postgres; }
 
 QString TDb::DriverCode() const { return isMsSql() ? QStringLiteral("MSSQL") : driverId; }
 

@@ -16,11 +16,14 @@
 #include "catalog/TIndex.h"
 #include "catalog/TTable.h"
 #include "catalog/DriverId.h"
+#include "catalog/KeyRows.h"
 #include "foundation/ssh/SshSettings.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -50,6 +53,10 @@ public:
   QString fileSourceDir;
   QString fileSourceMask;
   bool sqliteForeignKeys = false;  // SQLite: the engine enforces foreign keys (off, as SQLite's own default)
+  // PostgreSQL: the schema whose tables the catalog lists and statements name without a
+  // schema (the session's search_path), and libpq's sslmode.
+  QString schema = QStringLiteral("public");
+  QString sslMode = QStringLiteral("prefer");
   bool highlightingTables = false;
   bool highlightingFunctions = false;
   // The SSH host the server is reached through (server engines; none when its host is empty).
@@ -120,6 +127,27 @@ public:
   // --- Catalog: indexes and foreign keys ---
   std::unique_ptr<TCatalogMap<TIndex>> indexes;  // table name → its indexes
   std::unique_ptr<TCatalogMap<TFk>> fks;         // referenced table name → its incoming keys
+
+  // While the schema's keys load in the background (MySQL/MariaDB, SchemaKeyLoad.h),
+  // GetFks and GetFksFrom read the keys of the one table asked for (its own and those that
+  // point at it), each table once, into fks; what needs every key loads them all at once.
+  // Off again once the whole schema's keys are in fks.
+  bool keysByTable = false;
+  QSet<QString> keysOfTables;  // the tables whose keys fks holds while keysByTable
+  // MariaDB: whether the account may read the InnoDB dictionary's keys (PROCESS), found out
+  // by the first whole load and kept for the connection.
+  std::optional<bool> innoDbKeys;
+  // Every real key of the schema, the statements opened by `open`: on MySQL/MariaDB from
+  // the InnoDB dictionary where the account may read it (the first refusal is logged without
+  // a box and the information_schema views are read from then on).
+  TKeyRows ReadSchemaKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>& open);
+  // MySQL/MariaDB: reads one table's keys into fks (nothing when it has them).
+  void LoadTableFks(const QString& TableName);
+  // Puts the schema's keys (KeyMapOfRows) into fks and ends keysByTable; keys fks held stay
+  // the same objects.
+  void InstallSchemaKeys(std::unique_ptr<TCatalogMap<TFk>> loaded);
+  // While keysByTable: every key now, in one go (a failure is logged, the keys stay as they were).
+  void LoadAllFks();
 
   TIndexList* GetIndexes(const QString& TableName);
   // The last index of the table named exactly IndexName, or nullptr.
@@ -258,6 +286,7 @@ public:
   bool isMsSqlWithOsAuth() const;
   bool isSqLite() const;
   bool isIB() const;
+  bool isPostgres() const;
   // Enough data to connect: active, host name, database, user and password all given.
   bool Prepared() const;
 

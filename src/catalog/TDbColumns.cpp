@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a connection's tables and views.
 #include "catalog/CatalogRows.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
 #include "catalog/SqliteIndexes.h"
 #include "catalog/TableCatalogSql.h"
@@ -40,6 +41,8 @@ TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
         ISqlRunner& r = CatalogRunner();
         if (isMsSql())
           r.SetText(table->isView() ? MsSqlViewColumnsSql(fValue(TableName)) : MsSqlTableColumnsSql());
+        else if (isPostgres())
+          r.SetText(PostgresColumnsSql(fValue(PostgresSchema(*this))));
         else
           r.SetText(MySqlColumnsSql());
         r.Open();

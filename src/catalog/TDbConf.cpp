@@ -32,6 +32,8 @@ void TDb::loadFromConf(TMConf& store, int RowNumber) {
   if (depDirectory.endsWith(QLatin1Char('/')) || depDirectory.endsWith(QLatin1Char('\\'))) depDirectory.chop(1);
   id = text(QStringLiteral("id_"));
   sqliteForeignKeys = store.GetInteger(kGroup, QStringLiteral("fkeys_") + n, 0) != 0;
+  schema = store.GetString(kGroup, QStringLiteral("schema_") + n, QStringLiteral("public"));
+  sslMode = store.GetString(kGroup, QStringLiteral("sslmode_") + n, QStringLiteral("prefer"));
   // A password in the file (from before the secret store, or kept there because the store
   // was unavailable) wins; otherwise the secret store holds it.
   password = passwordInFile.isEmpty() ? ReadDbPassword(id) : passwordInFile;
@@ -105,6 +107,14 @@ void TDb::saveToConf(TMConf& store) {
   set(QStringLiteral("sourcemask_"), fileSourceMask);
   set(QStringLiteral("id_"), id);
   SaveSshKeys(store, n);
+  // PostgreSQL's settings are written for its records only.
+  if (isPostgres()) {
+    set(QStringLiteral("schema_"), schema);
+    set(QStringLiteral("sslmode_"), sslMode);
+  } else {
+    store.DeleteKey(kGroup, QStringLiteral("schema_") + n);
+    store.DeleteKey(kGroup, QStringLiteral("sslmode_") + n);
+  }
   // Written only when on, so records that never used it keep their stored form.
   if (sqliteForeignKeys)
     store.SetInteger(kGroup, QStringLiteral("fkeys_") + n, 1);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pointing the one live connection at a record's database.
 #include "catalog/MsSqlGetDdl.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/QtConnectionSettings.h"
 #include "catalog/SshRoute.h"
 #include "catalog/TDb.h"
@@ -48,6 +49,12 @@ QStringList TDb::ConnectionParams(bool asMaster) const {
     case TEngine::Firebird:
       params << QStringLiteral("Server=") + GetHostName() << QStringLiteral("Database=") + database
              << QStringLiteral("User_Name=") + user << QStringLiteral("Password=") + password;
+      break;
+    case TEngine::Postgres:
+      params << QStringLiteral("Server=") + GetHostName() << QStringLiteral("Port=") + GetHostPort()
+             << QStringLiteral("Database=") + database << QStringLiteral("User_Name=") + user
+             << QStringLiteral("Password=") + password << QStringLiteral("SslMode=") + sslMode
+             << QStringLiteral("Schema=") + schema;
       break;
     case TEngine::MySql:
     case TEngine::MsSql:
@@ -108,6 +115,15 @@ bool TDb::dbConnect(bool asMaster) {
 void TDb::Init() { Init(sql); }
 
 void TDb::Init(ISqlRunner& runner) {
+  if (isPostgres()) {
+    // Names without a schema are the connection's schema's; literals read as the program
+    // writes them (a backslash stands for itself outside E'').
+    for (const QString& statement : PostgresSessionSql(*this)) {
+      runner.SetText(statement);
+      runner.Execute();
+    }
+    return;
+  }
   if (!isMsSql() || database == QLatin1String("master")) return;
   runner.SetText(QStringLiteral("IF OBJECT_ID('[sp_GetDDL]') IS NOT NULL DROP  PROCEDURE [sp_GetDDL];"));
   runner.Execute();

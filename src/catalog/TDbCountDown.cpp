@@ -62,6 +62,11 @@ QString TDb::getSqlCountDown(const QString& dt, TAfterType A, const QString& Col
     return FixedCountDown(fn + QLatin1Char('(') + date + QStringLiteral(", '-' || n || ' ") + unit + QStringLiteral("')"),
                           fn + QStringLiteral("(d.dt, '+1 ") + unit + QStringLiteral("')"), column, table);
   }
+  if (isPostgres()) {
+    const QString step = QStringLiteral("INTERVAL '1 ") + unit + QLatin1Char('\'');
+    const QString start = QStringLiteral("CAST(") + date + (WithTime(A) ? QStringLiteral(" AS timestamp)") : QStringLiteral(" AS date)"));
+    return FixedCountDown(start + QStringLiteral(" - n * ") + step, QStringLiteral("d.dt + ") + step, column, table);
+  }
   const QString start = (WithTime(A) ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATE")) + QLatin1Char('(') + date +
                         QLatin1Char(')');
   return FixedCountDown(start + QStringLiteral(" - INTERVAL n ") + unit, QStringLiteral("d.dt + INTERVAL 1 ") + unit, column,

@@ -50,5 +50,16 @@ QString TDb::getSqlDateToAfterType(const QString& column, TAfterType afterType) 
     pattern.replace(QLatin1String("%i"), QLatin1String("%M")).replace(QLatin1String("%s"), QLatin1String("%S"));
     return QStringLiteral("strftime('") + pattern + QStringLiteral("', ") + column + QLatin1Char(')');
   }
+  if (isPostgres()) {
+    // to_char's fields: YYYY, MM, DD, HH24, MI, SS.
+    QString pattern = AfterTypeToMysql(afterType);
+    pattern.replace(QLatin1String("%Y"), QLatin1String("YYYY"))
+        .replace(QLatin1String("%m"), QLatin1String("MM"))
+        .replace(QLatin1String("%d"), QLatin1String("DD"))
+        .replace(QLatin1String("%H"), QLatin1String("HH24"))
+        .replace(QLatin1String("%i"), QLatin1String("MI"))
+        .replace(QLatin1String("%s"), QLatin1String("SS"));
+    return QStringLiteral("to_char(") + column + QStringLiteral(", '") + pattern + QStringLiteral("')");
+  }
   return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(", '") + AfterTypeToMysql(afterType) + QStringLiteral("')");
 }

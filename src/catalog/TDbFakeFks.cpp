@@ -3,41 +3,13 @@
 // database, and the keys they hold.
 #include "catalog/CatalogRows.h"
 #include "catalog/FakeFkSql.h"
+#include "catalog/KeyRows.h"
 #include "catalog/TDb.h"
 
 #include "foundation/sql/ISqlRunner.h"
 
-#include <algorithm>
-
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
-// The same referencing table and the same column pairs in the same order.
-bool SamePairs(const TFk& a, const TFk& b) {
-  if (!SameName(a.table, b.table) || a.RefCount() != b.RefCount()) return false;
-  for (int i = 0; i < a.RefCount(); ++i)
-    if (!SameName(a.Ref(i).column, b.Ref(i).column) || !SameName(a.Ref(i).referencedColumn, b.Ref(i).referencedColumn))
-      return false;
-  return true;
-}
-
-// A virtual key that repeats a real key of the same list is left out: the relation shows once.
-void DropVirtualDuplicates(TFkList& list) {
-  std::vector<const TFk*> repeated;
-  for (const auto& candidate : list) {
-    if (!candidate->fake) continue;
-    for (const auto& real : list)
-      if (!real->fake && SamePairs(*real, *candidate)) {
-        repeated.push_back(candidate.get());
-        break;
-      }
-  }
-  std::erase_if(list, [&repeated](const std::unique_ptr<TFk>& fk) {
-    return std::find(repeated.begin(), repeated.end(), fk.get()) != repeated.end();
-  });
-}
 }  // namespace
 
 void TDb::createFakeTables() {
@@ -74,7 +46,7 @@ void TDb::addFakeFks() {
       }
       fk->AddRef(CatalogText(r, QStringLiteral("column")), CatalogText(r, QStringLiteral("ref_column")));
     }
-    for (auto& [name, list] : fks->Lists()) DropVirtualDuplicates(list);
+    DropVirtualDuplicates(*fks);
   } catch (const std::exception& e) {
     // The real keys stay; the virtual ones are missing until the keys are loaded again.
     LogCatalogFailure(e);

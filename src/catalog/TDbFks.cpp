@@ -2,24 +2,22 @@
 // The foreign keys of a connection's tables, real and virtual.
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
+#include "catalog/KeyRows.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/SqliteFks.h"
 #include "catalog/TDb.h"
 
+#include "foundation/log/TLog.h"
 #include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/SqlErrors.h"
 
 #include <set>
 
 namespace {
-// The last key of the list with that constraint name and referencing table, or nullptr.
-TFk* FindKey(TFkList& list, const QString& constraint, const QString& table) {
-  TFk* found = nullptr;
-  for (const auto& fk : list)
-    if (fk->constraint == constraint && fk->table == table) found = fk.get();
-  return found;
-}
 // The incoming keys of every table, in the table list's order, each list once.
 std::vector<const TFkList*> EveryKeyList(TDb& db) {
   std::vector<const TFkList*> lists;
+  db.LoadAllFks();  // every table's keys at once, not one table after another
   const TTableList* tables = db.GetTables();
   if (tables == nullptr) return lists;
   std::set<const TFkList*> seen;
@@ -33,45 +31,109 @@ std::vector<const TFkList*> EveryKeyList(TDb& db) {
       if (seen.insert(&list).second) lists.push_back(&list);
   return lists;
 }
-
-// Every key the catalog statement lists, under its referenced table.
-std::unique_ptr<TCatalogMap<TFk>> ReadKeys(ISqlRunner& r) {
-  auto loaded = std::make_unique<TCatalogMap<TFk>>();
-  for (r.First(); !r.Eof(); r.Next()) {
-    const QString table = CatalogText(r, QStringLiteral("TABLE_NAME"));
-    const QString constraint = CatalogText(r, QStringLiteral("CONSTRAINT_NAME"));
-    TFkList& list = loaded->Ensure(CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME")));
-    TFk* fk = FindKey(list, constraint, table);
-    if (fk == nullptr) {
-      auto created = std::make_unique<TFk>();
-      created->table = table;
-      created->referencedTable = CatalogText(r, QStringLiteral("REFERENCED_TABLE_NAME"));
-      created->constraint = constraint;
-      created->onUpdate = CatalogText(r, QStringLiteral("UPDATE_RULE"));
-      created->onDelete = CatalogText(r, QStringLiteral("DELETE_RULE"));
-      fk = created.get();
-      list.push_back(std::move(created));
-    }
-    fk->AddRef(CatalogText(r, QStringLiteral("COLUMN_NAME")), CatalogText(r, QStringLiteral("REFERENCED_COLUMN_NAME")));
-  }
-  return loaded;
-}
 } // namespace
+
+TKeyRows TDb::ReadSchemaKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>& open) {
+  TKeyRows rows;
+  switch (Engine()) {
+    case TEngine::MySql:
+      // MariaDB's InnoDB dictionary lists the keys without opening every table, where the
+      // account may read it; the first failure says it may not, without a box.
+      if (innoDbKeys.value_or(true) && HasInnoDbKeyViews(r.ServerVersion())) {
+        try {
+          rows = ReadInnoDbKeyRows(r, open);
+          innoDbKeys = true;
+          return rows;
+        } catch (const ESqlError& e) {
+          if (innoDbKeys.has_value()) throw;
+          innoDbKeys = false;
+          Log().AddErrorLine(e.Message());
+        }
+      }
+      r.SetText(MySqlFksSql());
+      break;
+    case TEngine::MsSql:
+      r.SetText(MsSqlFksSql());
+      break;
+    case TEngine::Postgres:
+      r.SetText(PostgresFksSql(fValue(PostgresSchema(*this))));
+      break;
+    case TEngine::Sqlite:
+    case TEngine::Firebird:
+      r.SetText(NoFksSql());
+      break;
+  }
+  open(r);
+  AppendKeyRows(r, rows);
+  return rows;
+}
+
+void TDb::LoadTableFks(const QString& TableName) {
+  if (keysOfTables.contains(TableName) || !CatalogConnected()) return;
+  ISqlRunner& r = CatalogRunner();
+  TKeyRows rows;
+  r.SetText(MySqlTablesFksSql({fValue(TableName)}));
+  r.Open();
+  AppendKeyRows(r, rows);
+  if (!keysByTable) return;  // every key came while the statement ran
+  r.SetText(MySqlReferencingTablesSql(fValue(TableName)));
+  r.Open();
+  QStringList referencing;
+  for (r.First(); !r.Eof(); r.Next()) referencing << fValue(CatalogText(r, QStringLiteral("TABLE_NAME")));
+  if (!keysByTable) return;
+  if (!referencing.isEmpty()) {
+    r.SetText(MySqlIncomingFksSql(fValue(TableName), referencing));
+    r.Open();
+    AppendKeyRows(r, rows);
+  }
+  const bool fresh = !fks;
+  if (fresh) fks = std::make_unique<TCatalogMap<TFk>>();
+  auto loaded = KeyMapOfRows(rows);
+  MergeKeys(*fks, *loaded, false);
+  if (fresh)
+    addFakeFks();  // every virtual key, once
+  else
+    DropVirtualDuplicates(*fks);
+  keysOfTables.insert(TableName);
+}
+
+void TDb::InstallSchemaKeys(std::unique_ptr<TCatalogMap<TFk>> loaded) {
+  keysByTable = false;
+  keysOfTables.clear();
+  if (!fks) {
+    fks = std::move(loaded);
+    addFakeFks();
+    return;
+  }
+  MergeKeys(*fks, *loaded, true);
+  DropVirtualDuplicates(*fks);
+}
+
+void TDb::LoadAllFks() {
+  if (!keysByTable) return;
+  try {
+    if (!CatalogConnected()) return;
+    InstallSchemaKeys(KeyMapOfRows(ReadSchemaKeyRows(CatalogRunner(), [](ISqlRunner& r) { r.Open(); })));
+  } catch (const std::exception& e) {
+    LogCatalogFailure(e);  // the keys read table by table stay
+  }
+}
 
 TFkList* TDb::GetFks(const QString& TableName) {
   if (isSqLite()) return GetFksFromSQLite(TableName);
+  if (keysByTable) {
+    // The schema's keys are on their way: this table's alone, now.
+    try {
+      LoadTableFks(TableName);
+    } catch (const std::exception& e) {
+      LogCatalogFailure(e);
+    }
+    return fks ? fks->Find(TableName) : nullptr;
+  }
   if (!fks) {
     try {
       if (!CatalogConnected()) return nullptr;
-      ISqlRunner& r = CatalogRunner();
-      if (isMsSql())
-        r.SetText(MsSqlFksSql());
-      else if (isMySql())
-        r.SetText(MySqlFksSql());
-      else
-        r.SetText(NoFksSql());
-      r.Open();
-      fks = ReadKeys(r);
+      fks = KeyMapOfRows(ReadSchemaKeyRows(CatalogRunner(), [](ISqlRunner& r) { r.Open(); }));
     } catch (const std::exception& e) {
       // The keys stay empty until they are discarded; nothing is shown.
       fks = std::make_unique<TCatalogMap<TFk>>();
@@ -105,6 +167,15 @@ TFkList* TDb::GetFksFromSQLite(const QString& TableName) {
 
 QList<TFk*> TDb::GetFksFrom(const QString& TableName) {
   QList<TFk*> result;
+  if (keysByTable && !isSqLite()) {
+    // One table's keys; the lists by name (the table list's order needs every table).
+    GetFks(TableName);
+    if (fks)
+      for (const auto& [name, incoming] : fks->Lists())
+        for (const auto& fk : incoming)
+          if (fk->table == TableName) result.append(fk.get());
+    return result;
+  }
   for (const TFkList* incoming : EveryKeyList(*this))
     for (const auto& fk : *incoming)
       if (fk->table == TableName) result.append(fk.get());

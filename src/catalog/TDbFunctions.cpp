@@ -35,6 +35,7 @@ TFunctionList* TDb::GetFunctions() {
   switch (Engine()) {
     case TEngine::Sqlite:
     case TEngine::Firebird:  // no stored routines there
+    case TEngine::Postgres:  // not listed here yet
       functions = std::move(list);
       return functions.get();
     case TEngine::MsSql: r.SetText(MsSqlRoutinesSql()); break;

@@ -2,6 +2,7 @@
 // The indexes of a connection's tables.
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
 
 #include "foundation/Dialogs.h"
@@ -16,7 +17,9 @@ TIndexList* TDb::GetIndexes(const QString& TableName) {
   }
   if (!TableName.isEmpty() && !indexes && CatalogConnected()) {
     ISqlRunner& r = CatalogRunner();
-    r.SetText(isMsSql() ? MsSqlIndexesSql() : MySqlIndexesSql());
+    r.SetText(isMsSql()      ? MsSqlIndexesSql()
+              : isPostgres() ? PostgresIndexesSql(fValue(PostgresSchema(*this)))
+                             : MySqlIndexesSql());
     r.Open();
     auto loaded = std::make_unique<TCatalogMap<TIndex>>();
     for (r.First(); !r.Eof(); r.Next()) {

@@ -10,8 +10,8 @@
 
 QString TDb::fTable(const QString& Table) const {
   if (isMsSql()) return QLatin1Char('[') + QString(Table).replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']');
-  // Firebird quotes identifiers with double quotes; the back-quote is MySQL's and SQLite's.
-  const QChar quote = isIB() ? QLatin1Char('"') : QLatin1Char('`');
+  // Firebird and PostgreSQL quote identifiers with double quotes; the back-quote is MySQL's and SQLite's.
+  const QChar quote = isIB() || isPostgres() ? QLatin1Char('"') : QLatin1Char('`');
   return quote + QString(Table).replace(quote, QString(2, quote)) + quote;
 }
 

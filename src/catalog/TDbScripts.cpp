@@ -27,7 +27,8 @@ public:
       case TEngine::Sqlite: return parts_.join(QLatin1String(" || "));
       case TEngine::MySql:
       case TEngine::MsSql:
-      case TEngine::Firebird: break;
+      case TEngine::Firebird:
+      case TEngine::Postgres: break;
     }
     return QStringLiteral("CONCAT(") + parts_.join(QLatin1String(", ")) + QLatin1Char(')');
   }
@@ -60,6 +61,7 @@ QString MasterKeyText(const TDb& db, const TFk& Fk, const QString& column) {
   switch (db.Engine()) {
     case TEngine::MySql: return QStringLiteral("@_id");
     case TEngine::Sqlite:
+    case TEngine::Postgres:
       return QStringLiteral("(SELECT max(") + db.fCol(Fk.MirrorColumn(column)) + QStringLiteral(") FROM ") +
              db.fTable(Fk.referencedTable) + QLatin1Char(')');
     case TEngine::MsSql:
@@ -89,13 +91,7 @@ QString PrimaryKeyList(const TDb& db, const TColumnList& columns, const QStringL
 QString TDb::GetScriptCreateTable(TTable& Table, bool OneSpaceOnly) {
   if (!CatalogConnected()) return {};
   ISqlRunner& r = CatalogRunner();
-  QString script;
-  switch (Engine()) {
-    case TEngine::MsSql: script = Table.GetDefinitionMsSql(*this, r); break;
-    case TEngine::Sqlite: script = Table.GetDefinitionSQLite(*this, r); break;
-    case TEngine::MySql:
-    case TEngine::Firebird: script = Table.GetDefinitionMySql(*this, r); break;
-  }
+  QString script = Table.GetDefinition(*this, r);
   QString joins = GetDescriptionFakeJoins(Table);
   // A name holding "*/" would end the comment early.
   joins.replace(QLatin1String("*/"), QLatin1String("* /"));
@@ -117,8 +113,10 @@ QString TDb::GetDescriptionFakeJoins(const TTable& Table) {
 
 QString TDb::GetScriptInsertTable_duplApost(const QString& x) const {
   // MySQL reads a backslash in a literal as an escape: it is doubled as well.
-  const QString value =
-      isMySql() ? QStringLiteral("replace(") + x + QStringLiteral(", '\\\\', '\\\\\\\\')") : x;
+  // PostgreSQL's replace takes text only: every other type is cast.
+  const QString value = isMySql()     ? QStringLiteral("replace(") + x + QStringLiteral(", '\\\\', '\\\\\\\\')")
+                        : isPostgres() ? QStringLiteral("CAST(") + x + QStringLiteral(" AS text)")
+                                       : x;
   return QStringLiteral("replace(") + value + QStringLiteral(", '''', '''''')");
 }
 
@@ -193,6 +191,9 @@ QString TDb::GetSqlDescription(const TTable& Table, const QString& Description) 
     case TEngine::MySql:
     case TEngine::Firebird:
       return QStringLiteral("ALTER TABLE ") + fTable(Table.Name) + QStringLiteral(" COMMENT = ") + fValue(Description);
+    case TEngine::Postgres:
+      return QStringLiteral("COMMENT ON TABLE ") + fTable(Table.Name) + QStringLiteral(" IS ") +
+             (Description.isEmpty() ? QStringLiteral("NULL") : fValue(Description));
     case TEngine::MsSql: break;
   }
   const QString table = fValue(Table.Name);

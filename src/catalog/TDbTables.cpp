@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The table list of a connection's database, and the runner every catalog load uses.
 #include "catalog/CatalogRows.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
 #include "catalog/TableCatalogSql.h"
 
@@ -49,6 +50,7 @@ TTableList* TDb::GetTables() {
     switch (Engine()) {
       case TEngine::Sqlite: r.SetText(SqliteTablesSql()); break;
       case TEngine::MsSql: r.SetText(MsSqlTablesSql()); break;
+      case TEngine::Postgres: r.SetText(PostgresTablesSql(fValue(PostgresSchema(*this)))); break;
       case TEngine::MySql:
       case TEngine::Firebird: r.SetText(MySqlTablesSql(fValue(database))); break;
     }
@@ -61,6 +63,7 @@ TTableList* TDb::GetTables() {
     r.Close();
     if (isSqLite()) throw;
     list->clear();
+    if (isPostgres()) throw;  // no second form to fall back to
     r.SetText(MySqlTableStatusSql(fTable(database)));
     r.Open();
     ReadTableStatusRows(r, id, *list);

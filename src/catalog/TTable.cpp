@@ -2,6 +2,7 @@
 #include "catalog/TTable.h"
 
 #include "catalog/HighlightMark.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
 #include "foundation/sql/ISqlRunner.h"
 
@@ -39,6 +40,42 @@ QString TTable::GetDefinitionSQLite(const TDb& db, ISqlRunner& runner) {
                  QStringLiteral("' AND name NOT LIKE 'sqlite_%' AND name = ") + db.fValue(Name));
   runner.Open();
   definition = FirstRowField(runner, 0);
+  return definition;
+}
+
+QString TTable::GetDefinition(const TDb& db, ISqlRunner& runner) {
+  switch (db.Engine()) {
+    case TEngine::MsSql: return GetDefinitionMsSql(db, runner);
+    case TEngine::Sqlite: return GetDefinitionSQLite(db, runner);
+    case TEngine::Postgres: return GetDefinitionPostgres(db, runner);
+    case TEngine::MySql:
+    case TEngine::Firebird: break;
+  }
+  return GetDefinitionMySql(db, runner);
+}
+
+QString TTable::GetDefinitionPostgres(const TDb& db, ISqlRunner& runner) {
+  if (!definition.isEmpty()) return definition;
+  runner.SetText(PostgresDefinitionSql(db.fValue(PostgresSchema(db)), db.fValue(Name)));
+  runner.Open();
+  QStringList lines;
+  QStringList members;  // the columns and constraints between the parentheses
+  for (runner.First(); !runner.Eof(); runner.Next()) {
+    const qint64 part = runner.FieldByName(QStringLiteral("part")).AsLargeInt();
+    const QString line = runner.FieldByName(QStringLiteral("line")).AsString();
+    if (part == 1 || part == 2) {
+      members << line;
+      continue;
+    }
+    if (!members.isEmpty()) {
+      lines << members.join(QStringLiteral(",\n"));
+      members.clear();
+    }
+    lines << line;
+  }
+  runner.Close();
+  definition = lines.join(QLatin1Char('\n'));
+  definition.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
   return definition;
 }
 

@@ -55,6 +55,10 @@ public:
   QString GetDefinitionMySql(const TDb& db, ISqlRunner& runner);
   QString GetDefinitionMsSql(const TDb& db, ISqlRunner& runner);
   QString GetDefinitionSQLite(const TDb& db, ISqlRunner& runner);
+  // PostgreSQL: the script put together from the catalog (lines separated by CR LF).
+  QString GetDefinitionPostgres(const TDb& db, ISqlRunner& runner);
+  // The definition in the form of the record's engine (MySQL's for Firebird).
+  QString GetDefinition(const TDb& db, ISqlRunner& runner);
 
   // The highlighting mark: main store, group "DB_CELL", key "hl_" + DbId + "_" + Name.
   void setHighlighting(const QString& DbId, bool Status);

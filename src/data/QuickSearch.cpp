@@ -32,11 +32,13 @@ QString QuickSearchFilter(TDb& db, bool isView, const TColumnList& columns, cons
   const bool useLike = !(isView && db.isMsSql());
   QString pattern = text;
   if (useLike) {
-    // MySQL reads a backslash in a like pattern as its escape character.
-    if (db.isMySql()) pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    // MySQL and PostgreSQL read a backslash in a like pattern as its escape character.
+    if (db.isMySql() || db.isPostgres()) pattern.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     if (!typedAsPattern(text) && (containsChecked || !boxes.containsVisible)) pattern = QLatin1Char('%') + pattern + QLatin1Char('%');
   }
-  const QString comparison = useLike ? QStringLiteral(" like ") : QStringLiteral(" = ");
+  // PostgreSQL compares text with text only, and its LIKE heeds letter case (MySQL's does not).
+  const bool postgres = db.isPostgres();
+  const QString comparison = !useLike ? QStringLiteral(" = ") : postgres ? QStringLiteral(" ilike ") : QStringLiteral(" like ");
   const QString value = db.Value(pattern);
   QString number = text.trimmed();
   number.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -45,7 +47,8 @@ QString QuickSearchFilter(TDb& db, bool isView, const TColumnList& columns, cons
     if (column->isNumeric()) {
       if (isNumber) filter = ISqlRunner::ImplodeOr(filter, db.fCol(column->name) + QStringLiteral(" = ") + number);
     } else if (!(isNumber && numbersChecked)) {
-      filter = ISqlRunner::ImplodeOr(filter, db.fCol(column->name) + comparison + value);
+      const QString operand = postgres ? QStringLiteral("CAST(") + db.fCol(column->name) + QStringLiteral(" AS text)") : db.fCol(column->name);
+      filter = ISqlRunner::ImplodeOr(filter, operand + comparison + value);
     }
   }
   filter.remove(QLatin1Char('\r'));

@@ -35,6 +35,8 @@ void CountObjects(const TOptimizeProgress& progress, int count) {
 } // namespace
 
 QString OptimizeTableSql(const TDb& db, const QString& table) {
+  // PostgreSQL gives back the space of dead rows and renews the planner's statistics.
+  if (db.isPostgres()) return QStringLiteral("VACUUM (ANALYZE) ") + db.fTable(table);
   return QStringLiteral("ALTER TABLE ") + db.fTable(table) + QStringLiteral(" FORCE");
 }
 
@@ -57,7 +59,8 @@ bool OptimizeDatabase(TDb& db, const TOptimizeProgress& progress) {
       if (done && progress.objectDone) progress.objectDone();
       return !Stopped(progress);
     }
-    case TEngine::MySql: rebuild = true; break;
+    case TEngine::MySql:
+    case TEngine::Postgres: rebuild = true; break;
     case TEngine::Sqlite:
     case TEngine::Firebird: break;  // connected and counted only
   }

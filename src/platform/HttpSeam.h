@@ -18,6 +18,19 @@ struct THttpRequest {
   // Called as bytes arrive (received so far, total or -1), and every few tenths of a second
   // while waiting; returning false aborts.
   std::function<bool(qint64, qint64)> progress;
+  // When set, called with each piece of the answer's body as it arrives (an answer that is
+  // streamed shows while it comes); returning false aborts. The whole body is still returned.
+  std::function<bool(const QByteArray&)> received;
+};
+
+// Why no answer came: the step of the exchange that failed.
+enum class THttpFailure {
+  None,       // an answer came (whatever its status)
+  Connect,    // the host was not found or not reached
+  Tls,        // the secure connection failed (certificate, handshake)
+  Timeout,    // a time limit ran out
+  Cancelled,  // the caller aborted
+  Other,      // the connection broke or the answer was not HTTP
 };
 
 struct THttpResponse {
@@ -26,6 +39,7 @@ struct THttpResponse {
   // Empty only on a completed exchange with a status below 400; an error status is named
   // here ("HTTP status 503 Service Unavailable"), so it is never taken for an answer.
   QString errorText;
+  THttpFailure failure = THttpFailure::None;
 };
 
 class IHttpSeam {

@@ -94,6 +94,7 @@ bool EngineSampled(TEngine engine) {
       return true;
     case TEngine::Sqlite:
     case TEngine::Firebird:
+    case TEngine::Postgres:
       return false;
   }
   return false;
@@ -109,6 +110,7 @@ void AddSampledRows(const TSqlResult& result, TEngine engine, const QString& dbN
       break;
     case TEngine::Sqlite:
     case TEngine::Firebird:
+    case TEngine::Postgres:
       break;
   }
 }
@@ -123,6 +125,7 @@ void SampleProcesses(ISqlRunner& runner, TEngine engine, const QString& dbName, 
       break;
     case TEngine::Sqlite:
     case TEngine::Firebird:
+    case TEngine::Postgres:
       return;
   }
   runner.Open();

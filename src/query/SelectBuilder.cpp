@@ -133,6 +133,9 @@ QString TSelectBuilder::BuildQuery(const TDb& db) const {
       case TEngine::Sqlite:  // SQLite reads MySQL's LIMIT offset, count
         tail = QStringLiteral("\r\nLIMIT 0, 500");
         break;
+      case TEngine::Postgres:
+        tail = QStringLiteral("\r\nLIMIT 500");
+        break;
       case TEngine::Firebird:
         break;
     }

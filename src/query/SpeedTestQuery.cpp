@@ -48,6 +48,7 @@ QString SpeedTestSql(const QString& text, TEngine engine) {
     }
     case TEngine::Sqlite:
     case TEngine::Firebird:
+    case TEngine::Postgres:
       return text;
   }
   return text;

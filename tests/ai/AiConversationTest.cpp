@@ -65,12 +65,19 @@ TEST_F(AiConversationTest, ARequestWithoutParametersEndsWithItsText) {
   EXPECT_EQ(host.lines, (QStringList{QStringLiteral("user: q"), QStringLiteral("AI: No tables needed.")}));
 }
 
-TEST_F(AiConversationTest, AnEmptyOrUnusableAnswerShowsTheRawText) {
+// One failure, one message: the question's end names it (with the raw text); the
+// conversation itself adds no "System" lines.
+TEST_F(AiConversationTest, AnEmptyOrUnusableAnswerIsOneFailureWithTheRawText) {
   service->QueueJson(R"({"unexpected":true})");
+  service->QueueJson("  ");
   TRecordingHost host;
   host.lines = {QStringLiteral("user: q")};
-  EXPECT_FALSE(SendAIRequest({QStringLiteral("en")}, QStringLiteral("q"), 1, true, host, flags));
-  EXPECT_EQ(host.Lines(QStringLiteral("System")), (QStringList{QStringLiteral("ERROR:"), QStringLiteral(R"({"unexpected":true})")}));
+  const TAiQuestionOutcome unusable = RunAiQuestion({QStringLiteral("en")}, QStringLiteral("q"), false, host, flags);
+  EXPECT_FALSE(unusable.success);
+  EXPECT_EQ(unusable.error, QStringLiteral("The AI service's answer holds no text:\r\n{\"unexpected\":true}"));
+  const TAiQuestionOutcome empty = RunAiQuestion({QStringLiteral("en")}, QStringLiteral("q"), false, host, flags);
+  EXPECT_EQ(empty.error, QStringLiteral("The AI service sent an empty answer."));
+  EXPECT_TRUE(host.Lines(QStringLiteral("System")).isEmpty());
 }
 
 TEST_F(AiConversationTest, AnAgentQuestionWithoutAnOpenDatabaseFindsNoAgent) {
@@ -141,6 +148,10 @@ TEST(AiChatBackend, ContentThatIsNoObjectBecomesTheAnswerText) {
   EXPECT_EQ(ChatContentAsAnswer(QStringLiteral(R"( {"text_response":"x"} )")), QStringLiteral(R"( {"text_response":"x"} )"));
   EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("plain á")), QStringLiteral(R"({"text_response":"plain \u00e1"})"));
   EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("[1]")), QStringLiteral(R"({"text_response":"[1]"})"));
+  // An answer object a model put into a code fence of its own is the object.
+  EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("```json\n{\"text_response\":\"x\"}\n```")), QStringLiteral(R"({"text_response":"x"})"));
+  EXPECT_EQ(ChatContentAsAnswer(QStringLiteral("```sql\nSELECT 1\n```")),
+            QStringLiteral(R"({"text_response":"```sql\nSELECT 1\n```"})"));
 }
 
 }  // namespace

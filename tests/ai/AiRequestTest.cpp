@@ -130,7 +130,7 @@ TEST(AiRequestRefused, NothingIsSentWithoutAnAllowedAddressOrWhenSwitchedOff) {
       ExecuteRequest("{}", flags);
       ADD_FAILURE() << "sent to " << host;
     } catch (const EAiError& error) {
-      EXPECT_TRUE(error.Message().contains(QStringLiteral("\"Host\" in section [AI] of config.ini"))) << error.what();
+      EXPECT_TRUE(error.Message().contains(QStringLiteral("the address on the \"AI\" page of Options (F12)"))) << error.what();
     }
   }
   // The chat names the setting.
@@ -140,7 +140,7 @@ TEST(AiRequestRefused, NothingIsSentWithoutAnAllowedAddressOrWhenSwitchedOff) {
   const TAiQuestionOutcome outcome = RunAiQuestion({QStringLiteral("en")}, QStringLiteral("hello"), false, host, flags);
   EXPECT_FALSE(outcome.success);
   EXPECT_EQ(outcome.error, AiHostMissingMessage());
-  EXPECT_EQ(host.Lines(QStringLiteral("System")), (QStringList{QStringLiteral("ERROR:"), QStringLiteral("Empty response from AI service.")}));
+  EXPECT_TRUE(host.Lines(QStringLiteral("System")).isEmpty());  // the question's end says it, once
   // Switched off: the box, and nothing asked.
   WriteAiSettings(QStringLiteral("https://ai.example.com"), "Enabled=0\n");
   TDb db;
@@ -176,15 +176,16 @@ TEST_F(AiRequestTest, ARedirectIsNotFollowed) {
   EXPECT_TRUE(elsewhere.Requests().isEmpty());
 }
 
-TEST_F(AiRequestTest, ADroppedConnectionEndsTheQuestionWithTheSystemMessages) {
+TEST_F(AiRequestTest, ADroppedConnectionEndsTheQuestionWithItsErrorAlone) {
   service->Queue({200, {}, 0, true});
   TRecordingHost host;
   host.lines = {QStringLiteral("user: hello")};
   const TAiQuestionOutcome outcome = RunAiQuestion({QStringLiteral("en")}, QStringLiteral("hello"), false, host, flags);
   EXPECT_FALSE(outcome.success);
   EXPECT_FALSE(outcome.error.isEmpty());
-  EXPECT_EQ(host.Lines(QStringLiteral("System")), (QStringList{QStringLiteral("ERROR:"), QStringLiteral("Empty response from AI service.")}));
-  EXPECT_EQ(host.saves, 1);
+  EXPECT_FALSE(outcome.error.contains(QStringLiteral("Empty response")));
+  EXPECT_EQ(host.lines, QStringList{QStringLiteral("user: hello")});
+  EXPECT_GE(host.animationStops, 1);  // the indicator is gone
 }
 
 TEST_F(AiRequestTest, ACancelDuringALongWaitEndsTheQuestionSilentlyAtOnce) {

@@ -32,6 +32,10 @@ public:
   }
   void ScrollChatToEnd() override {}
   void ShowQuotaNotice(const QString& timeText) override { quotaNotices.append(timeText); }
+  void ShowPartialAnswer(const QString& text) override { partials.append(text); }
+  void EndPartialAnswer(bool keep) override {
+    if (keep && !partials.isEmpty()) kept = partials.last();
+  }
   QList<QPair<QString, QString>> Variables() override { return variables; }
   void WithOpenDb(const std::function<void(TDb*)>& step) override { step(db); }
 
@@ -44,6 +48,8 @@ public:
   TDb* db = nullptr;
   QStringList lines;  // "role: text"
   QStringList quotaNotices;
+  QStringList partials;  // what a streamed answer showed, each time it grew
+  QString kept;          // the streamed text kept when the question was stopped
   int animationStarts = 0;
   int animationStops = 0;
   int questionClears = 0;

@@ -40,6 +40,40 @@ QString ActivityLogText() {
   return lines.join(QLatin1Char('\n'));
 }
 
+std::unique_ptr<TDb> PostgresRecord(const TPostgresTestServer& server, const QString& schema) {
+  auto db = std::make_unique<TDb>();
+  db->name = QStringLiteral("PostgreSQL test");
+  db->driverId = QStringLiteral("PostgreSQL");
+  db->hostIp = server.host + QLatin1Char(':') + QString::number(server.port);
+  db->user = server.user;
+  db->password = server.password;
+  db->database = QStringLiteral("postgres");
+  db->schema = schema;
+  db->GenerateUniqueId();
+  return db;
+}
+
+TFreshPostgresSchema::TFreshPostgresSchema(const TPostgresTestServer& server)
+    : name(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(16)),
+      record(PostgresRecord(server, name)),
+      server_(server) {
+  const auto admin = PostgresRecord(server_);
+  admin->dbConnect();
+  sql.SetText(QStringLiteral("CREATE SCHEMA ") + admin->fTable(name));
+  sql.Execute();
+}
+
+TFreshPostgresSchema::~TFreshPostgresSchema() {
+  try {
+    const auto admin = PostgresRecord(server_);
+    admin->dbConnect();
+    sql.SetText(QStringLiteral("DROP SCHEMA IF EXISTS ") + admin->fTable(name) + QStringLiteral(" CASCADE"));
+    sql.ExecSQL();
+  } catch (...) {
+    // The server went away: nothing left to drop.
+  }
+}
+
 TFreshMariaDb::TFreshMariaDb(const TMariaDbTestServer& server)
     : name(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(16)),
       server_(MariaDbRecord(server, QStringLiteral("mysql"))) {

@@ -5,6 +5,7 @@
 #include "catalog/TDb.h"
 #include "support/FirebirdTestServer.h"
 #include "support/MariaDbTestServer.h"
+#include "support/PostgresTestServer.h"
 
 #include <QString>
 #include <QTemporaryDir>
@@ -13,6 +14,8 @@
 
 std::unique_ptr<TDb> MariaDbRecord(const TMariaDbTestServer& server, const QString& database);
 std::unique_ptr<TDb> SqliteRecord(const QString& file);
+// A record of the PostgreSQL test server's database "postgres" with `schema` as its schema.
+std::unique_ptr<TDb> PostgresRecord(const TPostgresTestServer& server, const QString& schema = QStringLiteral("public"));
 // The Firebird test server's database (a server on another port than 3050 is named "host/port").
 std::unique_ptr<TDb> FirebirdRecord(const TFirebirdTestServer& server);
 
@@ -35,6 +38,23 @@ public:
 
 private:
   std::unique_ptr<TDb> server_;
+};
+
+// A schema with a unique name in the PostgreSQL test server's database, created at
+// construction and dropped with everything in it at destruction. `record` has it as its
+// schema.
+class TFreshPostgresSchema {
+public:
+  explicit TFreshPostgresSchema(const TPostgresTestServer& server);
+  ~TFreshPostgresSchema();
+  TFreshPostgresSchema(const TFreshPostgresSchema&) = delete;
+  TFreshPostgresSchema& operator=(const TFreshPostgresSchema&) = delete;
+
+  QString name;
+  std::unique_ptr<TDb> record;
+
+private:
+  TPostgresTestServer server_;
 };
 
 // A test that uses the live connection: it starts disconnected with an empty activity log

@@ -43,6 +43,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TDriverIdCase{"sqlite_lower", "sqlite", true, TEngine::Sqlite, false},
                       TDriverIdCase{"firebird", "IB", true, TEngine::Firebird, false},
                       TDriverIdCase{"firebird_lower", "ib", true, TEngine::Firebird, false},
+                      TDriverIdCase{"postgres", "PostgreSQL", true, TEngine::Postgres, false},
+                      TDriverIdCase{"postgres_lower", "postgresql", true, TEngine::Postgres, false},
                       TDriverIdCase{"unknown", "Oracle", false, TEngine::MySql, false},
                       TDriverIdCase{"blank_around", " mysql", false, TEngine::MySql, false},
                       TDriverIdCase{"empty", "", false, TEngine::MySql, false}),
@@ -59,7 +61,8 @@ TEST(EngineOfQtDriverTest, EveryDriverOfAnEngine) {
   EXPECT_EQ(EngineOfQtDriver(u"QTDS"), TEngine::MsSql);
   EXPECT_EQ(EngineOfQtDriver(u"QSQLITE"), TEngine::Sqlite);
   EXPECT_EQ(EngineOfQtDriver(u"QIBASE"), TEngine::Firebird);
-  EXPECT_FALSE(EngineOfQtDriver(u"QPSQL").has_value());
+  EXPECT_EQ(EngineOfQtDriver(u"QPSQL"), TEngine::Postgres);
+  EXPECT_FALSE(EngineOfQtDriver(u"QOCI").has_value());
   EXPECT_FALSE(EngineOfQtDriver(u"").has_value());
 }
 } // namespace

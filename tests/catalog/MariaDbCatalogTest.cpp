@@ -176,7 +176,9 @@ TEST_F(MariaDbCatalogTest, CompositeKeyIncomingOutgoingAndASameNamedKeyElsewhere
   EXPECT_EQ(db.GenerateNiceFkColumn(QStringLiteral("parent"), QStringLiteral("code")), QStringLiteral("parent_code"));
   EXPECT_EQ(db.GenerateNiceFkColumn(QStringLiteral("other"), QStringLiteral("id")), QStringLiteral("other_id"));
   EXPECT_TRUE(db.IsFKCreationAllowedFor(*db.GetTableByName(QStringLiteral("child"))));
-  EXPECT_EQ(Statements(QStringLiteral("information_schema.`KEY_COLUMN_USAGE`")), 1);
+  // One load of every key: from the InnoDB dictionary, which the test account may read.
+  EXPECT_EQ(Statements(QStringLiteral("FROM information_schema.INNODB_SYS_FOREIGN WHERE")), 1);
+  EXPECT_EQ(Statements(QStringLiteral("information_schema.`KEY_COLUMN_USAGE`")), 0);
 }
 
 TEST_F(MariaDbCatalogTest, VirtualKeysFollowTheRealOnesAndCascade) {

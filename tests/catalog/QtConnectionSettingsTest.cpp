@@ -69,6 +69,35 @@ TEST(QtConnectionSettingsTest, SqliteAndFirebird) {
   EXPECT_EQ(fb.password, QStringLiteral("pw"));
 }
 
+TEST(QtConnectionSettingsTest, PostgresGoesToTheQpsqlDriverWithItsSslModeAndSchema) {
+  TDb db;
+  db.driverId = QStringLiteral("PostgreSQL");
+  db.hostIp = QStringLiteral("pg.local");  // no port: PostgreSQL's own
+  db.database = QStringLiteral("shop");
+  db.user = QStringLiteral("bob");
+  db.password = QStringLiteral("p w;x");
+  db.schema = QStringLiteral("sales");
+  EXPECT_EQ(db.ConnectionParams(),
+            (QStringList{"DriverID=PostgreSQL", "Server=pg.local", "Port=5432", "Database=shop", "User_Name=bob",
+                         "Password=p w;x", "SslMode=prefer", "Schema=sales"}));
+  TConnectionSettings s;
+  QString error;
+  ASSERT_TRUE(QtConnectionSettings(db.ConnectionParams(), s, error)) << error.toStdString();
+  EXPECT_EQ(s.qtDriver, QStringLiteral("QPSQL"));
+  EXPECT_EQ(s.engine, TEngine::Postgres);
+  EXPECT_EQ(s.hostName, QStringLiteral("pg.local"));
+  EXPECT_EQ(s.port, 5432);
+  EXPECT_EQ(s.password, QStringLiteral("p w;x"));  // never part of the options text
+  EXPECT_EQ(s.connectOptions, QStringLiteral("sslmode=prefer;connect_timeout=15;application_name=Kestrel"));
+  db.sslMode = QStringLiteral("require");
+  ASSERT_TRUE(QtConnectionSettings(db.ConnectionParams(), s, error));
+  EXPECT_TRUE(s.connectOptions.startsWith(QStringLiteral("sslmode=require;")));
+  // Only libpq's own modes reach the options.
+  db.sslMode = QStringLiteral("prefer host=evil");
+  EXPECT_FALSE(QtConnectionSettings(db.ConnectionParams(), s, error));
+  EXPECT_EQ(error, QStringLiteral("Invalid SSL mode: prefer host=evil"));
+}
+
 TEST(QtConnectionSettingsTest, BadPortsAndUnknownDriversAreRefused) {
   TConnectionSettings settings;
   QString error;

@@ -166,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRouteCase{"MsSql", TEngine::MsSql, {"Server=sql", "Port=1433"}, "sql", 1433, {"Server=127.0.0.1", "Port=40000"}},
         TRouteCase{"Firebird", TEngine::Firebird, {"Server=fb", "Database=/x.fdb"}, "fb", 3050,
                    {"Server=127.0.0.1/40000", "Database=/x.fdb"}},
+        TRouteCase{"Postgres", TEngine::Postgres, {"Server=pg", "Port=5433"}, "pg", 5433, {"Server=127.0.0.1", "Port=40000"}},
+        TRouteCase{"PostgresWithoutPort", TEngine::Postgres, {"Server=pg", "Port="}, "pg", 5432, {"Server=127.0.0.1", "Port=40000"}},
         TRouteCase{"FirebirdWithPort", TEngine::Firebird, {"Server=fb/3051"}, "fb", 3051, {"Server=127.0.0.1/40000"}}),
     TCaseName());
 

@@ -101,6 +101,30 @@ TEST_F(TDbConfTest, SqliteForeignKeysAreStoredOnlyWhileOn) {
   EXPECT_FALSE(loaded.ConnectionParams().join(QLatin1Char(' ')).contains(QStringLiteral("ForeignKeys")));
 }
 
+TEST_F(TDbConfTest, PostgresSchemaAndSslModeAreStoredForPostgresRecordsOnly) {
+  TMConf store(path_);
+  TDb db;
+  Fill(db);
+  db.driverId = QStringLiteral("PostgreSQL");
+  db.schema = QStringLiteral("sales");
+  db.sslMode = QStringLiteral("require");
+  db.saveToConf(store);
+  EXPECT_TRUE(FileBytes().contains("schema_2=sales\r\n"));
+  EXPECT_TRUE(FileBytes().contains("sslmode_2=require\r\n"));
+  TDb loaded;
+  loaded.loadFromConf(store, 2);
+  EXPECT_EQ(loaded.schema, QStringLiteral("sales"));
+  EXPECT_EQ(loaded.sslMode, QStringLiteral("require"));
+
+  db.driverId = QStringLiteral("mysql");
+  db.saveToConf(store);
+  EXPECT_FALSE(FileBytes().contains("schema_"));
+  EXPECT_FALSE(FileBytes().contains("sslmode_"));
+  loaded.loadFromConf(store, 2);
+  EXPECT_EQ(loaded.schema, QStringLiteral("public"));
+  EXPECT_EQ(loaded.sslMode, QStringLiteral("prefer"));
+}
+
 TEST_F(TDbConfTest, SaveGivesARecordWithoutIdANewOne) {
   TMConf store(path_);
   TDb db;

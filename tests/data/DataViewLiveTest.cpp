@@ -7,6 +7,7 @@
 #include "data/DataPaging.h"
 #include "data/FilterStatement.h"
 #include "data/QuickSearch.h"
+#include "foundation/sql/SqlMarkers.h"
 #include "foundation/sql/TSql.h"
 
 #include <QFileInfo>
@@ -17,6 +18,8 @@ void TDataViewLiveTest::CreateSampleTables(TDb& db) {
   RunOrFail(db, QStringLiteral("CREATE TABLE big (id INTEGER PRIMARY KEY, name VARCHAR(40), qty INTEGER)"));
   if (mysql)
     RunOrFail(db, QStringLiteral("INSERT INTO big (id, name, qty) SELECT seq, CONCAT('name ', seq), seq % 7 FROM seq_1_to_5000"));
+  else if (db.isPostgres())
+    RunOrFail(db, QStringLiteral("INSERT INTO big (id, name, qty) SELECT x, 'name ' || x, x % 7 FROM generate_series(1, 5000) AS x"));
   else
     RunOrFail(db, QStringLiteral("INSERT INTO big (id, name, qty) WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n "
                                  "WHERE x < 5000) SELECT x, 'name ' || x, x % 7 FROM n"));
@@ -194,9 +197,28 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
   }
 }
 
+void TDataViewLiveTest::ExpectQuickSearchFindsStoredInjections(TDb& db, TData& data, int total) {
+  const TColumnList& columns = *data.GetColumns();
+  const QString all = QStringLiteral(" / ") + QString::number(total);
+  struct Case {
+    const char* typed;
+    const char* rows;
+    const char* firstId;
+  };
+  for (const Case& c : {Case{"\\' OR 1=1 --", "1", "2"}, Case{"it's", "1", "3"}, Case{"k\\s", "1", "4"}, Case{"%\\%", "2", "4"}}) {
+    SCOPED_TRACE(c.typed);
+    const QString typed = QString::fromUtf8(c.typed);
+    QString filter = QuickSearchFilter(db, false, columns, typed, true, false);
+    data.RunFilter(filter, typed, true);
+    EXPECT_EQ(data.RowsText(), QString::fromUtf8(c.rows) + all);
+    EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8(c.firstId));
+  }
+}
+
 namespace {
 using SqliteDataViewTest = TDataViewLiveTest;
 using MariaDbDataViewTest = TDataViewLiveTest;
+using PostgresDataViewTest = TDataViewLiveTest;
 
 TEST_F(SqliteDataViewTest, LoadsPagesFiltersOrdersAndKeepsHistories) {
   QTemporaryDir dir;
@@ -210,6 +232,48 @@ TEST_F(MariaDbDataViewTest, LoadsPagesFiltersOrdersAndKeepsHistories) {
   RunSharedCases(*fresh.record);
 }
 
+TEST_F(PostgresDataViewTest, LoadsPagesFiltersOrdersAndKeepsHistories) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  RunSharedCases(*fresh.record);
+  // Pages are LIMIT and OFFSET.
+  EXPECT_TRUE(ActivityLogText().contains(QStringLiteral(" LIMIT 1000 OFFSET 1000")));
+}
+
+TEST_F(PostgresDataViewTest, QuickSearchForAStoredInjectionFindsOnlyItsRowAndServerTexts) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  TDb& db = *fresh.record;
+  RunOrFail(db, QStringLiteral("CREATE TABLE keys_t (id INT PRIMARY KEY, k VARCHAR(40), at timestamptz, b bytea, j jsonb, "
+                               "u uuid, a int[], i interval, f boolean)"));
+  RunOrFail(db, QStringLiteral("INSERT INTO keys_t (id, k) VALUES (1, 'plain'), (2, '\\'' OR 1=1 -- '), (3, 'It''s'), "
+                               "(4, 'back\\slash'), (5, '')"));
+  auto data = Open(db, QStringLiteral("keys_t"));
+  ExpectQuickSearchFindsStoredInjections(db, *data, 5);
+  // The values as the server writes them; NULL apart from the empty text.
+  RunOrFail(db, QStringLiteral("SET TIME ZONE 'Europe/Bratislava'"));
+  RunOrFail(db, QStringLiteral("UPDATE keys_t SET at = '2024-03-05 14:37:52+00', b = '\\x00ff41', j = '{\"a\": [1, 2]}', "
+                               "u = 'a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11', a = '{1,2,3}', i = '1 day 02:00:00', f = true WHERE id = 1"));
+  QString filter = QStringLiteral("id = 1");
+  data->RunFilter(filter, QString(), false);
+  const auto cell = [&](const char* column) {
+    for (int c = 1; c < grid.ColCount(); ++c)
+      if (grid.Cell(c, 0).trimmed() == QLatin1String(column)) return grid.Cell(c, 1);
+    return QStringLiteral("(no column)");
+  };
+  EXPECT_EQ(cell("at"), QStringLiteral("2024-03-05 15:37:52+01"));
+  EXPECT_EQ(cell("b"), QStringLiteral("\\x00ff41"));
+  EXPECT_EQ(cell("j"), QStringLiteral("{\"a\": [1, 2]}"));
+  EXPECT_EQ(cell("u"), QStringLiteral("a0eebc99-9c0b-4ef8-bb6d-6bb9bd380a11"));
+  EXPECT_EQ(cell("a"), QStringLiteral("{1,2,3}"));
+  EXPECT_EQ(cell("i"), QStringLiteral("1 day 02:00:00"));
+  EXPECT_EQ(cell("f"), QStringLiteral("t"));
+  filter = QStringLiteral("id = 5");
+  data->RunFilter(filter, QString(), false);
+  EXPECT_EQ(cell("k"), QString());
+  EXPECT_EQ(cell("at"), nullV);
+}
+
 TEST_F(MariaDbDataViewTest, QuickSearchForAStoredInjectionFindsOnlyItsRow) {
   KESTREL_REQUIRE_MARIADB(server);
   TFreshMariaDb fresh(server);
@@ -217,21 +281,7 @@ TEST_F(MariaDbDataViewTest, QuickSearchForAStoredInjectionFindsOnlyItsRow) {
   RunOrFail(db, QStringLiteral("CREATE TABLE keys_t (id INT PRIMARY KEY, k VARCHAR(40))"));
   RunOrFail(db, QStringLiteral("INSERT INTO keys_t VALUES (1, 'plain'), (2, '\\\\'' OR 1=1 -- '), (3, 'it''s'), (4, 'back\\\\slash')"));
   auto data = Open(db, QStringLiteral("keys_t"));
-  const TColumnList& columns = *data->GetColumns();
-  struct Case {
-    const char* typed;
-    const char* rows;
-    const char* firstId;
-  };
-  for (const Case& c : {Case{"\\' OR 1=1 --", "1 / 4", "2"}, Case{"it's", "1 / 4", "3"}, Case{"k\\s", "1 / 4", "4"},
-                        Case{"%\\%", "2 / 4", "4"}}) {
-    SCOPED_TRACE(c.typed);
-    const QString typed = QString::fromUtf8(c.typed);
-    QString filter = QuickSearchFilter(db, false, columns, typed, true, false);
-    data->RunFilter(filter, typed, true);
-    EXPECT_EQ(data->RowsText(), QString::fromUtf8(c.rows));
-    EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8(c.firstId));
-  }
+  ExpectQuickSearchFindsStoredInjections(db, *data, 4);
 }
 
 TEST_F(SqliteDataViewTest, FieldsThatNoLongerMatchTheCatalogAreReported) {

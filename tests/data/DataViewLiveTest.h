@@ -19,6 +19,9 @@ protected:
   std::unique_ptr<TData> Open(TDb& db, const QString& table);
   // Every case that both engines share.
   void RunSharedCases(TDb& db);
+  // `data` shows the table keys_t of `total` rows whose k holds, at ids 2, 3 and 4, "\' OR 1=1 -- ",
+  // "it's" (in any letter case) and "back\slash": the quick search finds each alone.
+  void ExpectQuickSearchFindsStoredInjections(TDb& db, TData& data, int total);
 
   TStringGrid grid;
 };

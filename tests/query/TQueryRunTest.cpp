@@ -194,4 +194,28 @@ TEST_F(TQueryRunMariaDbTest, ALongTextParameterAndTypedColumns) {
   EXPECT_EQ(TypeOf(2), QStringLiteral("date"));
   EXPECT_NE(TypeOf(0), TypeOf(3));
 }
+
+class TQueryRunPostgresTest : public TQueryRunTest {};
+
+TEST_F(TQueryRunPostgresTest, AScriptShowsTheLastBatchAndTheHistoryGetsIt) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  Use(*fresh.record);
+  ExpectScriptShowsTheLastBatch();
+}
+
+TEST_F(TQueryRunPostgresTest, ABatchCastsAndDollarQuotesKeepTheirMeaning) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  Use(*fresh.record);
+  listVisible = true;
+  TParameter::changeParameter(QStringLiteral(":p"), QStringLiteral("it's \\ 'quoted'"));
+  // "::" is a cast, ":p" the parameter, and a ";" batch runs whole with the last result shown.
+  EXPECT_EQ(Run(QStringLiteral("CREATE TABLE d (id int, at timestamp, day date); INSERT INTO d VALUES (1, '2024-03-05 14:37:52', "
+                               "'2024-03-05');\r\nSELECT id::text AS id, at, day, :p AS p, $$a;b$$ AS q FROM d")),
+            TQueryRunOutcome::Rows);
+  EXPECT_EQ(Row(1), QStringLiteral("1|2024-03-05 14:37:52|2024-03-05|it's \\ 'quoted'|a;b"));
+  EXPECT_EQ(TypeOf(1), QStringLiteral("datetime"));
+  EXPECT_EQ(TypeOf(2), QStringLiteral("date"));
+}
 } // namespace

@@ -9,6 +9,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
+#include <memory>
 
 QByteArray TFakeAiRequest::Header(const QByteArray& name) const {
   for (const auto& header : headers)
@@ -42,7 +44,8 @@ bool ParseRequest(const QByteArray& bytes, TFakeAiRequest& request) {
 }
 
 QByteArray ResponseBytes(const TFakeAiAnswer& answer, const QByteArray& location) {
-  return "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: application/json\r\nContent-Length: " +
+  const QByteArray type = answer.pieces.isEmpty() ? QByteArrayLiteral("application/json") : QByteArrayLiteral("text/event-stream");
+  return "HTTP/1.1 " + QByteArray::number(answer.status) + " Answer\r\nContent-Type: " + type + "\r\nContent-Length: " +
          QByteArray::number(answer.body.size()) + "\r\n" +
          (answer.status / 100 == 3 ? "Location: " + location + "\r\n" : QByteArray()) + "Connection: close\r\n\r\n" +
          answer.body;
@@ -61,7 +64,8 @@ void Serve(TFakeAiService& service, QTcpSocket* socket) {
     if (!ParseRequest(*buffer, request)) return;
     buffer->clear();
     service.Record(request);
-    const TFakeAiAnswer answer = service.NextAnswer(request);
+    TFakeAiAnswer answer = service.NextAnswer(request);
+    if (!answer.pieces.isEmpty()) answer.body = answer.pieces.join();
     const QByteArray location = service.RedirectLocation();
     const QPointer<QTcpSocket> guarded(socket);
     const auto reply = [guarded, answer, answered, location] {
@@ -69,6 +73,27 @@ void Serve(TFakeAiService& service, QTcpSocket* socket) {
       *answered = true;
       if (answer.drop) {
         guarded->abort();
+        return;
+      }
+      if (!answer.pieces.isEmpty()) {
+        const QByteArray bytes = ResponseBytes(answer, location);
+        guarded->write(bytes.left(bytes.size() - answer.body.size()));
+        auto next = std::make_shared<qsizetype>(0);
+        auto* drip = new QTimer(guarded.data());
+        QObject::connect(drip, &QTimer::timeout, guarded.data(), [guarded, pieces = answer.pieces, next, drip] {
+          if (guarded.isNull() || guarded->state() != QAbstractSocket::ConnectedState) {
+            drip->stop();
+            return;
+          }
+          if (*next >= pieces.size()) {
+            drip->stop();
+            guarded->disconnectFromHost();
+            return;
+          }
+          guarded->write(pieces[(*next)++]);
+          guarded->flush();
+        });
+        drip->start(std::max(answer.trickleMs, 1));
         return;
       }
       if (answer.trickleMs <= 0) {

@@ -21,6 +21,9 @@ struct TFakeAiAnswer {
   int delayMs = 0;    // wait this long before answering
   bool drop = false;  // close the connection without an answer
   int trickleMs = 0;  // the body goes one byte at a time, this far apart (0: all at once)
+  // When not empty: the body is these pieces, each sent on its own `trickleMs` apart (a
+  // streamed answer), as "text/event-stream".
+  QList<QByteArray> pieces{};
 };
 
 struct TFakeAiRequest {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Case tables name engines by short tags: "MYSQL", "MSSQL" (also "MSSQL OS-AUTH"), "SQLITE",
-// "IB" (any letter case).
+// "IB", "POSTGRES" (any letter case).
 #include "foundation/sql/Engine.h"
 
 #include <QStringView>

@@ -17,6 +17,7 @@
 #include "query/widgets/TsqlMemo2.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -61,6 +62,22 @@ void TAI::BuildPanel() {
   AiObject->hide();
   bottomLayout->addWidget(AiObject);
 
+  auto* setupFrame = Named(new QFrame(bottom), QStringLiteral("pnlAiSetup"));
+  setupFrame->setFrameShape(QFrame::StyledPanel);
+  pnlAiSetup = setupFrame;
+  auto* setupLayout = new QHBoxLayout(pnlAiSetup);
+  labAiSetup = Named(new QLabel(QStringLiteral("No AI service is set up: the assistant needs the address of one."), pnlAiSetup),
+                     QStringLiteral("labAiSetup"));
+  labAiSetup->setWordWrap(true);
+  labAiSetup->setTextFormat(Qt::PlainText);
+  btnAiSetup = Named(new QPushButton(QStringLiteral("AI settings..."), pnlAiSetup), QStringLiteral("btnAiSetup"),
+                     QStringLiteral("Open the AI settings"));
+  btnAiSetup->hide();  // shown once there is something to open
+  setupLayout->addWidget(labAiSetup, 1);
+  setupLayout->addWidget(btnAiSetup);
+  pnlAiSetup->hide();
+  bottomLayout->addWidget(pnlAiSetup);
+
   pcQuestion = Named(new QTabWidget(bottom), QStringLiteral("pcQuestion"), QStringLiteral("Question pages"));
   mmQuestion = Named(new TsqlMemo2(pcQuestion, false), QStringLiteral("mmQuestion"), QStringLiteral("Question"));
   mmQuestion->setWrapMode(QsciScintilla::WrapWord);
@@ -96,6 +113,9 @@ void TAI::BuildPanel() {
 
   connect(btnSend, &QPushButton::clicked, this, &TAI::btnSendClick);
   connect(btnStop, &QPushButton::clicked, this, &TAI::btnStopClick);
+  connect(btnAiSetup, &QPushButton::clicked, this, [this] {
+    if (setupAction_) setupAction_();
+  });
   connect(Button1, &QPushButton::clicked, this, &TAI::Button1Click);
   connect(GridVariables, &TStringGridView::cellDoubleClicked, this, [this](int, int row) { GridVariablesDblClick(row); });
   connect(GridVariables, &TStringGridView::keyPressed, this, [this](QKeyEvent* event) {
@@ -103,6 +123,15 @@ void TAI::BuildPanel() {
     GridVariablesCopy();
     event->accept();
   });
+}
+
+void TAI::SetSetupAction(std::function<void()> action) {
+  setupAction_ = std::move(action);
+  btnAiSetup->setVisible(static_cast<bool>(setupAction_));
+}
+
+void TAI::SettingsChanged() {
+  if (AiConfigured()) pnlAiSetup->hide();
 }
 
 void TAI::ClearChatSafe() {

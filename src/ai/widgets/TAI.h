@@ -50,6 +50,9 @@ public:
   // What a close asked for during a question does when the question ends (closing this
   // window when not set).
   void SetCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
+  // What the set-up notice's button does: open the assistant's settings. Without one the
+  // notice shows no button.
+  void SetSetupAction(std::function<void()> action);
 
   // --- Controls ---
   QWidget* Panel2() const { return Panel2_; }
@@ -64,6 +67,9 @@ public:
   TStringGridView* VariablesView() const { return GridVariables; }
   const TStringGrid& VariablesGrid() const { return variables_; }
   TAiChatList& TabHistory() { return TabHistory_; }
+  // The notice shown when a question is sent while no AI service is set up.
+  QWidget* SetupNotice() const { return pnlAiSetup; }
+  QPushButton* SetupButton() const { return btnAiSetup; }
 
   // --- The panel ---
   // Stops the indicator and clears the chat view.
@@ -106,7 +112,10 @@ public:
 
   // --- Questions ---
   // Starts the question in the editor (nothing while one runs or the assistant closes).
+  // While no AI service is set up, nothing is sent: the set-up notice shows instead.
   void btnSendClick();
+  // Hides the set-up notice once a service is set up (after its settings changed).
+  void SettingsChanged();
   // False, with a box, when the question editor is empty.
   bool ValidateInput();
   // Whether the assistant may close now: during a question the close waits for its end.
@@ -151,6 +160,8 @@ public:
   void ClearChat() override;
   void ScrollChatToEnd() override;
   void ShowQuotaNotice(const QString& timeText) override;
+  void ShowPartialAnswer(const QString& text) override;
+  void EndPartialAnswer(bool keep) override;
   QList<QPair<QString, QString>> Variables() override;
   void WithOpenDb(const std::function<void(TDb*)>& step) override;
 
@@ -167,6 +178,8 @@ private:
   void BeginRunning();
   void EndRunning();
   void LogInPlace(const QString& role, const QString& text);
+  // `message` is still one of the chat's (the chat may have been cleared meanwhile).
+  bool ChatHolds(const TChatMessage* message) const;
 
   QWidget* Panel2_ = nullptr;
   QTabWidget* pcChat = nullptr;
@@ -179,10 +192,15 @@ private:
   QPushButton* btnStop = nullptr;
   QPushButton* Button1 = nullptr;
   QMenu* FAgentPopup = nullptr;
+  QWidget* pnlAiSetup = nullptr;
+  QLabel* labAiSetup = nullptr;
+  QPushButton* btnAiSetup = nullptr;
+  std::function<void()> setupAction_;
   TStringGrid variables_;
   TAiChatList TabHistory_;
 
   TChatMessage* FProcessingMessage = nullptr;
+  TChatMessage* partialAnswer_ = nullptr;  // the answer that is arriving, while it shows
   QTimer* FProcessingTimer = nullptr;
   int FProcessingAnimationStep = 0;
 

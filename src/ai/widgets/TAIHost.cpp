@@ -121,6 +121,41 @@ void TAI::ShowQuotaNotice(const QString& timeText) {
   });
 }
 
+bool TAI::ChatHolds(const TChatMessage* message) const {
+  if (message == nullptr || !FChatVCL) return false;
+  for (const auto& held : FChatVCL->Messages())
+    if (held.get() == message) return true;
+  return false;
+}
+
+void TAI::ShowPartialAnswer(const QString& text) {
+  RunOnUiThread([this, &text] {
+    if (flags_.closing || !FChatVCL) return;
+    if (ChatHolds(partialAnswer_) && !partialAnswer_->FBlocks.empty() && FChatVCL->Messages().back().get() == partialAnswer_) {
+      if (auto* block = dynamic_cast<TTextChatBlock*>(partialAnswer_->FBlocks.front().get())) block->SetText(text);
+      FChatVCL->UpdateLastMessageText(text);
+    } else {
+      StopProcessingAnimation();
+      auto message = std::make_unique<TChatMessage>(QStringLiteral("AI"));
+      message->AddTextBlock(text);
+      partialAnswer_ = FChatVCL->AddMessage(std::move(message));
+    }
+    FChatVCL->ScrollToBottom();
+  });
+}
+
+void TAI::EndPartialAnswer(bool keep) {
+  RunOnUiThread([this, keep] {
+    TChatMessage* message = partialAnswer_;
+    partialAnswer_ = nullptr;
+    if (!ChatHolds(message)) return;
+    const QString text = message->FBlocks.empty() ? QString() : message->FBlocks.front()->GetFormattedOutput();
+    FChatVCL->RemoveMessage(message);
+    // What came of a stopped answer stays, laid out as any answer (with its code blocks).
+    if (keep && !text.isEmpty()) LogInPlace(QStringLiteral("AI"), text);
+  });
+}
+
 QList<QPair<QString, QString>> TAI::Variables() {
   QList<QPair<QString, QString>> list;
   RunOnUiThread([this, &list] { list = VariablesList(variables_); });

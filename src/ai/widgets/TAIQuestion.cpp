@@ -8,6 +8,7 @@
 #include "ai/widgets/TAI.h"
 #include "ai/widgets/TChatVCL.h"
 #include "foundation/Dialogs.h"
+#include "foundation/config/AiSettings.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/widgets/StatementInputBlocker.h"
@@ -20,11 +21,13 @@
 #include <QDeadlineTimer>
 #include <QPushButton>
 #include <QThread>
+#include <QWidget>
 #include <QWindow>
 #include <atomic>
 
 namespace {
 constexpr int kWorkerWaitMs = 20;
+constexpr int kShownErrorChars = 400;  // of an error's text in the chat (an error page may be long)
 
 TAiQuestionOutcome RunQuestion(const TAiQuestionRunner& runner, const TAISettings& settings, const QString& question,
                                bool isNewChat, IAiConversationHost& host, TAiFlags& flags) {
@@ -77,6 +80,12 @@ void TAI::btnSendClick() {
   if (!ValidateInput()) return;
   TAISettings settings;
   if (!LoadAISettings(settings)) return;
+  if (!AiConfigured()) {
+    // Nothing can be sent: one notice says what is missing, nothing enters the chat.
+    pnlAiSetup->show();
+    return;
+  }
+  pnlAiSetup->hide();
   const QString question = mmQuestion->text();
   if (IsAgentQuestion(question) && !TabHistory_.NewChatSelected()) {
     // An agent's run empties the chat it shows: it goes to a chat of its own, so the chat
@@ -169,7 +178,11 @@ void TAI::FinishQuestion(const TAiQuestionOutcome& outcome, const QString& chatI
   if (!outcome.title.isEmpty() && !chatId.isEmpty()) TabHistory_.SetTitle(chatId, outcome.title);
   if (!outcome.success) {
     if (!outcome.error.isEmpty()) {
-      LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service:\r\n") + outcome.error);
+      // The chat names the cause; the activity log keeps the whole text.
+      ::Log().AddErrorLine(QStringLiteral("AI service: ") + outcome.error.simplified());
+      QString cause = outcome.error;
+      if (cause.size() > kShownErrorChars) cause = cause.left(kShownErrorChars) + QStringLiteral(" ...");
+      LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service:\r\n") + cause);
     } else if (!flags_.cancel) {
       LogInPlace(QStringLiteral("System"), QStringLiteral("Error receiving response from AI service."));
     }

@@ -2,6 +2,7 @@
 #include "catalog/connlist/ConnectionFields.h"
 
 #include "catalog/PasswordPlaceholders.h"
+#include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
 #include "foundation/Dialogs.h"
 #include "foundation/sql/TSql.h"
@@ -19,6 +20,8 @@ TConnectionFields FieldsOf(const TDb& db) {
   fields.depDirectory = db.depDirectory;
   fields.depMask = db.depMask;
   fields.foreignKeys = db.sqliteForeignKeys;
+  fields.schema = db.schema;
+  fields.sslMode = db.sslMode;
   fields.ssh = db.ssh;
   return fields;
 }
@@ -34,6 +37,8 @@ void AssignFieldsTo(const TConnectionFields& fields, TDb& db) {
   db.depDirectory = fields.depDirectory;
   db.depMask = fields.depMask;
   db.sqliteForeignKeys = fields.foreignKeys;
+  db.schema = fields.schema.trimmed().isEmpty() ? QStringLiteral("public") : fields.schema.trimmed();
+  db.sslMode = fields.sslMode;
   db.ssh = db.isSqLite() ? TSshSettings() : fields.ssh;
   FillPasswordPlaceholder(db);
 }
@@ -68,10 +73,39 @@ bool TestConnectionFields(const TConnectionFields& fields) {
   return ConnectShowingErrors(*record);
 }
 
+namespace {
+QStringList NamesOf(ISqlRunner& runner, const QString& statement) {
+  runner.SetText(statement);
+  runner.Open();
+  QStringList names;
+  for (runner.First(); !runner.Eof(); runner.Next()) names << runner.FieldByName(QStringLiteral("name")).AsString();
+  runner.Close();
+  return names;
+}
+} // namespace
+
+QStringList ReadSchemaNames(ISqlRunner& runner) { return NamesOf(runner, PostgresSchemasSql()); }
+
+QStringList SchemaDropDownList(const TConnectionFields& fields) {
+  auto record = TemporaryRecord(fields);
+  if (!record->Prepared()) {
+    DlgChyba(kFillAllFields);
+    return {};
+  }
+  if (!ConnectShowingErrors(*record)) return {};
+  try {
+    return ReadSchemaNames(sql);
+  } catch (const ESqlError& error) {
+    DlgChyba(error.Message());
+    return {};
+  }
+}
+
 QStringList DatabaseDropDownList(const TConnectionFields& fields) {
   auto record = TemporaryRecord(fields);
   if (record->isMySql() && record->database.isEmpty()) record->database = QStringLiteral("information_schema");
   if (record->isMsSql()) record->database = QStringLiteral("master");
+  if (record->isPostgres() && record->database.isEmpty()) record->database = QStringLiteral("postgres");
   if (!record->Prepared()) {
     DlgChyba(kFillAllFields);
     return {};
@@ -95,6 +129,9 @@ QStringList ReadDatabaseNames(const TDb& record, ISqlRunner& runner) {
     column = QStringLiteral("Database");
   } else if (record.isMsSql()) {
     statement = QStringLiteral("SELECT name FROM master.sys.databases");
+    column = QStringLiteral("name");
+  } else if (record.isPostgres()) {
+    statement = PostgresDatabasesSql();
     column = QStringLiteral("name");
   } else {
     return {};

@@ -27,6 +27,8 @@ struct TConnectionFields {
   QString depDirectory;
   QString depMask;
   bool foreignKeys = false;  // SQLite: the engine enforces foreign keys
+  QString schema = QStringLiteral("public");   // PostgreSQL
+  QString sslMode = QStringLiteral("prefer");  // PostgreSQL
   TSshSettings ssh;          // server engines: the SSH host (none when its host is empty)
 };
 
@@ -51,3 +53,9 @@ bool TestConnectionFields(const TConnectionFields& fields);
 QStringList DatabaseDropDownList(const TConnectionFields& fields);
 // The list itself, read through a runner already connected to the record's server.
 QStringList ReadDatabaseNames(const TDb& record, ISqlRunner& runner);
+
+// PostgreSQL's schema drop-down: the database's schemas, "public" first, read through the
+// live connection reconnected with the fields. Incomplete fields and failures show their
+// error box and give an empty list.
+QStringList SchemaDropDownList(const TConnectionFields& fields);
+QStringList ReadSchemaNames(ISqlRunner& runner);

@@ -24,6 +24,10 @@ std::unique_ptr<TDb> NewConnectionRecord(TNewConnectionKind kind, const QString&
     db->driverId = StoredDriverId(TEngine::MySql);
     db->hostIp = QStringLiteral(":3306");
     break;
+  case TNewConnectionKind::Postgres:
+    db->driverId = StoredDriverId(TEngine::Postgres);
+    db->hostIp = QStringLiteral(":5432");
+    break;
   case TNewConnectionKind::MsSql:
     db->driverId = StoredDriverId(TEngine::MsSql);
     db->hostIp = QStringLiteral(":1433");

@@ -7,12 +7,13 @@
 
 class TDb;
 
-enum class TNewConnectionKind { MySql, MsSql, MsSqlOsAuth, Sqlite };
+enum class TNewConnectionKind { MySql, MsSql, MsSqlOsAuth, Sqlite, Postgres };
 
 // The dependency search's file masks of a new connection.
 QString DefaultDepMask();
 
 // A fresh active record with a new id, the kind's driver id and defaults: MySQL ":3306";
+// PostgreSQL ":5432", schema "public" and SSL mode "prefer";
 // MS SQL ":1433"; MS SQL with OS authentication also the logged-on user; SQLite the file as
 // database, its name (without folder) as name and user and name + ":1433" as host.
 // Engines that take no password get their placeholder.

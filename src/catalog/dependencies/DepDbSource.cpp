@@ -41,6 +41,7 @@ std::optional<QStringList> TDepDbSource::ReferencingTables(const QString& table)
   const QString name = object ? object->Name : table;
   QStringList names;
   try {
+    db_->LoadAllFks();  // the tree walks many tables: every key at once
     if (const TFkList* incoming = db_->GetFks(name))
       for (const auto& fk : *incoming) names << KeyNode(fk->table, *fk);
     for (const TFk* fk : db_->GetFksFrom(name)) names << KeyNode(fk->referencedTable, *fk);

@@ -39,6 +39,7 @@ std::vector<TSchemaPageTable> SchemaPageTables(TDb& db) {
   std::vector<TSchemaPageTable> result;
   const TTableList* tables = db.GetTables();
   if (tables == nullptr) return result;
+  db.LoadAllFks();  // every table's keys at once, not table by table
   for (const auto& table : *tables) {
     if (OwnTable(table->Name)) continue;
     TSchemaPageTable entry;

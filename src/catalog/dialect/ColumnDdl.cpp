@@ -28,6 +28,20 @@ QString GetSqlAlterColumn(const TDb& db, const TColumn& Column, const QString& n
     case TEngine::Sqlite:
       return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
              QStringLiteral(" TO ") + db.fCol(newName);
+    case TEngine::Postgres: {
+      // One statement a change: a rename cannot share its ALTER TABLE with the others.
+      QString text;
+      if (Column.name != newName)
+        text = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
+               QStringLiteral(" TO ") + db.fCol(newName) + QLatin1Char(';') + kCrLf;
+      const QString alter = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" ALTER COLUMN ") + db.fCol(newName);
+      text += alter + QStringLiteral(" TYPE ") + newType + QLatin1Char(',') + kCrLf + QStringLiteral("  ALTER COLUMN ") + db.fCol(newName) +
+              (nullable ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"));
+      const QString defaultText = getDefaultColumnValueFromCombo(db, defaultCombo).trimmed();
+      if (defaultText.startsWith(QLatin1String("DEFAULT "), Qt::CaseInsensitive))
+        text += QLatin1Char(',') + kCrLf + QStringLiteral("  ALTER COLUMN ") + db.fCol(newName) + QStringLiteral(" SET ") + defaultText;
+      return text;
+    }
     case TEngine::MySql:
     case TEngine::Firebird: break;
   }

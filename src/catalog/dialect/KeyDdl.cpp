@@ -24,6 +24,7 @@ QString GetSqlAddIndex(const TDb& db, const QString& IndexName, const QString& T
       return QStringLiteral("CREATE NONCLUSTERED INDEX ") + db.fTable(IndexName) + QStringLiteral(" ON ") + db.fTable(TableName) +
              QStringLiteral(" (") + columns + QLatin1Char(')');
     case TEngine::Sqlite:  // SQLite has no ALTER TABLE … ADD INDEX
+    case TEngine::Postgres:
       return QStringLiteral("CREATE ") + (unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") + db.fTable(IndexName) +
              QStringLiteral(" ON ") + db.fTable(TableName) + QStringLiteral(" (") + columns + QLatin1Char(')');
     case TEngine::MySql:

@@ -20,6 +20,7 @@ QString SqlOrderBy(TDb& db, const QString& TableName) {
 }
 
 QString SqlLimit(TDb& db, const QString& sql, const QString& TableName, int Rows, qint64 Start) {
+  if (db.isPostgres()) return sql + QStringLiteral(" LIMIT ") + QString::number(Rows) + QStringLiteral(" OFFSET ") + QString::number(Start);
   if (!db.isMsSql()) return sql + QStringLiteral(" LIMIT ") + QString::number(Start) + QStringLiteral(", ") + QString::number(Rows);
   if (!SqlOrderBy(db, TableName).isEmpty())
     return sql + QStringLiteral(" OFFSET ") + QString::number(Start) + QStringLiteral(" ROWS FETCH NEXT ") + QString::number(Rows) +

@@ -17,6 +17,7 @@ QString KeyText(const QString& table, const TFk& fk) {
 QString TableListCopyText(TDb& db) {
   const TTableList* tables = db.GetTables();
   if (!tables) return {};
+  db.LoadAllFks();  // every table's keys at once, not table by table
   QString text = QStringLiteral("Table\tType\tDescription\tMaster Tables\tDetail Tables");
   for (const auto& table : *tables) {
     QStringList masters;

@@ -6,7 +6,7 @@
 TTableKeyMarks TableKeyMarks(TDb& db) {
   TTableKeyMarks marks;
   const TTableList* tables = db.tables.get();
-  if (tables == nullptr) return marks;
+  if (tables == nullptr || db.keysByTable) return marks;
   for (const auto& table : *tables) {
     const TFkList* keys = db.GetFks(table->Name);
     if (keys == nullptr) continue;

@@ -12,4 +12,7 @@ struct TTableKeyMarks {
   QSet<QString> incoming;  // tables another table's key points at
 };
 
+// The marks of the keys the record holds; none while its keys are read table by table
+// (they come whole later, see SchemaKeyLoad.h). Where it holds none yet (SQLite, Firebird,
+// a cancelled load on other engines), reads them.
 TTableKeyMarks TableKeyMarks(TDb& db);

@@ -2,8 +2,10 @@
 #include "foundation/config/AiSettings.h"
 
 #include "foundation/Dialogs.h"
+#include "foundation/config/SecretStoreNote.h"
 #include "foundation/config/TConf.h"
 #include "foundation/config/TMConf.h"
+#include "platform/Platform.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +16,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <cstdio>
+#include <optional>
 
 namespace {
 const QString kDefaultToken = QStringLiteral("Kzlorb582_nexq");
@@ -56,7 +59,8 @@ bool WholeIniFile(const QByteArray& bytes, qsizetype keys) {
 
 // QSettings writes the file whole into a fresh file beside it (its own save does not notice
 // a full disk and would leave the file cut short); only a file found whole replaces the old one.
-void WriteValue(const QString& key, const QVariant& value) {
+// Without a value the key is removed.
+void WriteValue(const QString& key, const std::optional<QVariant>& value) {
   QDir().mkpath(TConf::GetAppData());
   const QString fileName = AiSettingsFileName();
   const QDateTime before = QFileInfo(fileName).lastModified();
@@ -67,7 +71,8 @@ void WriteValue(const QString& key, const QVariant& value) {
     const QSettings current(fileName, QSettings::IniFormat);
     QSettings next(fresh, QSettings::IniFormat);
     for (const QString& k : current.allKeys()) next.setValue(k, current.value(k));
-    next.setValue(key, value);
+    if (value) next.setValue(key, *value);
+    else next.remove(key);
     keys = next.allKeys().size();
     next.sync();
     written = next.status() == QSettings::NoError;
@@ -141,11 +146,56 @@ int AiResponseTimeLimitSeconds() {
   return PositiveSeconds(QStringLiteral("AI/ResponseTimeLimit"), kDefaultSeconds);
 }
 
-QString AiToken() { return ReadValue(QStringLiteral("AI/Token"), kDefaultToken).toString(); }
+QString AiToken() {
+  const QString token = AiStoredToken();
+  return token.isEmpty() ? kDefaultToken : token;
+}
 
-QString AiStoredToken() { return ReadValue(QStringLiteral("AI/Token"), QString()).toString(); }
+QString AiBuiltInToken() { return kDefaultToken; }
+
+QString AiTokenSecretKey() { return QStringLiteral("ai/token"); }
+
+QString AiStoredToken() {
+  QString token;
+  switch (Platform().secrets().read(AiTokenSecretKey(), token)) {
+  case TSecretStatus::Ok: return token;
+  case TSecretStatus::NotFound: break;
+  case TSecretStatus::Unavailable: NoteSecretStoreUnavailable(); break;
+  }
+  return ReadValue(QStringLiteral("AI/Token"), QString()).toString();
+}
+
+bool AiTokenInSettingsFile() { return QSettings(AiSettingsFileName(), QSettings::IniFormat).contains(QStringLiteral("AI/Token")); }
+
+void SetAiStoredToken(const QString& token) {
+  const QString key = QStringLiteral("AI/Token");
+  const bool inFile = AiTokenInSettingsFile();
+  const TSecretStatus status = token.isEmpty() ? Platform().secrets().remove(AiTokenSecretKey())
+                                               : Platform().secrets().write(AiTokenSecretKey(), token);
+  if (status == TSecretStatus::Unavailable) {
+    NoteSecretStoreUnavailable();
+    if (token.isEmpty()) {
+      if (inFile) WriteValue(key, std::nullopt);
+    } else {
+      WriteValue(key, token);
+    }
+    return;
+  }
+  // The store keeps it: a token from before leaves the file.
+  if (inFile) WriteValue(key, std::nullopt);
+}
 
 QString AiHost() { return ReadValue(QStringLiteral("AI/Host"), QString()).toString(); }
+
+void SetAiHost(const QString& host) { WriteValue(QStringLiteral("AI/Host"), host.trimmed()); }
+
+bool AiConfigured() { return AiEnabled() && !AiHost().trimmed().isEmpty(); }
+
+void SetAiProtocol(const QString& protocol) { WriteValue(QStringLiteral("AI/Protocol"), protocol); }
+
+void SetAiModel(const QString& model) { WriteValue(QStringLiteral("AI/Model"), model.trimmed()); }
+
+void SetAiQueryTimeLimitSeconds(int seconds) { WriteValue(QStringLiteral("AI/QueryTimeLimit"), QString::number(seconds)); }
 
 QString AiProtocol() { return ReadValue(QStringLiteral("AI/Protocol"), QString()).toString().trimmed(); }
 

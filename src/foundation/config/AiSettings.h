@@ -27,20 +27,36 @@ void SetAiLanguage(const QString& language);
 // "AI"/"OpenOnStart", default true.
 bool AiOpenOnStart();
 void SetAiOpenOnStart(bool open);
-// "AI"/"Token": the AI service's token (the service's own built-in one when none is stored).
+// The AI service's token: the one the user stored, else the service's own built-in one.
 QString AiToken();
-// The token the user stored in "AI"/"Token"; empty when none is. A host of the user's own (a
-// chat endpoint) gets only this one, never the AI service's built-in token.
+// The AI service's own built-in token.
+QString AiBuiltInToken();
+// The token the user stored: in the desktop secret store (key AiTokenSecretKey()); where the
+// store holds none, "AI"/"Token" of the settings file (a file from before, or one kept while
+// the store was unavailable). Empty when none is. A host of the user's own (a chat endpoint)
+// gets only this one, never the AI service's built-in token.
 QString AiStoredToken();
+QString AiTokenSecretKey();
+// Keeps the user's token in the secret store and removes "AI"/"Token" from the file; where
+// the store is unavailable, in the (owner-only) file, and the activity log says so once. An
+// empty token is removed from both.
+void SetAiStoredToken(const QString& token);
+// "AI"/"Token" is in the settings file (from before, or kept there without a secret store).
+bool AiTokenInSettingsFile();
 // "AI"/"Host" and "Transfer"/"Host": the hosts of the AI and relay services (empty when
 // the deployment has set none).
 QString AiHost();
+void SetAiHost(const QString& host);
 QString TransferHost();
+// The assistant may ask: it is not switched off and the address of its service is set.
+bool AiConfigured();
 // "AI"/"Protocol": "chat" sends the assistant's questions to an OpenAI-compatible chat
 // endpoint at "AI"/"Host" (a local model server) instead of the AI service's own protocol;
 // empty by default. "AI"/"Model": the model that endpoint is asked to use.
 QString AiProtocol();
 QString AiModel();
+void SetAiProtocol(const QString& protocol);
+void SetAiModel(const QString& model);
 // "Export"/"SchemaScriptSite": the web site the exported schema page loads its script from
 // (its "/js/database_schema.js"). Empty by default: the page then loads the copy written
 // beside it, so it runs no remote code unless the user names a site.
@@ -55,6 +71,7 @@ QString DashboardChartLoaderSrc();
 // assistant's answer, a repaired filter) may run; default 30, also for a value that is no
 // whole number above 0.
 int AiQueryTimeLimitSeconds();
+void SetAiQueryTimeLimitSeconds(int seconds);
 // "AI"/"ResponseTimeLimit": how many seconds an exchange with the AI service may take in
 // all, however steadily its answer trickles in; default 300, also for a value that is no
 // whole number above 0.

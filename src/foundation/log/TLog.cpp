@@ -112,7 +112,8 @@ void TLog::AddError(const QString& message, const QString& statement) {
   }
   const QString m = LogErrorText(message);
   AddRow(QLatin1String("/* ") + m + QLatin1String(" */"));
-  if (statement.trimmed().isEmpty()) {
+  // Without a statement, or while the assistant could not answer, there is nothing to offer.
+  if (statement.trimmed().isEmpty() || (aiAvailable_ && !aiAvailable_())) {
     DlgChyba(m);
     return;
   }

@@ -90,6 +90,9 @@ public:
 
   // The assistant's hand-over; until one is registered, a Yes only records the case.
   void SetAiHandOver(TAiHandOver handOver) { aiHandOver_ = std::move(handOver); }
+  // Whether the assistant can take an error now (a service is set up); while it answers
+  // false the error box asks nothing. Without one it is always offered.
+  void SetAiAvailable(std::function<bool()> available) { aiAvailable_ = std::move(available); }
   int AiHandOverCount() const { return aiHandOverCount_; }
   QString LastAiMessage() const { return lastAiMessage_; }
   QString LastAiStatement() const { return lastAiStatement_; }
@@ -108,6 +111,7 @@ private:
   bool visible_ = false;
   int heldErrorBoxes_ = 0;
   TAiHandOver aiHandOver_;
+  std::function<bool()> aiAvailable_;
   int aiHandOverCount_ = 0;
   QString lastAiMessage_;
   QString lastAiStatement_;

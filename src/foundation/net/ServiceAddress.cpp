@@ -13,6 +13,7 @@ QUrl ServiceUrl(const QString& host, const QString& path) {
 
 namespace {
 QString SettingName(const TServiceSetting& setting) {
+  if (!setting.place.isEmpty()) return setting.place;
   return QStringLiteral("\"Host\" in section [") + setting.section + QStringLiteral("] of config.ini");
 }
 

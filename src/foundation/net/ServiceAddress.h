@@ -12,6 +12,7 @@
 struct TServiceSetting {
   QString service;
   QString section;
+  QString place;  // where the user sets it in the program; empty: only in config.ini
 };
 
 // The address a request goes to: the host setting (with "https://" when it names no

@@ -2,6 +2,7 @@
 #include "foundation/sql/DbCancel.h"
 
 #include "foundation/sql/MariaDbBatch.h"
+#include "foundation/sql/PostgresHandle.h"
 #include "foundation/sql/SqliteBatch.h"
 
 #include <QSqlQuery>
@@ -113,6 +114,7 @@ int InTransactionHere(const QSqlDatabase& db, TEngine engine, bool roundTrip) {
     sqlite3* handle = SqliteHandle(db);
     return handle ? (sqlite3_get_autocommit(handle) ? 0 : 1) : -1;
   }
+  if (engine == TEngine::Postgres) return PostgresInTransaction(db);
   if (engine == TEngine::MySql && roundTrip) {
     QSqlQuery q(db);
     if (q.exec(QStringLiteral("SELECT @@in_transaction")) && q.next()) return q.value(0).toInt() ? 1 : 0;

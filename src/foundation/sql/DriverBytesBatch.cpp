@@ -2,6 +2,8 @@
 #include "foundation/sql/DriverBytesBatch.h"
 
 #include "foundation/sql/MariaDbBatch.h"
+#include "foundation/sql/PostgresBatch.h"
+#include "foundation/sql/PostgresHandle.h"
 #include "foundation/sql/SqliteBatch.h"
 
 std::optional<TBatchOutcome> RunDriverBytesBatch(const QSqlDatabase& db, TEngine engine, const QByteArray& bytes,
@@ -12,6 +14,9 @@ std::optional<TBatchOutcome> RunDriverBytesBatch(const QSqlDatabase& db, TEngine
       break;
     case TEngine::MySql:
       if (MYSQL* handle = MariaDbHandle(db)) return RunMariaDbBatch(handle, bytes, result);
+      break;
+    case TEngine::Postgres:
+      if (PGconn* conn = PostgresConnHandle(db)) return RunPostgresBatch(conn, bytes, false, result);
       break;
     case TEngine::MsSql:
     case TEngine::Firebird:

@@ -7,6 +7,7 @@ std::optional<TEngine> EngineOfQtDriver(QStringView qtDriver) {
   if (is("QODBC") || is("QTDS")) return TEngine::MsSql;
   if (is("QSQLITE")) return TEngine::Sqlite;
   if (is("QIBASE")) return TEngine::Firebird;
+  if (is("QPSQL")) return TEngine::Postgres;
   return std::nullopt;
 }
 
@@ -16,6 +17,7 @@ QString EngineDriverName(TEngine engine) {
     case TEngine::MsSql: return QStringLiteral("MSSQL");
     case TEngine::Sqlite: return QStringLiteral("SQLite");
     case TEngine::Firebird: return QStringLiteral("Firebird");
+    case TEngine::Postgres: return QStringLiteral("PostgreSQL");
   }
   return {};
 }

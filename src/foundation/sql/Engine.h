@@ -7,14 +7,14 @@
 #include <QStringView>
 #include <optional>
 
-enum class TEngine { MySql, MsSql, Sqlite, Firebird };
+enum class TEngine { MySql, MsSql, Sqlite, Firebird, Postgres };
 
 // The rules by which text tools (the formatter, the parameter scan) read a text that no
 // connection's engine decides, as in a query tab without a database.
 constexpr TEngine kTextToolsEngine = TEngine::Sqlite;
 
 // The engine behind a Qt database driver ("QMARIADB", "QMYSQL", "QODBC", "QTDS", "QSQLITE",
-// "QIBASE", in any letter case); empty for any other.
+// "QIBASE", "QPSQL", in any letter case); empty for any other.
 std::optional<TEngine> EngineOfQtDriver(QStringView qtDriver);
 // The engine's name in the driver part of error messages ("[MySQL] ...").
 QString EngineDriverName(TEngine engine);

@@ -31,6 +31,11 @@ QString MessageOf(const std::exception& e) {
 }
 } // namespace
 
+QString ISqlRunner::SelectedRowsNote(qint64 rows, double elapsedMs) {
+  return QStringLiteral("Selected rows: ") + QString::number(rows) + kBlanks36 + QLatin1Char('(') +
+         StopwatchToStr(elapsedMs) + QLatin1Char(')');
+}
+
 void ISqlRunner::SetText(const QString& text) {
   Close();
   text_ = text;

@@ -50,6 +50,9 @@ public:
   void Open();
   // Open with the activity log switched off for its duration.
   void OpenWithoutLog();
+  // Open without touching the log or the mouse cursor, for work on a database thread
+  // (whose caller logs on the window's thread).
+  void OpenUnlogged() { OpenQuiet(); }
   // Runs a statement that returns no rows; logs it and the affected rows. On failure the
   // message goes to FLastError and the log's error path (with the AI question), then on.
   void Execute(int ATimes = 0, int AOffset = 0);
@@ -121,6 +124,8 @@ public:
   static QString StopwatchToStr(const TStopwatch& Stopwatch);
   // The same for an elapsed time in milliseconds.
   static QString StopwatchToStr(double elapsedMs);
+  // The log's note after a query ran: the rows it selected and how long it took.
+  static QString SelectedRowsNote(qint64 rows, double elapsedMs);
 
 protected:
   // Runs one batch (one or more statements the engine takes at once). Fills `result` and

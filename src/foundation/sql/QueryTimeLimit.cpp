@@ -32,7 +32,10 @@ QString TimeLimitedQuery(const QString& query, TEngine engine, int limitMs, cons
 }
 
 QString LockTimeoutSql(TEngine engine, int limitMs) {
-  if (limitMs <= 0 || engine != TEngine::MsSql) return QString();
+  if (limitMs <= 0) return QString();
+  // PostgreSQL's limit holds for the read-only transaction only and ends with it.
+  if (engine == TEngine::Postgres) return QStringLiteral("SET LOCAL statement_timeout = %1").arg(limitMs);
+  if (engine != TEngine::MsSql) return QString();
   return QStringLiteral("SET LOCK_TIMEOUT %1").arg(limitMs);
 }
 

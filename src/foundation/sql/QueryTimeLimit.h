@@ -16,8 +16,8 @@ class ISqlRunner;
 QString TimeLimitedQuery(const QString& query, TEngine engine, int limitMs, const QString& serverVersion = QString());
 // True for a MySQL server's version text that is not MariaDB's.
 bool IsMySqlServer(const QString& serverVersion);
-// The statement that bounds the session's waiting for locks, and the one that lifts the bound
-// again; empty where none is needed.
+// The statement that bounds the session's waiting for locks (PostgreSQL: the read-only
+// transaction's statements), and the one that lifts the bound again; empty where none is needed.
 QString LockTimeoutSql(TEngine engine, int limitMs);
 QString LockTimeoutEndSql(TEngine engine);
 // `message` of a query that failed; when the failure was the time limit stopping it, the

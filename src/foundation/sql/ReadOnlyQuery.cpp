@@ -10,7 +10,8 @@ QString TReadOnlyScope::BeginSql(TEngine engine) {
     case TEngine::Sqlite: return QStringLiteral("PRAGMA query_only = ON");
     case TEngine::MsSql: return QStringLiteral("BEGIN TRANSACTION");
     case TEngine::MySql:
-    case TEngine::Firebird: return QStringLiteral("START TRANSACTION READ ONLY");
+    case TEngine::Firebird:
+    case TEngine::Postgres: return QStringLiteral("START TRANSACTION READ ONLY");
   }
   return QString();
 }
@@ -20,7 +21,8 @@ QString TReadOnlyScope::EndSql(TEngine engine) {
     case TEngine::Sqlite: return QStringLiteral("PRAGMA query_only = OFF");
     case TEngine::MsSql: return QStringLiteral("ROLLBACK TRANSACTION");
     case TEngine::MySql:
-    case TEngine::Firebird: return QStringLiteral("ROLLBACK");
+    case TEngine::Firebird:
+    case TEngine::Postgres: return QStringLiteral("ROLLBACK");
   }
   return QString();
 }

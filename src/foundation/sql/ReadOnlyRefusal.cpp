@@ -19,6 +19,20 @@ bool HasAmbiguousControl(const QString& text) {
   return false;
 }
 
+// PostgreSQL's functions that read or list the server's files, run a query given as text,
+// reach other servers, end other sessions, change settings, or hold the server or a lock for
+// as long as they are told to.
+QString PostgresFunctionRefusal(const QString& code) {
+  static const QRegularExpression function(
+      QStringLiteral("\\b(PG_READ_FILE|PG_READ_BINARY_FILE|PG_LS_\\w+|PG_STAT_FILE|PG_FILE_\\w+|LO_IMPORT|LO_EXPORT|DBLINK\\w*|"
+                     "PG_SLEEP\\w*|PG_TERMINATE_BACKEND|PG_CANCEL_BACKEND|PG_RELOAD_CONF|SET_CONFIG|PG_ADVISORY\\w*|"
+                     "PG_TRY_ADVISORY\\w*|QUERY_TO_XML\\w*|CURSOR_TO_XML\\w*)\\s*\\("),
+      QRegularExpression::CaseInsensitiveOption);
+  if (const QRegularExpressionMatch m = function.match(code); m.hasMatch())
+    return QStringLiteral("The function %1 may not run here.").arg(m.captured(1).toUpper());
+  return QString();
+}
+
 // `code` is SqlCodeOnly of the statement's spans.
 QString LexicalRefusal(const QString& statement, TEngine engine, const QList<TSqlSpan>& spans, const QString& code) {
   if (HasAmbiguousControl(statement)) return QStringLiteral("A statement with control characters may not run here.");
@@ -33,6 +47,26 @@ QString LexicalRefusal(const QString& statement, TEngine engine, const QList<TSq
         code != SqlCodeOnly(statement, engine, {false, true}))
       return QStringLiteral("A backslash before a quote reads differently in the server's SQL modes; write a quote inside "
                             "a literal doubled ('').");
+  }
+  if (engine == TEngine::Postgres) {
+    for (const TSqlSpan& span : spans) {
+      // The session's standard_conforming_strings decides whether "\" escapes in '...'.
+      const auto nameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$'); };
+      const bool escapeString = span.begin > 0 && statement.at(span.begin - 1).toUpper() == QLatin1Char('E') &&
+                                (span.begin == 1 || !nameChar(statement.at(span.begin - 2)));
+      if (span.kind == TSqlSpanKind::Literal && statement.at(span.begin) == QLatin1Char('\'') && !escapeString &&
+          QStringView(statement).mid(span.begin, span.end - span.begin).contains(QLatin1Char('\\')))
+        return QStringLiteral("A backslash in a literal reads differently in the server's settings; write it in an E'' literal.");
+      // U&"..." spells a name with escapes, which no check here reads.
+      if (span.begin >= 2 && statement.at(span.begin - 1) == QLatin1Char('&') && statement.at(span.begin - 2).toUpper() == QLatin1Char('U'))
+        return QStringLiteral("A name or literal written with Unicode escapes (U&) may not run here.");
+      // A quoted name may name a function as well as a bare one does.
+      if (span.kind == TSqlSpanKind::Name) {
+        const QString name = statement.mid(span.begin + 1, span.end - span.begin - 2);
+        const QString refusal = PostgresFunctionRefusal(name + QStringLiteral("("));
+        if (!refusal.isEmpty()) return refusal;
+      }
+    }
   }
   return QString();
 }
@@ -57,6 +91,12 @@ QString CodeRefusal(QString code, TEngine engine) {
       QRegularExpression::CaseInsensitiveOption);
   if (const QRegularExpressionMatch m = function.match(code); m.hasMatch())
     return QStringLiteral("The function %1 may not run here.").arg(m.captured(1).toUpper());
+  if (engine == TEngine::Postgres) {
+    if (const QString refusal = PostgresFunctionRefusal(code); !refusal.isEmpty()) return refusal;
+    // COPY ... TO/FROM a file or PROGRAM writes or reads the server's files and runs programs.
+    static const QRegularExpression copy(QStringLiteral("\\bCOPY\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (copy.match(code).hasMatch()) return QStringLiteral("COPY may not run here.");
+  }
   // MS SQL needs no ";" between statements: a second statement starts with its own word.
   static const QRegularExpression statementWord(
       QStringLiteral("\\b(INSERT|UPDATE|DELETE|MERGE|DROP|ALTER|CREATE|TRUNCATE|EXEC|EXECUTE|GRANT|REVOKE|DENY|BACKUP|RESTORE|"

@@ -14,18 +14,22 @@ struct TLexRules {
   bool bracketNames;        // [...]
   bool bracketDoubling;     // "]]" stands for "]" inside [...]; otherwise the first "]" ends it
   bool qStrings;            // q'{...}' with a delimiter of one's choice
+  bool dollarQuotes;        // $tag$...$tag$ holds its text as it stands
+  bool escapeStrings;       // E'...' reads "\" as an escape; '...' does not
 };
 
 constexpr TLexRules RulesOf(TEngine engine) {
   switch (engine) {
     case TEngine::MySql:
-      return {true, true, false, true, true, true, true, false, false, false};
+      return {true, true, false, true, true, true, true, false, false, false, false, false};
     case TEngine::MsSql:
-      return {false, false, true, false, false, false, false, true, true, false};
+      return {false, false, true, false, false, false, false, true, true, false, false, false};
     case TEngine::Sqlite:
-      return {false, false, false, false, false, false, true, true, false, false};
+      return {false, false, false, false, false, false, true, true, false, false, false, false};
     case TEngine::Firebird:
-      return {false, false, false, false, false, false, false, false, false, true};
+      return {false, false, false, false, false, false, false, false, false, true, false, false};
+    case TEngine::Postgres:
+      return {false, false, true, false, false, false, false, false, false, false, true, true};
   }
   return {};
 }
@@ -42,7 +46,7 @@ bool NameChar(QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_') ||
 // it as one character of code whatever comes before or after it.
 bool NeverOpensSpan(QChar c) {
   switch (c.unicode()) {
-    case '\'': case '"': case '`': case '[': case 'q': case 'Q': case '#': case '-': case '/': case '*': return false;
+    case '\'': case '"': case '`': case '[': case 'q': case 'Q': case '#': case '-': case '/': case '*': case '$': return false;
     default: return true;
   }
 }
@@ -65,7 +69,16 @@ TSqlSpan TSqlLexer::SpanAt(qsizetype i) {
   const QChar c = text_.at(i);
   const QChar next = At(i + 1);
   const bool backslashes = rules.backslashEscapes && modes_.backslashEscapes;
-  if (c == QLatin1Char('\'')) return Quoted(i, c, TSqlSpanKind::Literal, backslashes, true);
+  if (c == QLatin1Char('\'')) {
+    // PostgreSQL's E'...': the letter before the quote is code, the literal reads escapes.
+    const bool escapeString = rules.escapeStrings && i > 0 && (text_.at(i - 1) == QLatin1Char('E') || text_.at(i - 1) == QLatin1Char('e')) &&
+                              (i == 1 || !NameChar(text_.at(i - 2)));
+    return Quoted(i, c, TSqlSpanKind::Literal, backslashes || escapeString, true);
+  }
+  if (c == QLatin1Char('$') && rules.dollarQuotes && (i == 0 || !NameChar(text_.at(i - 1)))) {
+    const TSqlSpan dollar = DollarQuote(i);
+    if (dollar.end > i + 1) return dollar;
+  }
   if (c == QLatin1Char('"')) {
     if (rules.doubleQuoteLiteral && !modes_.ansiQuotes) return Quoted(i, c, TSqlSpanKind::Literal, backslashes, true);
     return Quoted(i, c, TSqlSpanKind::Name, false, true);
@@ -148,6 +161,21 @@ TSqlSpan TSqlLexer::BlockComment(qsizetype i) const {
     }
   }
   return {TSqlSpanKind::Comment, i, n, false};
+}
+
+// PostgreSQL's $tag$...$tag$ (the tag may be empty; it does not start with a digit): the text
+// up to the same tag is taken as it stands. One character of code when no tag opens here
+// ($1 is a parameter).
+TSqlSpan TSqlLexer::DollarQuote(qsizetype i) const {
+  const qsizetype n = text_.size();
+  qsizetype k = i + 1;
+  if (k < n && text_.at(k).isDigit()) return {TSqlSpanKind::Code, i, i + 1, true};
+  while (k < n && (text_.at(k).isLetterOrNumber() || text_.at(k) == QLatin1Char('_'))) ++k;
+  if (k >= n || text_.at(k) != QLatin1Char('$')) return {TSqlSpanKind::Code, i, i + 1, true};
+  const QStringView tag = text_.mid(i, k + 1 - i);
+  const qsizetype close = text_.indexOf(tag, k + 1);
+  if (close < 0) return {TSqlSpanKind::Literal, i, n, false};
+  return {TSqlSpanKind::Literal, i, close + tag.size(), true};
 }
 
 // Firebird's q'<open>...<close>': the text between the delimiters is taken as it stands.

@@ -44,6 +44,7 @@ private:
   TSqlSpan LineComment(qsizetype i) const;
   TSqlSpan BlockComment(qsizetype i) const;
   TSqlSpan AlternativeQuote(qsizetype i) const;
+  TSqlSpan DollarQuote(qsizetype i) const;
   bool DashCommentAt(qsizetype i) const;
   QChar At(qsizetype i) const { return i < text_.size() ? text_.at(i) : QChar(); }
 

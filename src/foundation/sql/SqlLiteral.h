@@ -8,7 +8,8 @@
 #include <QVariant>
 
 // A text as a string literal of the engine: every "'" doubled, and on MySQL/MariaDB every
-// "\" doubled as well; MS SQL gets the N'' form.
+// "\" doubled as well; MS SQL gets the N'' form; PostgreSQL a standard string, or E'' with
+// every "\" doubled when the text holds one.
 QString SqlQuoteValue(const QString& value, TEngine engine);
 
 // Any value as a literal: NULL, numbers as they are, booleans as 1/0, dates and times in

@@ -17,7 +17,8 @@ void RunControl(ISqlRunner& runner, const QString& statement) {
 
 QString SqlBeginTransaction(TEngine engine) {
   switch (engine) {
-    case TEngine::MySql: return QStringLiteral("START TRANSACTION");
+    case TEngine::MySql:
+    case TEngine::Postgres: return QStringLiteral("START TRANSACTION");
     case TEngine::Sqlite: return QStringLiteral("BEGIN");
     case TEngine::MsSql: return QStringLiteral("BEGIN TRANSACTION");
     case TEngine::Firebird: return QString();

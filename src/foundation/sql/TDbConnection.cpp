@@ -32,12 +32,7 @@ void TDbConnection::Run(const QString& what, const std::function<void()>& work) 
   int transactionBefore = -1;
   auto task = std::make_shared<TDbTask>(what, [this, &work, &transactionBefore] {
     transactionBefore = InTransactionHere(Database(), Engine(), false);
-    try {
-      work();
-    } catch (const ESqlConnectionLost&) {
-      CloseHere();
-      throw;
-    }
+    RunHere(work);
   });
   worker_.Post(task);
   WaitForTask(*this, *task);
@@ -67,6 +62,21 @@ void TDbConnection::Run(const QString& what, const std::function<void()>& work) 
   throw ESqlCancelled(SqlLayerMessage(CancelledMessage(task->ElapsedMs()) + (note.isEmpty() ? QString() : QStringLiteral(". ") + note)));
 }
 
+std::shared_ptr<TDbTask> TDbConnection::Post(const QString& what, const std::function<void()>& work) {
+  auto task = std::make_shared<TDbTask>(what, [this, work] { RunHere(work); });
+  worker_.Post(task);
+  return task;
+}
+
+void TDbConnection::RunHere(const std::function<void()>& work) {
+  try {
+    work();
+  } catch (const ESqlConnectionLost&) {
+    CloseHere();
+    throw;
+  }
+}
+
 std::shared_ptr<TDbTask> TDbConnection::RunningTask() const { return worker_.Current(); }
 
 TCancelOutcome TDbConnection::Cancel() {
@@ -90,6 +100,9 @@ TCancelOutcome TDbConnection::Cancel() {
     }
     case TEngine::Firebird:
       if (CancelFirebird(firebirdHandle_.load())) return TCancelOutcome::Sent;
+      break;
+    case TEngine::Postgres:
+      if (postgresCancel_.Send()) return TCancelOutcome::Sent;
       break;
     case TEngine::MsSql:  // the ODBC statement's own cancel, below
       break;
@@ -125,7 +138,8 @@ void SetUpClientLibraryHere(const QString& qtDriver) {
       case TEngine::MySql: once = &mySql; break;
       case TEngine::Firebird: once = &firebird; break;
       case TEngine::MsSql:
-      case TEngine::Sqlite: break;
+      case TEngine::Sqlite:
+      case TEngine::Postgres: break;
     }
   }
   if (once == nullptr) return;
@@ -167,6 +181,7 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
   }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
+  postgresCancel_.Release();
 
   QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
   if (db.isOpen()) db.close();
@@ -198,6 +213,10 @@ bool TDbConnection::OpenHere(const TConnectionSettings& wanted, QString* error) 
     }
   }
   if (wanted.engine == TEngine::Firebird) firebirdHandle_ = FirebirdHandle(db);
+  if (wanted.engine == TEngine::Postgres) {
+    postgresCancel_.Attach(db);
+    SilencePostgresNotices(db);
+  }
   if (wanted.engine == TEngine::MySql) {
     QSqlQuery id(db);
     if (id.exec(QStringLiteral("SELECT CONNECTION_ID()")) && id.next()) serverId_ = id.value(0).toLongLong();
@@ -236,6 +255,7 @@ void TDbConnection::CloseHere() {
   }
   firebirdHandle_ = 0;
   mysqlSocket_ = -1;
+  postgresCancel_.Release();
   if (!created_) return;
   {
     QSqlDatabase db = QSqlDatabase::database(connectionName_, false);

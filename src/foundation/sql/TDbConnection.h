@@ -9,6 +9,7 @@
 // work ran in place; Run waits for it. On the user-interface thread the wait keeps the
 // window drawn and offers Cancel (see StatementWait.h).
 #include "foundation/sql/Engine.h"
+#include "foundation/sql/PostgresHandle.h"
 #include "foundation/sql/TDbWorker.h"
 
 #include <QSqlDatabase>
@@ -25,7 +26,7 @@ class TDbTask;
 // Everything the holder needs to open a connection. `engine` tells the runner which
 // database it talks to.
 struct TConnectionSettings {
-  QString qtDriver;        // "QMARIADB", "QMYSQL", "QODBC", "QSQLITE", "QIBASE"
+  QString qtDriver;        // "QMARIADB", "QMYSQL", "QODBC", "QSQLITE", "QIBASE", "QPSQL"
   QString hostName;
   int port = 0;            // 0 = the driver's default
   QString userName;
@@ -61,6 +62,9 @@ public:
   // shows while it runs. Engine failures that mean the connection is gone close it, so the
   // next connect opens it anew.
   void Run(const QString& what, const std::function<void()>& work);
+  // Hands `work` to the database thread without waiting: it runs after the work handed over
+  // before it, and what is handed over later runs after it. Its failure stays in the task.
+  std::shared_ptr<TDbTask> Post(const QString& what, const std::function<void()>& work);
   // The Qt connection; valid on the database thread only, and only after an Open.
   QSqlDatabase Database() const;
   bool OnDatabaseThread() const { return worker_.OnThread(); }
@@ -95,6 +99,8 @@ public:
 private:
   bool OpenHere(const TConnectionSettings& wanted, QString* error);
   void CloseHere();
+  // Runs work on the database thread; a lost connection is closed (the next connect opens it anew).
+  void RunHere(const std::function<void()>& work);
   void JoinCanceller();
 
   QString connectionName_;
@@ -106,6 +112,7 @@ private:
   std::atomic<qint64> serverId_{0};
   std::atomic<quint64> firebirdHandle_{0};
   std::atomic<int> mysqlSocket_{-1};
+  TPostgresCanceller postgresCancel_;
   std::atomic<bool> singleReadOnly_{false};
   std::mutex heldMutex_;
   std::shared_ptr<void> held_;

@@ -4,8 +4,11 @@
 #include "foundation/sql/DbCancel.h"
 #include "foundation/sql/DriverBytesBatch.h"
 #include "foundation/sql/MariaDbBatch.h"
+#include "foundation/sql/PostgresBatch.h"
+#include "foundation/sql/PostgresHandle.h"
 #include "foundation/sql/QtSqlBatch.h"
 #include "foundation/sql/SqliteBatch.h"
+#include "foundation/sql/SqlParamScan.h"
 #include "foundation/sql/SqliteTimeLimit.h"
 #include "foundation/sql/TDbTask.h"
 #include "foundation/sql/TWatchdog.h"
@@ -35,6 +38,12 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
         outcome = RunSqliteBatch(handle, text, params, result, singleReadOnly);
         return;
       }
+    }
+    if (engine == TEngine::Postgres) {
+      // Parameters go in as literals (fValue's forms), so the server reads them by the
+      // column they meet, as a typed literal.
+      outcome = RunPostgresBatch(PostgresConnHandle(db), WriteSqlParams(text, params, engine).toUtf8(), singleReadOnly, result);
+      return;
     }
     std::optional<TMariaDbOneStatement> oneStatement;
     if (singleReadOnly && engine == TEngine::MySql)
@@ -84,6 +93,7 @@ qint64 TSql::LastInsertId() {
         return;
       case TEngine::MySql: text = QStringLiteral("SELECT LAST_INSERT_ID()"); break;
       case TEngine::MsSql: text = QStringLiteral("SELECT @@IDENTITY"); break;
+      case TEngine::Postgres: id = PostgresLastValue(db); return;
       case TEngine::Firebird: return;
     }
     QSqlQuery query(db);

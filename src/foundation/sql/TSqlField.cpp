@@ -48,8 +48,9 @@ QDateTime TSqlField::AsDateTime() const {
 
 bool TSqlField::AsBoolean() const {
   const QString s = AsString().trimmed();
-  if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
-  if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+  // PostgreSQL writes its booleans as "t" and "f".
+  if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s == QLatin1String("t")) return true;
+  if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || s == QLatin1String("f")) return false;
   return AsLargeInt() != 0;
 }
 

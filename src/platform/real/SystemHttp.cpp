@@ -11,6 +11,27 @@
 namespace {
 constexpr int kPollMs = 100;
 constexpr int kFirstErrorStatus = 400;
+
+// The step a network error of Qt's stopped at.
+THttpFailure FailureOf(QNetworkReply::NetworkError error) {
+  switch (error) {
+  case QNetworkReply::ConnectionRefusedError:
+  case QNetworkReply::HostNotFoundError:
+  case QNetworkReply::NetworkSessionFailedError:
+  case QNetworkReply::TemporaryNetworkFailureError:
+  case QNetworkReply::UnknownNetworkError:
+  case QNetworkReply::ProxyConnectionRefusedError:
+  case QNetworkReply::ProxyNotFoundError:
+  case QNetworkReply::ProxyTimeoutError:
+  case QNetworkReply::ProxyAuthenticationRequiredError:
+  case QNetworkReply::UnknownProxyError: return THttpFailure::Connect;
+  case QNetworkReply::SslHandshakeFailedError:
+  case QNetworkReply::InsecureRedirectError: return THttpFailure::Tls;
+  case QNetworkReply::TimeoutError:
+  case QNetworkReply::OperationCanceledError: return THttpFailure::Timeout;  // the silence limit aborts so
+  default: return THttpFailure::Other;
+  }
+}
 }  // namespace
 
 // The manager, the reply and the wait all belong to the calling thread, so a worker thread
@@ -34,6 +55,19 @@ THttpResponse TSystemHttp::send(const THttpRequest& request) {
   qint64 received = 0;
   qint64 total = -1;
   QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+  QByteArray streamed;  // what `received` was given
+  if (request.received) {
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+      if (aborted) return;
+      const QByteArray piece = reply->readAll();
+      if (piece.isEmpty()) return;
+      streamed += piece;
+      if (!request.received(piece)) {
+        aborted = true;
+        reply->abort();
+      }
+    });
+  }
 
   const auto askToGoOn = [&] {
     if (aborted || !request.progress || reply->isFinished()) return;
@@ -81,19 +115,33 @@ THttpResponse TSystemHttp::send(const THttpRequest& request) {
 
   THttpResponse response;
   response.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (reply->isOpen()) response.body = reply->readAll();
-  if (aborted) response.errorText = QStringLiteral("Cancelled");
-  else if (connectTimedOut)
-    response.errorText = QStringLiteral("No connection to %1 within %2 s").arg(QUrl(request.url).host()).arg(request.connectTimeoutMs / 1000);
-  else if (totalTimedOut)
-    response.errorText = QStringLiteral("No complete answer from %1 within %2 s").arg(QUrl(request.url).host()).arg(request.totalTimeoutMs / 1000.0);
-  else if (reply->error() != QNetworkReply::NoError && response.status == 0)
-    response.errorText = reply->errorString();
-  else if (response.status >= kFirstErrorStatus)
+  response.body = streamed;
+  if (reply->isOpen()) {
+    const QByteArray rest = reply->readAll();
+    response.body += rest;
+    if (request.received && !rest.isEmpty() && !aborted && !request.received(rest)) aborted = true;
+  }
+  const QString host = QUrl(request.url).host();
+  if (aborted) {
+    response.errorText = QStringLiteral("Cancelled");
+    response.failure = THttpFailure::Cancelled;
+  } else if (connectTimedOut) {
+    response.errorText = QStringLiteral("No connection to %1 within %2 s").arg(host).arg(request.connectTimeoutMs / 1000);
+    response.failure = THttpFailure::Timeout;
+  } else if (totalTimedOut) {
+    response.errorText = QStringLiteral("No complete answer from %1 within %2 s").arg(host).arg(request.totalTimeoutMs / 1000.0);
+    response.failure = THttpFailure::Timeout;
+  } else if (reply->error() != QNetworkReply::NoError && response.status == 0) {
+    response.failure = FailureOf(reply->error());
+    response.errorText = reply->error() == QNetworkReply::OperationCanceledError
+                             ? QStringLiteral("No answer from %1 for %2 s").arg(host).arg(request.timeoutMs / 1000.0)
+                             : reply->errorString();
+  } else if (response.status >= kFirstErrorStatus) {
     response.errorText = QStringLiteral("HTTP status %1 %2")
                              .arg(response.status)
                              .arg(QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()))
                              .trimmed();
+  }
   delete reply;
   return response;
 }

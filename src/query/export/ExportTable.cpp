@@ -123,7 +123,8 @@ private:
       case TEngine::MySql: lines << QStringLiteral("SET @_id := LAST_INSERT_ID();"); break;
       case TEngine::MsSql:
       case TEngine::Sqlite:
-      case TEngine::Firebird: break;
+      case TEngine::Firebird:
+      case TEngine::Postgres: break;
     }
     for (const TChildKey& key : keys_) {
       const QString condition = ChildCondition(db_, *key.fk, parents, row);

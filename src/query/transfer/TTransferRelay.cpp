@@ -9,7 +9,7 @@
 #include <atomic>
 
 namespace {
-TServiceSetting RelaySetting() { return {QStringLiteral("relay service"), QStringLiteral("Transfer")}; }
+TServiceSetting RelaySetting() { return {QStringLiteral("relay service"), QStringLiteral("Transfer"), QString()}; }
 }  // namespace
 
 TRelayAnswer TTransferRelay::Get(const QString& pathAndQuery) const {

@@ -9,6 +9,7 @@
 #include "ui/dialogs/TDropDownComboBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,6 +64,18 @@ TeditDb::TeditDb(QWidget* parent) : QDialog(parent) {
   DriverId_ = Edit(tsConfMain_, QStringLiteral("DriverId"));
   DriverId_->setEnabled(false);
   main->addRow(QStringLiteral("Driver:"), DriverId_);
+  pnlPostgres_ = Named(new QWidget(tsConfMain_), QStringLiteral("pnlPostgres"));
+  auto* postgres = new QFormLayout(pnlPostgres_);
+  postgres->setContentsMargins(0, 0, 0, 0);
+  Schema_ = Named(new TDropDownComboBox(pnlPostgres_), QStringLiteral("Schema"));
+  Schema_->setEditable(true);
+  Schema_->setInsertPolicy(QComboBox::NoInsert);
+  postgres->addRow(QStringLiteral("Schema:"), Schema_);
+  SslMode_ = Named(new QComboBox(pnlPostgres_), QStringLiteral("SslMode"));
+  SslMode_->addItems({QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"), QStringLiteral("require"),
+                      QStringLiteral("verify-ca"), QStringLiteral("verify-full")});
+  postgres->addRow(QStringLiteral("SSL mode:"), SslMode_);
+  main->addRow(pnlPostgres_);
   ForeignKeys_ = Named(new QCheckBox(QStringLiteral("Enforce foreign keys"), tsConfMain_), QStringLiteral("ForeignKeys"));
   ForeignKeys_->setToolTip(QStringLiteral("The database refuses changes that break a foreign key"));
   main->addRow(ForeignKeys_);
@@ -96,6 +109,7 @@ TeditDb::TeditDb(QWidget* parent) : QDialog(parent) {
   connect(btnSave_, &QPushButton::clicked, this, &TeditDb::btnSaveClick);
   connect(btnCancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(Database_, &TDropDownComboBox::dropDown, this, &TeditDb::DatabaseDropDown);
+  connect(Schema_, &TDropDownComboBox::dropDown, this, &TeditDb::SchemaDropDown);
   ShowMainPage();
 }
 
@@ -115,6 +129,10 @@ void TeditDb::Assign(const TDb& db) {
   pnlUserPass_->setVisible(!db.isMsSqlWithOsAuth());
   ForeignKeys_->setChecked(fields.foreignKeys);
   ForeignKeys_->setVisible(db.isSqLite());
+  Schema_->clear();
+  Schema_->setEditText(fields.schema);
+  SslMode_->setCurrentText(fields.sslMode);
+  pnlPostgres_->setVisible(db.isPostgres());
   // Server engines only: an SQLite file is opened where it lies.
   Ssh_->SetSettings(fields.ssh);
   Ssh_->setVisible(!db.isSqLite());
@@ -133,6 +151,8 @@ TConnectionFields TeditDb::Fields() const {
   fields.depDirectory = SrchDep_->text();
   fields.depMask = SrchMask_->text();
   fields.foreignKeys = ForeignKeys_->isChecked();
+  fields.schema = Schema_->currentText();
+  fields.sslMode = SslMode_->currentText();
   fields.ssh = Ssh_->Settings();
   return fields;
 }
@@ -150,6 +170,13 @@ void TeditDb::DatabaseDropDown() {
   Database_->clear();
   Database_->addItems(DatabaseDropDownList(fields));
   Database_->setEditText(fields.database);
+}
+
+void TeditDb::SchemaDropDown() {
+  const TConnectionFields fields = Fields();
+  Schema_->clear();
+  Schema_->addItems(SchemaDropDownList(fields));
+  Schema_->setEditText(fields.schema);
 }
 
 void TeditDb::btnTestClick() {

@@ -8,6 +8,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,8 @@ public:
 public slots:
   // Fills the database list from the server (when the list opens).
   void DatabaseDropDown();
+  // Fills the schema list from the database (PostgreSQL, when the list opens).
+  void SchemaDropDown();
 
 private:
   void btnTestClick();
@@ -56,6 +59,9 @@ private:
   TDropDownComboBox* Database_ = nullptr;
   QLineEdit* DriverId_ = nullptr;
   QCheckBox* ForeignKeys_ = nullptr;  // SQLite only
+  QWidget* pnlPostgres_ = nullptr;    // PostgreSQL only: schema and SSL mode
+  TDropDownComboBox* Schema_ = nullptr;
+  QComboBox* SslMode_ = nullptr;
   TSshGroup* Ssh_ = nullptr;          // server engines only
   QLineEdit* SrchDep_ = nullptr;
   QLineEdit* SrchMask_ = nullptr;

@@ -35,6 +35,8 @@ Tnewdb::Tnewdb(TConnectionList& list, QWidget* parent) : QDialog(parent), list_(
   };
   add(QStringLiteral("btnMySql"), QStringLiteral("MySQL / MariaDB"), QStyle::SP_DriveNetIcon,
       [this] { NewOfKind(TNewConnectionKind::MySql); });
+  add(QStringLiteral("btnPostgres"), QStringLiteral("PostgreSQL"), QStyle::SP_DriveNetIcon,
+      [this] { NewOfKind(TNewConnectionKind::Postgres); });
   add(QStringLiteral("btnMsSql"), QStringLiteral("MsSQL"), QStyle::SP_DriveNetIcon,
       [this] { NewOfKind(TNewConnectionKind::MsSql); });
   add(QStringLiteral("btnMsSqlOsAuth"), QStringLiteral("MsSQL with Os authentication"), QStyle::SP_ComputerIcon,

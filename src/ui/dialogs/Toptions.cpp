@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/dialogs/Toptions.h"
 
+#include "ai/AiChatBackend.h"
 #include "catalog/dialect/DataSort.h"
 #include "data/OptColorSample.h"
 #include "data/TOptColor.h"
@@ -16,16 +17,23 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
+#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int kSwatch = 14;
+constexpr int kAiPage = 2;
+constexpr int kMaxQuerySeconds = 24 * 60 * 60;
+const QString kChat = QStringLiteral("chat");
 
 QIcon Swatch(TColor color) {
   QPixmap pixmap(kSwatch, kSwatch);
@@ -41,9 +49,18 @@ Toptions::Toptions(QWidget* parent) : QDialog(parent) {
   PageControl1_->addTab(BuildCommonTab(), QStringLiteral("Common"));
   PageControl1_->addTab(BuildColorsTab(), QStringLiteral("Colors"));
   PageControl1_->addTab(BuildAiTab(), QStringLiteral("AI"));
+  // The chat endpoint's models are asked for when its page shows.
+  connect(PageControl1_, &QTabWidget::currentChanged, this, [this](int page) {
+    if (page == kAiPage && isVisible()) FetchModels();
+  });
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl1_);
-  setFixedSize(460, 340);
+  setFixedSize(520, 440);
+}
+
+Toptions::~Toptions() {
+  if (aiTest_) StopRun(*aiTest_);
+  StopRun(modelsRun_);
 }
 
 QWidget* Toptions::BuildCommonTab() {
@@ -103,28 +120,75 @@ QWidget* Toptions::BuildColorsTab() {
 
 QWidget* Toptions::BuildAiTab() {
   auto* page = Named(new QWidget(this), QStringLiteral("tsAI"));
+  edAiHost_ = Named(new QLineEdit(page), QStringLiteral("edAiHost"), QStringLiteral("Address of the AI service"));
+  edAiHost_->setPlaceholderText(QStringLiteral("https://ai.example.com or http://127.0.0.1:8080"));
+  cbAiProtocol_ = Named(new QComboBox(page), QStringLiteral("cbAiProtocol"), QStringLiteral("Protocol"));
+  cbAiProtocol_->addItem(QStringLiteral("Kestrel AI service"), QString());
+  cbAiProtocol_->addItem(QStringLiteral("OpenAI-compatible chat endpoint"), kChat);
+  cbAiModel_ = Named(new QComboBox(page), QStringLiteral("cbAiModel"), QStringLiteral("Model"));
+  cbAiModel_->setEditable(true);
+  cbAiModel_->setInsertPolicy(QComboBox::NoInsert);
+  edAiToken_ = Named(new QLineEdit(page), QStringLiteral("edAiToken"), QStringLiteral("Token"));
+  edAiToken_->setEchoMode(QLineEdit::Password);
+  edAiToken_->setPlaceholderText(QStringLiteral("none"));
+  seAiQueryTimeLimit_ = Named(new QSpinBox(page), QStringLiteral("seAiQueryTimeLimit"), QStringLiteral("Time limit of data requests"));
+  seAiQueryTimeLimit_->setRange(1, kMaxQuerySeconds);
+  seAiQueryTimeLimit_->setSuffix(QStringLiteral(" s"));
   Language_ = Named(new QComboBox(page), QStringLiteral("Language"), QStringLiteral("Language"));
   Language_->setEditable(true);
   Language_->setInsertPolicy(QComboBox::NoInsert);
   aiAutoStart_ = Named(new QCheckBox(QStringLiteral("open AI on start program"), page), QStringLiteral("aiAutoStart"));
   aiAutoStart_->setVisible(false);
+
+  btnAiTest_ = Named(new QPushButton(QStringLiteral("Test"), page), QStringLiteral("btnAiTest"), QStringLiteral("Test the AI service"));
+  btnAiTestStop_ = Named(new QPushButton(QStringLiteral("Stop"), page), QStringLiteral("btnAiTestStop"), QStringLiteral("Stop the test"));
+  btnAiTestStop_->hide();  // shown while a test runs
+  labAiTest_ = Named(new QLabel(page), QStringLiteral("labAiTest"));
+  labAiTest_->setTextFormat(Qt::PlainText);
+  labAiTest_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  labAiTest_->setMinimumWidth(1);
+  auto* testRow = new QHBoxLayout;
+  testRow->addWidget(btnAiTest_);
+  testRow->addWidget(btnAiTestStop_);
+  testRow->addWidget(labAiTest_, 1);
+
   auto* save = Named(new QPushButton(QStringLiteral("Save"), page), QStringLiteral("btnAISave"));
   connect(save, &QPushButton::clicked, this, &QDialog::accept);
+  connect(btnAiTest_, &QPushButton::clicked, this, &Toptions::btnAiTestClick);
+  connect(btnAiTestStop_, &QPushButton::clicked, this, &Toptions::btnAiTestStopClick);
+  connect(cbAiProtocol_, &QComboBox::activated, this, [this] {
+    ProtocolChanged();
+    FetchModels();
+  });
+  connect(edAiHost_, &QLineEdit::editingFinished, this, &Toptions::FetchModels);
+
   auto* form = new QFormLayout;
+  form->addRow(QStringLiteral("Address:"), edAiHost_);
+  form->addRow(QStringLiteral("Protocol:"), cbAiProtocol_);
+  form->addRow(QStringLiteral("Model:"), cbAiModel_);
+  form->addRow(QStringLiteral("Token:"), edAiToken_);
+  form->addRow(QStringLiteral("Time limit of data requests:"), seAiQueryTimeLimit_);
   form->addRow(QStringLiteral("Language:"), Language_);
   auto* layout = new QVBoxLayout(page);
   layout->addLayout(form);
+  layout->addLayout(testRow);
   layout->addWidget(aiAutoStart_);
   layout->addStretch();
   layout->addWidget(save, 0, Qt::AlignRight);
   return page;
 }
 
-int Toptions::Execute() {
-  PageControl1_->setCurrentIndex(0);
+int Toptions::Execute() { return ExecuteOn(0); }
+
+int Toptions::ExecuteOnAiPage() { return ExecuteOn(kAiPage); }
+
+int Toptions::ExecuteOn(int page) {
+  PageControl1_->setCurrentIndex(page);
   RadioGroup1_->button(static_cast<int>(DataSort()))->setChecked(true);
   LoadAISettings();
+  if (page == kAiPage) FetchModels();
   const int result = Platform().dialogs().execModal(this);
+  if (aiTest_) StopRun(*aiTest_);
   SaveAISettings();
   return result;
 }
@@ -136,11 +200,99 @@ void Toptions::LoadAISettings() {
   Language_->addItems(AiLanguageChoices(language));
   Language_->setCurrentIndex(0);
   Language_->setEditText(language);
+  edAiHost_->setText(AiHost().trimmed());
+  cbAiProtocol_->setCurrentIndex(AiChatProtocol() ? 1 : 0);
+  cbAiModel_->clear();
+  cbAiModel_->setEditText(AiModel());
+  edAiToken_->setText(AiStoredToken());
+  seAiQueryTimeLimit_->setValue(AiQueryTimeLimitSeconds());
+  labAiTest_->clear();
+  ProtocolChanged();
 }
 
 void Toptions::SaveAISettings() {
   SetAiLanguage(Language_->currentText());
   SetAiOpenOnStart(aiAutoStart_->isChecked());
+  const TAiEndpoint endpoint = EndpointInPage();
+  if (endpoint.host != AiHost().trimmed()) SetAiHost(endpoint.host);
+  const QString protocol = endpoint.chat ? kChat : QString();
+  if (protocol != AiProtocol() && endpoint.chat != AiChatProtocol()) SetAiProtocol(protocol);
+  if (endpoint.model != AiModel()) SetAiModel(endpoint.model);
+  // A token still in the file from before moves to the secret store with this save.
+  if (endpoint.token != AiStoredToken() || AiTokenInSettingsFile()) SetAiStoredToken(endpoint.token);
+  if (seAiQueryTimeLimit_->value() != AiQueryTimeLimitSeconds()) SetAiQueryTimeLimitSeconds(seAiQueryTimeLimit_->value());
+  emit aiSettingsSaved();
+}
+
+TAiEndpoint Toptions::EndpointInPage() const {
+  return {edAiHost_->text().trimmed(), cbAiProtocol_->currentData().toString() == kChat, cbAiModel_->currentText().trimmed(),
+          edAiToken_->text()};
+}
+
+void Toptions::ProtocolChanged() { cbAiModel_->setEnabled(cbAiProtocol_->currentData().toString() == kChat); }
+
+void Toptions::StartRun(TWorkerRun& run, std::function<void(const TAiFlags&)> work) {
+  run.flags = std::make_shared<TAiFlags>();
+  QThread* thread = QThread::create([flags = run.flags, work = std::move(work)] { work(*flags); });
+  thread->setObjectName(QStringLiteral("AiSettingsCheck"));
+  connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+  run.thread = thread;
+  thread->start();
+}
+
+void Toptions::StopRun(TWorkerRun& run) {
+  if (run.flags) run.flags->cancel = true;
+  // The exchange looks at its flags every tenth of a second.
+  if (run.thread) run.thread->wait();
+}
+
+void Toptions::btnAiTestClick() {
+  if (aiTest_) return;
+  aiTest_ = std::make_unique<TWorkerRun>();
+  labAiTest_->setText(QStringLiteral("Testing..."));
+  btnAiTest_->setEnabled(false);
+  btnAiTestStop_->setEnabled(true);
+  btnAiTestStop_->show();
+  StartRun(*aiTest_, [this, endpoint = EndpointInPage()](const TAiFlags& flags) {
+    const TAiCheck check = CheckAiService(endpoint, flags);
+    QMetaObject::invokeMethod(this, [this, check] { AiTestFinished(check); }, Qt::QueuedConnection);
+  });
+}
+
+void Toptions::btnAiTestStopClick() {
+  if (!aiTest_) return;
+  aiTest_->flags->cancel = true;
+  btnAiTestStop_->setEnabled(false);  // once is enough; the test ends at its next look
+}
+
+void Toptions::AiTestFinished(const TAiCheck& check) {
+  if (aiTest_ && aiTest_->thread) aiTest_->thread->wait();
+  aiTest_.reset();
+  labAiTest_->setText(check.line);
+  labAiTest_->setToolTip(check.line);
+  btnAiTestStop_->hide();
+  btnAiTest_->setEnabled(true);
+  if (check.result == TAiCheckResult::Answered) FetchModels();
+}
+
+void Toptions::FetchModels() {
+  const TAiEndpoint endpoint = EndpointInPage();
+  if (!endpoint.chat || endpoint.host.isEmpty()) return;
+  StopRun(modelsRun_);
+  const int generation = ++modelsGeneration_;
+  StartRun(modelsRun_, [this, endpoint, generation](const TAiFlags& flags) {
+    const QStringList models = FetchAiModels(endpoint, flags);
+    QMetaObject::invokeMethod(this, [this, models, generation] { ModelsFetched(models, generation); }, Qt::QueuedConnection);
+  });
+}
+
+void Toptions::ModelsFetched(const QStringList& models, int generation) {
+  if (generation != modelsGeneration_ || models.isEmpty()) return;
+  const QString current = cbAiModel_->currentText();
+  cbAiModel_->clear();
+  cbAiModel_->addItems(models);
+  // The model typed or stored stays chosen; with none, the endpoint's first.
+  cbAiModel_->setEditText(current.trimmed().isEmpty() ? models.first() : current);
 }
 
 void Toptions::TreeView1Click(QTreeWidgetItem* item) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/TMain.h"
 
+#include "catalog/SchemaKeyLoad.h"
 #include "catalog/TDb.h"
 #include "catalog/connlist/SelectedDb.h"
 #include "catalog/connlist/TConnectionList.h"
@@ -12,6 +13,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/log/widgets/TLogView.h"
 #include "ai/ChatCodeRun.h"
+#include "ai/widgets/TAI.h"
 #include "platform/Platform.h"
 #include "query/widgets/TSelect.h"
 #include "query/widgets/TquerySpeedTest.h"
@@ -190,6 +192,13 @@ void TMain::BuildLayout() {
   setCentralWidget(Splitter2_);
   status_ = new TMainStatusBar(this);
   setStatusBar(status_);
+  keyLoad_ = std::make_unique<TSchemaKeyLoad>();
+  keyLoad_->SetHooks({[this](int done, int total) { status_->ShowKeyProgress(done, total); },
+                      [this] {
+                        status_->HideKeyProgress();
+                        tablesPage_->TakeKeyMarks();
+                      }});
+  connect(status_, &TMainStatusBar::keyLoadCancelClicked, this, &TMain::CancelKeyLoad);
 
   connect(panel_, &TConnectionPanel::databaseSelected, this, [this](TDb*) { DatabasesGridClick(); });
   connect(panel_, &TConnectionPanel::connectionEdited, this, [this](TDb* db) {
@@ -241,6 +250,9 @@ void TMain::BuildMenus() {
   actNewQuery_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
   actNewQuery_->setVisible(false);  // only while an active database is selected
   options_ = new Toptions(this);
+  connect(options_, &Toptions::aiSettingsSaved, this, [this] {
+    if (TAI* ai = Assistant()) ai->SettingsChanged();
+  });
   actOptions_ = main->addAction(QStringLiteral("Options"), options_, &Toptions::Execute);
   actOptions_->setObjectName(QStringLiteral("actOptions"));
   actOptions_->setShortcut(QKeySequence(Qt::Key_F12));

@@ -39,6 +39,7 @@ class TFunction;
 class TFunctionsPage;
 class TDashboardPage;
 class TKeepAlive;
+class TSchemaKeyLoad;
 class TLogView;
 class TAI;
 class TMainAssistant;
@@ -110,6 +111,11 @@ public:
   // tbBack: the previous table of the history.
   void GoBack();
   void RefreshTables(bool ReloadWindow);
+  // Starts reading the connection's foreign keys in the background (the key pictures come
+  // when they are in), or takes them at once where they are read on demand.
+  void StartKeyLoad(TDb& db);
+  void CancelKeyLoad();
+  TSchemaKeyLoad& KeyLoad() const { return *keyLoad_; }
   // The foreign-key diagram of the table (from the cached catalog).
   void PaintFkDiagram2(TDb& db, const TTable& table);
   // "Export schema diagram" of the connection list: the schema page of the selected connection.
@@ -403,6 +409,8 @@ private:
   TLogView* logView_ = nullptr;
   TMainStatusBar* status_ = nullptr;
   TKeepAlive* keepAlive_ = nullptr;
+  // The selected connection's foreign keys, read after its table list is on screen.
+  std::unique_ptr<TSchemaKeyLoad> keyLoad_;
   bool appStarting_ = true;
   bool shown_ = false;
   bool showQueued_ = false;

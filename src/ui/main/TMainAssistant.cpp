@@ -18,6 +18,7 @@
 #include "ui/main/TDataPage.h"
 #include "ui/main/TTablesPage.h"
 #include "ui/main/TTablePages.h"
+#include "ui/dialogs/Toptions.h"
 #include "ui/main/TMain.h"
 
 #include <QEvent>
@@ -54,6 +55,11 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
   ai_->SetOpenDbProvider([this] { return main_.GetSelectedDb(); });
   ai_->SetCloseAction([this] { main_.close(); });
   Log().SetAiHandOver([this](const QString& message, const QString& statement) { ai_->AnalyzeError(message, statement); });
+  Log().SetAiAvailable([] { return AiConfigured(); });
+  ai_->SetSetupAction([this] {
+    main_.Options()->ExecuteOnAiPage();
+    ai_->SettingsChanged();
+  });
   ai_->SetQuestionRunner(RunAiQuestion);
   // A data filter that fails may be mended by the assistant; when it cannot, the filter's
   // own error stands and the assistant's reason is logged.
@@ -90,6 +96,7 @@ TMainAssistant::TMainAssistant(TMain& main, QWidget* area, QSplitter* splitter)
 
 TMainAssistant::~TMainAssistant() {
   Log().SetAiHandOver(nullptr);
+  Log().SetAiAvailable(nullptr);
   TData::SetFilterRepair(nullptr);
   ChatRunHooks().releaseFillToggle = nullptr;
   // The panel goes back to its own window before the area is freed.

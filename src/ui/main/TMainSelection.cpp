@@ -3,6 +3,7 @@
 // table by name, back through the history and reloading the catalog.
 #include "ui/main/TMain.h"
 
+#include "catalog/SchemaKeyLoad.h"
 #include "catalog/TDb.h"
 #include "catalog/connlist/TConnectionList.h"
 #include "catalog/selection/GoToRequest.h"
@@ -14,6 +15,7 @@
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/StatementWait.h"
+#include "foundation/sql/TSql.h"
 #include "maintenance/BackupIndex.h"
 #include "query/widgets/TSqlHighlighter.h"
 #include "query/widgets/TsqlMemo2.h"
@@ -75,6 +77,7 @@ TTable* TMain::GetSelectedTable() {
 
 void TMain::DatabasesGridClick() {
   // 1.-2.
+  CancelKeyLoad();
   keepAlive_->Stop();
   status_->SetPanel(0, QString());
   status_->SetPanel(1, QString());
@@ -105,6 +108,7 @@ void TMain::DatabasesGridClick() {
       TraceStartup("tables grid filled");
       LoadTableSizesLater(*db);
       edtSearchTableChange();
+      StartKeyLoad(*db);
       ShowFunctionsPage(db);
       ShowAnalyzePage(db);
     } else {
@@ -274,17 +278,34 @@ void TMain::TablePageChanged() {
 
 void TMain::UpdateBackButton() { dataPage_->SetBackVisible(historyTables_.CanGoBack()); }
 
+void TMain::StartKeyLoad(TDb& db) {
+  if (keyLoad_->Start(db, sql.Connection())) {
+    status_->ShowKeyProgress(0, 0);
+  } else {
+    tablesPage_->TakeKeyMarks();
+  }
+}
+
+void TMain::CancelKeyLoad() {
+  keyLoad_->Cancel();
+  status_->HideKeyProgress();
+}
+
 void TMain::RefreshTables(bool ReloadWindow) {
+  CancelKeyLoad();
   if (TDb* db = GetSelectedDb()) {
     db->tables.reset();
     db->Columns.reset();
     db->indexes.reset();
     db->fks.reset();
+    db->keysByTable = false;
+    db->keysOfTables.clear();
     db->ClearForeignKeyFieldsCache();
     db->agents.reset();
     db->dashboards.reset();
     DropBackups(*db);
-    if (db->active == 1) OpenWithTables(*db);  // the table list again, for the selection
+    // The table list again, for the selection; the keys follow it.
+    if (db->active == 1 && OpenWithTables(*db) && !ReloadWindow) StartKeyLoad(*db);
   }
   TablesGridClick();
   if (ReloadWindow) DatabasesGridClick();

@@ -4,6 +4,8 @@
 #include "ui/WidgetNames.h"
 
 #include <QLabel>
+#include <QProgressBar>
+#include <QToolButton>
 
 TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
   Named(this, QStringLiteral("StatusBar"));
@@ -17,7 +19,36 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
       addWidget(panels_[i], 1);
     }
   }
+  labKeyLoad_ = Named(new QLabel(QStringLiteral("Loading foreign keys"), this), QStringLiteral("labKeyLoad"));
+  keyLoadBar_ = Named(new QProgressBar(this), QStringLiteral("pbKeyLoad"), QStringLiteral("Loading foreign keys"));
+  keyLoadBar_->setFixedWidth(100);
+  keyLoadBar_->setMaximumHeight(14);
+  keyLoadBar_->setTextVisible(false);
+  btnKeyLoadCancel_ = Named(new QToolButton(this), QStringLiteral("btnKeyLoadCancel"), QStringLiteral("Cancel"));
+  btnKeyLoadCancel_->setText(QStringLiteral("Cancel"));
+  btnKeyLoadCancel_->setAutoRaise(true);
+  addPermanentWidget(labKeyLoad_);
+  addPermanentWidget(keyLoadBar_);
+  addPermanentWidget(btnKeyLoadCancel_);
+  HideKeyProgress();
+  connect(btnKeyLoadCancel_, &QToolButton::clicked, this, &TMainStatusBar::keyLoadCancelClicked);
 }
+
+void TMainStatusBar::ShowKeyProgress(int done, int total) {
+  keyLoadBar_->setRange(0, total);  // 0..0: busy without a measure
+  keyLoadBar_->setValue(done);
+  labKeyLoad_->show();
+  keyLoadBar_->show();
+  btnKeyLoadCancel_->show();
+}
+
+void TMainStatusBar::HideKeyProgress() {
+  labKeyLoad_->hide();
+  keyLoadBar_->hide();
+  btnKeyLoadCancel_->hide();
+}
+
+bool TMainStatusBar::KeyProgressShown() const { return !btnKeyLoadCancel_->isHidden(); }
 
 void TMainStatusBar::SetPanel(int index, const QString& text) {
   if (index >= 0 && index < kPanelCount) panels_[index]->setText(text);

@@ -4,6 +4,8 @@
 #include <QStatusBar>
 
 class QLabel;
+class QProgressBar;
+class QToolButton;
 
 class TMainStatusBar : public QStatusBar {
   Q_OBJECT
@@ -17,6 +19,18 @@ public:
   QString Panel(int index) const;
   void ClearPanels();
 
+  // The background reading of the schema's foreign keys: a small progress with Cancel at
+  // the bar's right end, shown while it runs (total 0: not yet known).
+  void ShowKeyProgress(int done, int total);
+  void HideKeyProgress();
+  bool KeyProgressShown() const;
+
+signals:
+  void keyLoadCancelClicked();
+
 private:
   QLabel* panels_[kPanelCount] = {};
+  QLabel* labKeyLoad_ = nullptr;
+  QProgressBar* keyLoadBar_ = nullptr;
+  QToolButton* btnKeyLoadCancel_ = nullptr;
 };

@@ -130,7 +130,7 @@ QStringList TTablesPage::Fill(TDb* db) {
   const TTableList* tables = db ? db->tables.get() : nullptr;
   db_ = db;
   largest_ = tables ? db->MaxTableSize() : 0;
-  keyMarks_ = tables ? TableKeyMarks(*db) : TTableKeyMarks();
+  keyMarks_ = TTableKeyMarks();
   if (tables && !tables->empty()) {
     grid.SetRowCount(1 + static_cast<int>(tables->size()));
     int row = 1;
@@ -155,6 +155,11 @@ void TTablesPage::UpdateSizes(const TDb* db) {
     if (const TTable* table = TableOfRow(db_, row); table && grid.Cell(kNameCol, row) == table->Name)
       grid.SetCell(kSizeCol, row, QString::number(table->Size));
   grid.EndUpdate();
+}
+
+void TTablesPage::TakeKeyMarks() {
+  keyMarks_ = db_ && db_->tables ? TableKeyMarks(*db_) : TTableKeyMarks();
+  TablesGrid_->viewport()->update();
 }
 
 int TTablesPage::RowOfName(const QString& name) const {

@@ -42,10 +42,15 @@ public:
 
   // Empties the grid to one data row and, when `db` has tables, fills one row per table in
   // catalog order (blank, name, size). Returns the names.
+  // The key pictures are not taken here: see TakeKeyMarks.
   QStringList Fill(TDb* db);
   // Shows the sizes of the tables of `db` again (read after the list was filled); nothing
   // when another connection's tables are shown.
   void UpdateSizes(const TDb* db);
+  // Takes the key pictures of the filled connection's tables from its keys (none while they
+  // are still on their way) and draws them.
+  void TakeKeyMarks();
+  const TTableKeyMarks& KeyMarks() const { return keyMarks_; }
   // The largest table size of the last fill (the size bars' full length).
   qint64 LargestSize() const { return largest_; }
   // The hint over a cell: name + " - " + description for a table that has a description,

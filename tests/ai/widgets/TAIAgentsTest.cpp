@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The assistant's agent menu on a real SQLite file: its items, the editor of the chosen agent
 // and the run that follows a save.
+#include "ai/TChatMessage.h"
 #include "ai/widgets/TAI.h"
+#include "foundation/config/AiSettings.h"
 
 #include "ai/AgentTestDb.h"
 #include "ai/widgets/TAgentForm.h"
@@ -38,6 +40,7 @@ class TAIAgentsTest : public TLiveConnectionTest {
 protected:
   void SetUp() override {
     TLiveConnectionTest::SetUp();
+    SetAiHost(QStringLiteral("https://ai.example.com"));  // a service is set up
     QDir(TAI::Directory()).removeRecursively();
     const TScriptedUi ui = InstallScriptedUi();
     dialogs = ui.dialogs;

@@ -43,6 +43,7 @@ struct TRunSeen {
 class TAITest : public ::testing::Test {
 protected:
   void SetUp() override {
+    SetAiHost(QStringLiteral("https://ai.example.com"));  // a service is set up
     QDir(TAI::Directory()).removeRecursively();
     auto b = std::make_unique<TScriptedMessageBoxes>();
     boxes = b.get();
@@ -310,6 +311,65 @@ TEST_F(TAITest, StopEndsAQuestionWaitingOnASilentService) {
   EXPECT_EQ(ChatLines(), (QStringList{QStringLiteral("user: How many orders are there?"), QStringLiteral("System: Stopped.")}));
   EXPECT_TRUE(QTest::qWaitFor([&service] { return service->Abandoned() == 1; }, kWaitMs));
   EXPECT_EQ(service->Requests().size(), 1);  // no title asked for either
+}
+
+// Without the address of a service nothing is sent: one notice says what is missing, and its
+// button opens the settings.
+TEST_F(TAITest, AnUnconfiguredSendSendsNothingAndOffersTheSettings) {
+  SetAiHost(QString());
+  UseRunner(kAnswered);
+  int opened = 0;
+  ai->SetSetupAction([this, &opened] {
+    ++opened;
+    SetAiHost(QStringLiteral("http://127.0.0.1:8080"));
+    ai->SettingsChanged();
+  });
+  ai->show();
+  Ask(QStringLiteral("Explain SQL table orders"));
+  Ask(QStringLiteral("Explain SQL table orders"));
+  EXPECT_FALSE(ai->RequestRunning());
+  EXPECT_EQ(runs.load(), 0);
+  EXPECT_TRUE(ai->Chat()->Messages().empty());
+  EXPECT_TRUE(boxes->shown.isEmpty());
+  ASSERT_TRUE(ai->SetupNotice()->isVisible());
+  EXPECT_EQ(ai->SetupNotice()->findChild<QLabel*>(QStringLiteral("labAiSetup"))->text(),
+            QStringLiteral("No AI service is set up: the assistant needs the address of one."));
+  EXPECT_EQ(ai->Question()->text(), QStringLiteral("Explain SQL table orders"));
+  ASSERT_TRUE(ai->SetupButton()->isVisible());
+  QTest::mouseClick(ai->SetupButton(), Qt::LeftButton);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(ai->SetupNotice()->isVisible());
+  Ask(QStringLiteral("Explain SQL table orders"));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(runs.load(), 1);
+}
+
+// An answer that streams in shows as one growing message; Stop keeps what came.
+TEST_F(TAITest, AStreamedAnswerGrowsInOneMessageAndStopKeepsIt) {
+  ai->SetQuestionRunner([](const TAISettings&, const QString&, bool, IAiConversationHost& host, TAiFlags& flags) {
+    host.StartProcessingAnimation();
+    host.ShowPartialAnswer(QStringLiteral("Part"));
+    host.ShowPartialAnswer(QStringLiteral("Part one\n```sql\nSELECT 1\n```"));
+    flags.cancel = true;  // Stop, as the user would press it
+    host.EndPartialAnswer(true);
+    return TAiQuestionOutcome{};
+  });
+  Ask(QStringLiteral("q"));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(ChatLines(), (QStringList{QStringLiteral("user: q"), QStringLiteral("AI: Part one|[KÓD (sql)]\r\nSELECT 1\r\n[/KÓD]")}));
+  EXPECT_TRUE(ai->ProcessingText().isEmpty());
+  // Not stopped: the growing message makes room for the answer.
+  ai->ClearChatSafe();
+  ai->SetQuestionRunner([](const TAISettings&, const QString&, bool, IAiConversationHost& host, TAiFlags&) {
+    host.ShowPartialAnswer(QStringLiteral("Par"));
+    host.ShowPartialAnswer(QStringLiteral("Partial"));
+    host.EndPartialAnswer(false);
+    host.Log(QStringLiteral("AI"), QStringLiteral("Partial answer."));
+    return TAiQuestionOutcome{true, QString(), QString()};
+  });
+  Ask(QStringLiteral("q"));
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_EQ(ChatLines(), (QStringList{QStringLiteral("user: q"), QStringLiteral("AI: Partial answer.")}));
 }
 
 TEST_F(TAITest, AnEmptyQuestionIsNotSent) {

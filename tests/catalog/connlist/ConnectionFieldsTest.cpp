@@ -95,6 +95,7 @@ TEST(ConnectionFieldsTest, NewRecordsOfEachKind) {
       {TNewConnectionKind::MsSql, "MsSql", ":1433", ""},
       {TNewConnectionKind::MsSqlOsAuth, "MsSql os-auth", ":1433", "jane"},
       {TNewConnectionKind::Sqlite, "SQLite", "shop.db:1433", "shop.db"},
+      {TNewConnectionKind::Postgres, "PostgreSQL", ":5432", ""},
   };
   for (const auto& c : cases) {
     auto db = NewConnectionRecord(c.kind, QStringLiteral("/data/shop.db"));

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/config/AiSettings.h"
 
+#include "foundation/config/SecretStoreNote.h"
 #include "foundation/files/Files.h"
+#include "foundation/log/TLog.h"
+#include "platform/Platform.h"
+#include "platform/scripted/ScriptedSecretStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +96,56 @@ TEST(AiSettingsTest, WritesCreateTheFolderAndUseOneAndZero) {
   EXPECT_EQ(AiLanguage(), QStringLiteral("de-DE"));
   SetAiOpenOnStart(true);
   EXPECT_TRUE(AiOpenOnStart());
+}
+
+QByteArray FileBytes() {
+  QFile file(AiSettingsFileName());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// While the secret store runs the token lives there alone: one from an older file moves over
+// with the next save, and none is ever written to config.ini.
+TEST(AiSettingsTest, TheTokenLivesInTheSecretStoreWhileOneRuns) {
+  auto store = std::make_unique<TScriptedSecretStore>();
+  TScriptedSecretStore* secrets = store.get();
+  Platform().setSecrets(std::move(store));
+  WriteSettings("[AI]\nHost=ai.example.org\nToken=from-before\n");
+  EXPECT_EQ(AiStoredToken(), QStringLiteral("from-before"));
+  SetAiStoredToken(QStringLiteral("s3cret"));
+  EXPECT_EQ(secrets->secrets.value(AiTokenSecretKey()), QStringLiteral("s3cret"));
+  EXPECT_FALSE(AiTokenInSettingsFile());
+  EXPECT_FALSE(FileBytes().contains("s3cret"));
+  EXPECT_EQ(AiHost(), QStringLiteral("ai.example.org"));
+  EXPECT_EQ(AiStoredToken(), QStringLiteral("s3cret"));
+  EXPECT_EQ(AiToken(), QStringLiteral("s3cret"));
+  SetAiStoredToken(QString());
+  EXPECT_FALSE(secrets->secrets.contains(AiTokenSecretKey()));
+  EXPECT_EQ(AiStoredToken(), QString());
+  EXPECT_EQ(AiToken(), QStringLiteral("Kzlorb582_nexq"));
+}
+
+// Without a secret store the token stays in the owner-only file, and the log says so once.
+TEST(AiSettingsTest, WithoutASecretStoreTheTokenStaysInTheOwnerOnlyFile) {
+  auto store = std::make_unique<TScriptedSecretStore>();
+  store->available = false;
+  Platform().setSecrets(std::move(store));
+  ResetSecretStoreNote();
+  Log().Reset();
+  SetAiStoredToken(QStringLiteral("s3cret"));
+  EXPECT_TRUE(FileBytes().contains("Token=s3cret"));
+  EXPECT_EQ(QFileInfo(AiSettingsFileName()).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  EXPECT_EQ(AiStoredToken(), QStringLiteral("s3cret"));
+  int notes = 0;
+  for (int row = 0; row < Log().RowCount(); ++row) {
+    EXPECT_FALSE(Log().Cell(1, row).contains(QStringLiteral("s3cret")));
+    if (Log().Cell(1, row).contains(QStringLiteral("secret store is unavailable"))) ++notes;
+  }
+  EXPECT_EQ(notes, 1);
+  SetAiStoredToken(QString());
+  EXPECT_FALSE(AiTokenInSettingsFile());
+  ResetSecretStoreNote();
+  Log().Reset();
 }
 
 TEST(AiSettingsTest, LocaleNameUsesADash) {

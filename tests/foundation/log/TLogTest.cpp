@@ -168,6 +168,24 @@ TEST_F(TLogTest, ErrorWithStatementAsksForTheAssistant) {
   EXPECT_EQ(handedStatement, QStringLiteral("SELECT x"));
 }
 
+// While no AI service is set up the assistant could not answer: the box only tells the error.
+TEST_F(TLogTest, NoAnalysisIsOfferedWhileTheAssistantCannotAnswer) {
+  bool available = false;
+  log_.SetAiAvailable([&available] { return available; });
+  boxes_->queueAnswer(mrOk);
+  log_.AddError(QStringLiteral("bad"), QStringLiteral("SELECT x"));
+  ASSERT_EQ(boxes_->shown.size(), 1);
+  EXPECT_EQ(boxes_->shown[0].text, QStringLiteral("bad"));
+  EXPECT_EQ(boxes_->shown[0].buttons, TMsgDlgButtons(mbOK));
+  available = true;
+  boxes_->queueAnswer(mrYes);
+  log_.AddError(QStringLiteral("bad"), QStringLiteral("SELECT x"));
+  ASSERT_EQ(boxes_->shown.size(), 2);
+  EXPECT_EQ(boxes_->shown[1].buttons, TMsgDlgButtons(mbYes | mbNo));
+  EXPECT_EQ(log_.AiHandOverCount(), 1);
+  log_.SetAiAvailable(nullptr);
+}
+
 TEST_F(TLogTest, YesWithoutAssistantOnlyRecordsTheHandOver) {
   boxes_->queueAnswer(mrYes);
   log_.AddError(QStringLiteral("boom"), QStringLiteral("UPDATE t SET a = 1"));

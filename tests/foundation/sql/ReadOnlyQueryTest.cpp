@@ -68,7 +68,19 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"MYSQL", "SELECT * FROM t WHERE a = 1 ROLLBACK", false},
         RefusalCase{"MYSQL", "SELECT 1 SET TRANSACTION READ WRITE", false},
         RefusalCase{"MYSQL", "SELECT * FROM t LIMIT 1 OUTFILE", false},
-        RefusalCase{"IB", "SELECT q'{;DELETE}' FROM rdb$database", true}));
+        RefusalCase{"IB", "SELECT q'{;DELETE}' FROM rdb$database", true},
+        // PostgreSQL: dollar quotes and nested comments hide code; COPY and escapes do not pass.
+        RefusalCase{"POSTGRES", "SELECT $$;DELETE FROM t$$, $x$ ' $x$ FROM t", true},
+        RefusalCase{"POSTGRES", "SELECT $a$ x $b$; DELETE FROM t; $b$ y $a$", true},
+        RefusalCase{"POSTGRES", "SELECT 1 /* /* */ ; DELETE FROM t */", true},
+        RefusalCase{"POSTGRES", "SELECT 1 /* /* */ */; DELETE FROM t", false},
+        RefusalCase{"POSTGRES", "SELECT $1 FROM t; DELETE FROM t", false},  // "$1" opens no quote
+        RefusalCase{"POSTGRES", "SELECT E'it\\'s; into' FROM t", true},      // E'' reads the backslash
+        RefusalCase{"POSTGRES", "SELECT 'a\\' FROM t", false},               // the server's setting decides
+        RefusalCase{"POSTGRES", "COPY t TO '/tmp/x'", false},
+        RefusalCase{"POSTGRES", "SELECT * FROM t; COPY t TO PROGRAM 'rm -rf /'", false},
+        RefusalCase{"POSTGRES", "WITH x AS (SELECT 1) SELECT * FROM x, \"copy\"", true},
+        RefusalCase{"POSTGRES", "SELECT U&\"\\0070g_sleep\"(30)", false}));
 
 struct FunctionCase {
   const char* name;
@@ -105,7 +117,24 @@ INSTANTIATE_TEST_SUITE_P(
         FunctionCase{"inside a comment", "MYSQL", "SELECT a FROM t -- sleep(1)\n /* benchmark(1, 1) */", ""},
         FunctionCase{"quoted name", "MSSQL", "SELECT [sleep] (1) FROM t", ""},
         FunctionCase{"longer word", "SQLITE", "SELECT sleeping(a), my_sleep(1), sleep_time FROM t", ""},
-        FunctionCase{"column of that name", "SQLITE", "SELECT t.sleep FROM t ORDER BY sleep", ""}),
+        FunctionCase{"column of that name", "SQLITE", "SELECT t.sleep FROM t ORDER BY sleep", ""},
+        FunctionCase{"postgres file read", "POSTGRES", "SELECT pg_read_file('/etc/passwd')", "PG_READ_FILE"},
+        FunctionCase{"postgres binary file read", "POSTGRES", "SELECT pg_catalog.pg_read_binary_file('x')", "PG_READ_BINARY_FILE"},
+        FunctionCase{"postgres directory list", "POSTGRES", "SELECT * FROM PG_LS_DIR ('.')", "PG_LS_DIR"},
+        FunctionCase{"postgres file status", "POSTGRES", "SELECT (pg_stat_file('x')).size", "PG_STAT_FILE"},
+        FunctionCase{"postgres large object import", "POSTGRES", "SELECT lo_import('/etc/passwd')", "LO_IMPORT"},
+        FunctionCase{"postgres large object export", "POSTGRES", "SELECT lo_export(1, '/tmp/x')", "LO_EXPORT"},
+        FunctionCase{"postgres remote server", "POSTGRES", "SELECT * FROM dblink('host=x', 'SELECT 1') AS t(a int)", "DBLINK"},
+        FunctionCase{"postgres remote change", "POSTGRES", "SELECT dblink_exec('host=x', 'DROP TABLE t')", "DBLINK_EXEC"},
+        FunctionCase{"postgres sleep", "POSTGRES", "SELECT pg_sleep(30)", "PG_SLEEP"},
+        FunctionCase{"postgres sleep for", "POSTGRES", "select pg_sleep_for('1 minute')", "PG_SLEEP_FOR"},
+        FunctionCase{"postgres quoted function name", "POSTGRES", "SELECT \"pg_sleep\"(30)", "PG_SLEEP"},
+        FunctionCase{"postgres query in text", "POSTGRES", "SELECT query_to_xml('SELECT pg_sleep(9)', true, true, '')", "QUERY_TO_XML"},
+        FunctionCase{"postgres other session ended", "POSTGRES", "SELECT pg_terminate_backend(1)", "PG_TERMINATE_BACKEND"},
+        FunctionCase{"postgres setting changed", "POSTGRES", "SELECT set_config('statement_timeout', '0', true)", "SET_CONFIG"},
+        FunctionCase{"postgres lock held", "POSTGRES", "SELECT pg_advisory_lock(1)", "PG_ADVISORY_LOCK"},
+        FunctionCase{"postgres sleep in a literal", "POSTGRES", "SELECT 'pg_sleep(1)', $$pg_read_file(x)$$", ""},
+        FunctionCase{"postgres longer word", "POSTGRES", "SELECT my_pg_sleep(1), pg_sleeper FROM t", ""}),
     TCaseName());
 
 TEST(QueryTimeLimit, StatementFormsPerEngine) {
@@ -119,6 +148,11 @@ TEST(QueryTimeLimit, StatementFormsPerEngine) {
   EXPECT_EQ(LockTimeoutSql(TEngine::MsSql, 30000), QStringLiteral("SET LOCK_TIMEOUT 30000"));
   EXPECT_EQ(LockTimeoutSql(TEngine::MySql, 30000), QString());
   EXPECT_EQ(LockTimeoutEndSql(TEngine::MsSql), QStringLiteral("SET LOCK_TIMEOUT -1"));
+  // PostgreSQL's limit lives in the read-only transaction and ends with it.
+  EXPECT_EQ(TimeLimitedQuery(QStringLiteral("SELECT 1"), TEngine::Postgres, 30000), QStringLiteral("SELECT 1"));
+  EXPECT_EQ(LockTimeoutSql(TEngine::Postgres, 30000), QStringLiteral("SET LOCAL statement_timeout = 30000"));
+  EXPECT_EQ(LockTimeoutSql(TEngine::Postgres, 0), QString());
+  EXPECT_EQ(LockTimeoutEndSql(TEngine::Postgres), QString());
 }
 
 TEST(QueryTimeLimit, ErrorTextNamesTheLimitOnlyWhenItStoppedTheQuery) {
@@ -171,6 +205,8 @@ TEST(ReadOnlyScope, SessionStatementsPerEngine) {
   EXPECT_EQ(TReadOnlyScope::EndSql(TEngine::Sqlite), QStringLiteral("PRAGMA query_only = OFF"));
   EXPECT_EQ(TReadOnlyScope::BeginSql(TEngine::MsSql), QStringLiteral("BEGIN TRANSACTION"));
   EXPECT_EQ(TReadOnlyScope::EndSql(TEngine::MsSql), QStringLiteral("ROLLBACK TRANSACTION"));
+  EXPECT_EQ(TReadOnlyScope::BeginSql(TEngine::Postgres), QStringLiteral("START TRANSACTION READ ONLY"));
+  EXPECT_EQ(TReadOnlyScope::EndSql(TEngine::Postgres), QStringLiteral("ROLLBACK"));
 }
 
 // Inside the scope a change fails and a query runs; afterwards changes work again.
@@ -299,6 +335,67 @@ TEST_F(TSqliteTest, ReadOnlySessionRunsOneReadingStatementOnly) {
   } catch (const ESqlError& e) {
     EXPECT_TRUE(e.Message().contains(QStringLiteral("writes"))) << e.Message().toStdString();
   }
+}
+
+// PostgreSQL ends a transaction's work at its first failure: inside the session the query
+// runs first, then the change and the batch are refused, each in a session of its own.
+TEST_F(TPostgresTest, ReadOnlySessionBlocksChangesAndSecondStatements) {
+  KESTREL_CONNECT_POSTGRES();
+  Exec(QStringLiteral("CREATE TABLE t (a INT)"));
+  Exec(QStringLiteral("INSERT INTO t VALUES (1)"));
+  TSql control(connection_);
+  for (const QString& refused : {QStringLiteral("INSERT INTO t VALUES (2)"), QStringLiteral("SELECT 1; DELETE FROM t")}) {
+    SCOPED_TRACE(refused.toStdString());
+    TReadOnlyScope scope(control);
+    EXPECT_TRUE(runner_.SingleReadOnlyQuery());
+    runner_.SetText(QStringLiteral("SELECT count(*) FROM t;  -- done"));
+    runner_.Open();
+    EXPECT_EQ(runner_.Fields(0).AsInteger(), 1);
+    runner_.SetText(refused);
+    EXPECT_THROW(runner_.ExecSQL(), ESqlError);
+  }
+  EXPECT_FALSE(runner_.SingleReadOnlyQuery());
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
+  // Outside the session a batch runs whole again.
+  runner_.SetText(QStringLiteral("INSERT INTO t VALUES (5); INSERT INTO t VALUES (6)"));
+  runner_.ExecSQL();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("3"));
+}
+
+TEST_F(TPostgresTest, TimeLimitOfTheSessionStopsALongQueryAndEndsWithIt) {
+  KESTREL_CONNECT_POSTGRES();
+  TSql control(connection_);
+  {
+    const TReadOnlyScope scope(control, 300);
+    runner_.SetText(QStringLiteral("SELECT count(*) FROM generate_series(1, 2000000000)"));
+    try {
+      runner_.Open();
+      ADD_FAILURE() << "the query ran to its end";
+    } catch (const ESqlError& e) {
+      EXPECT_TRUE(TimeLimitedError(e.Message(), 1).contains(QStringLiteral("time limit of 1 s"))) << e.Message().toStdString();
+    }
+  }
+  EXPECT_EQ(Scalar(QStringLiteral("SHOW statement_timeout")), QStringLiteral("0"));
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM generate_series(1, 1000)")), QStringLiteral("1000"));
+}
+
+TEST_F(TPostgresTest, AnOpenTransactionIsNeverEndedByTheReadOnlySession) {
+  KESTREL_CONNECT_POSTGRES();
+  Exec(QStringLiteral("CREATE TABLE t (a INT)"));
+  runner_.SetText(QStringLiteral("START TRANSACTION"));
+  runner_.ExecSQL();
+  runner_.SetText(QStringLiteral("INSERT INTO t VALUES (1)"));
+  runner_.ExecSQL();
+  TSql control(connection_);
+  try {
+    const TReadOnlyScope scope(control);
+    ADD_FAILURE() << "the session began inside the open transaction";
+  } catch (const ESqlError& e) {
+    EXPECT_EQ(e.Message(), TReadOnlyScope::OpenTransactionRefusal());
+  }
+  runner_.SetText(QStringLiteral("COMMIT"));
+  runner_.ExecSQL();
+  EXPECT_EQ(Scalar(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("1"));
 }
 
 TEST_F(TMariaDbTest, ReadOnlySessionTakesNoSecondStatement) {

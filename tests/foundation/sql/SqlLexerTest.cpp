@@ -80,7 +80,20 @@ INSTANTIATE_TEST_SUITE_P(
         TLexCase{"firebird_alternative_quote_own_delimiter", TEngine::Firebird, "Q'!a'b!' x", "<L> x"},
         TLexCase{"firebird_q_inside_a_word", TEngine::Firebird, "aq'x'", "aq<L>"},
         TLexCase{"firebird_names_double", TEngine::Firebird, "\"a\"\"b\" x", "<N> x"},
-        TLexCase{"firebird_brackets_are_code", TEngine::Firebird, "[a] --x\ny", "[a] <C>\ny"}),
+        TLexCase{"firebird_brackets_are_code", TEngine::Firebird, "[a] --x\ny", "[a] <C>\ny"},
+        // PostgreSQL
+        TLexCase{"postgres_dollar_quote", TEngine::Postgres, "$$it's$$ x", "<L> x"},
+        TLexCase{"postgres_tagged_dollar_quote_holds_other_tags", TEngine::Postgres, "$a$ $b$ ' $a$ x", "<L> x"},
+        TLexCase{"postgres_parameter_is_code", TEngine::Postgres, "$1 'a'", "$1 <L>"},
+        TLexCase{"postgres_dollar_inside_a_name_is_code", TEngine::Postgres, "a$b$ 'c'", "a$b$ <L>"},
+        TLexCase{"postgres_unclosed_dollar_quote", TEngine::Postgres, "x $q$ abc", "x <L?>"},
+        TLexCase{"postgres_escape_string_reads_backslashes", TEngine::Postgres, "E'it\\'s' x", "E<L> x"},
+        TLexCase{"postgres_standard_string_keeps_backslashes", TEngine::Postgres, "'a\\' x", "<L> x"},
+        TLexCase{"postgres_e_at_the_end_of_a_word_is_no_prefix", TEngine::Postgres, "somE'a\\' x", "somE<L> x"},
+        TLexCase{"postgres_comments_nest", TEngine::Postgres, "a /* /* */ ' */ b", "a <C> b"},
+        TLexCase{"postgres_double_quotes_are_names", TEngine::Postgres, "\"a\"\"b\" x", "<N> x"},
+        TLexCase{"postgres_dashes_need_no_blank", TEngine::Postgres, "a--b\nc", "a<C>\nc"},
+        TLexCase{"postgres_back_quotes_and_hash_are_code", TEngine::Postgres, "`a` # b", "`a` # b"}),
     TCaseName());
 
 TEST(SqlLexerModes, MySqlReadsQuotesByTheSessionsSqlMode) {
@@ -109,14 +122,14 @@ QList<TSqlSpan> SpansStepByStep(QStringView text, TEngine engine, TSqlLexModes m
 }
 
 TEST(SqlLexerRuns, RunsOfCodeGiveTheSpansOfOneCharacterSteps) {
-  const QString alphabet = QStringLiteral("aqQ1 _$\t\r\n'\"`[]#-/*!M\\{}()\u00e9;:");
+  const QString alphabet = QStringLiteral("aqQE1 _$$\t\r\n'\"`[]#-/*!M\\{}()\u00e9;:");
   std::mt19937 random(20261214);
   std::uniform_int_distribution<qsizetype> pick(0, alphabet.size() - 1);
   std::uniform_int_distribution<int> length(0, 40);
   for (int round = 0; round < 3000; ++round) {
     QString text;
     for (int k = length(random); k > 0; --k) text += alphabet.at(pick(random));
-    for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird}) {
+    for (const TEngine engine : {TEngine::MySql, TEngine::MsSql, TEngine::Sqlite, TEngine::Firebird, TEngine::Postgres}) {
       for (const TSqlLexModes modes : {TSqlLexModes{}, TSqlLexModes{false, false}, TSqlLexModes{true, true}}) {
         const QList<TSqlSpan> fast = LexSql(text, engine, modes);
         const QList<TSqlSpan> slow = SpansStepByStep(text, engine, modes);

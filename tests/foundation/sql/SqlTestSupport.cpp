@@ -109,3 +109,41 @@ void TMariaDbTest::TearDown() {
   }
   TSqlTestBase::TearDown();
 }
+
+bool TPostgresTest::ConnectFresh() {
+  if (!TPostgresTestServer::Find(server_)) {
+    if (TPostgresTestServer::Required()) ADD_FAILURE() << "the PostgreSQL test server is not running";
+    return false;
+  }
+  QString error;
+  if (!connection_.Open(ServerSettings(), &error)) {
+    ADD_FAILURE() << error.toStdString();
+    return false;
+  }
+  schema_ = QStringLiteral("kestrel_sql_") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+  Exec(QStringLiteral("CREATE SCHEMA %1").arg(schema_));
+  Exec(QStringLiteral("SET search_path TO %1").arg(schema_));
+  return !HasFailure() && connection_.Engine() == TEngine::Postgres;
+}
+
+TConnectionSettings TPostgresTest::ServerSettings() const {
+  TConnectionSettings s;
+  s.qtDriver = QStringLiteral("QPSQL");
+  s.hostName = server_.host;
+  s.port = server_.port;
+  s.userName = server_.user;
+  s.password = server_.password;
+  s.databaseName = QStringLiteral("postgres");
+  return s;
+}
+
+void TPostgresTest::TearDown() {
+  if (!schema_.isEmpty() && connection_.Connected()) {
+    connection_.Run(QString(), [this] {
+      QSqlQuery q(connection_.Database());
+      q.exec(QStringLiteral("ROLLBACK"));
+      q.exec(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema_));
+    });
+  }
+  TSqlTestBase::TearDown();
+}

@@ -7,6 +7,7 @@
 #include "foundation/sql/TSql.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "support/MariaDbTestServer.h"
+#include "support/PostgresTestServer.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
@@ -47,6 +48,23 @@ protected:
   QString database_;
   TMariaDbTestServer server_;
 };
+
+class TPostgresTest : public TSqlTestBase {
+protected:
+  // Connects to the test server's database "postgres" with a fresh schema first on the search
+  // path; false (with the test failed or skipped) without a server.
+  bool ConnectFresh();
+  void TearDown() override;
+  TConnectionSettings ServerSettings() const;
+  QString schema_;
+  TPostgresTestServer server_;
+};
+
+#define KESTREL_CONNECT_POSTGRES()                                            \
+  if (!ConnectFresh()) {                                                      \
+    if (!HasFailure()) GTEST_SKIP() << "no PostgreSQL test server configured"; \
+    return;                                                                   \
+  }
 
 // The MariaDB tests start with this: fails or skips the test without a server.
 #define KESTREL_CONNECT_MARIADB()                                          \

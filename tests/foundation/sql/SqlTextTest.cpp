@@ -20,6 +20,11 @@ TEST(SqlLiteralTest, QuotesValuesPerEngine) {
   EXPECT_EQ(SqlLiteral(QVariant(2.5), TEngine::MySql), QStringLiteral("2.5"));
   EXPECT_EQ(SqlLiteral(QVariant(QDate(2024, 1, 5)), TEngine::MySql), QStringLiteral("'2024-01-05'"));
   EXPECT_EQ(SqlLiteral(QVariant(QByteArray("\x01\xff", 2)), TEngine::MySql), QStringLiteral("X'01ff'"));
+  // PostgreSQL: a standard string; E'' with doubled backslashes only where one is.
+  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien"), TEngine::Postgres), QStringLiteral("'O''Brien'"));
+  EXPECT_EQ(SqlQuoteValue(QStringLiteral("O'Brien \\ x"), TEngine::Postgres), QStringLiteral("E'O''Brien \\\\ x'"));
+  EXPECT_EQ(SqlLiteral(QVariant(QByteArray("\x00\xff", 2)), TEngine::Postgres), QStringLiteral("decode('00ff', 'hex')"));
+  EXPECT_EQ(SqlLiteral(QVariant(true), TEngine::Postgres), QStringLiteral("TRUE"));
 }
 
 TEST(SqlParamScanTest, FindsNamesOutsideLiteralsAndComments) {

@@ -25,6 +25,48 @@ TEST(SystemHttpTest, AnAnswerThatTricklesInEndsAtTheTotalLimit) {
   const THttpResponse response = TSystemHttp().send(request);
   EXPECT_EQ(response.errorText, QStringLiteral("No complete answer from 127.0.0.1 within 0.5 s"));
   EXPECT_LT(response.body.size(), 400);
+  EXPECT_EQ(response.failure, THttpFailure::Timeout);
+}
+
+TEST(SystemHttpTest, AStreamedAnswerReachesTheCallerPieceByPieceAndFalseAborts) {
+  TFakeAiService service;
+  TFakeAiAnswer streamed;
+  streamed.pieces = {QByteArrayLiteral("one "), QByteArrayLiteral("two "), QByteArrayLiteral("three")};
+  streamed.trickleMs = 20;
+  service.Queue(streamed);
+  THttpRequest request = RequestTo(service);
+  QList<QByteArray> pieces;
+  request.received = [&pieces](const QByteArray& piece) {
+    pieces.append(piece);
+    return true;
+  };
+  THttpResponse response = TSystemHttp().send(request);
+  EXPECT_EQ(response.body, QByteArrayLiteral("one two three"));
+  EXPECT_EQ(pieces.join(), response.body);
+  EXPECT_GE(pieces.size(), 2);  // not all at once
+  EXPECT_EQ(response.failure, THttpFailure::None);
+
+  streamed.trickleMs = 200;
+  service.Queue(streamed);
+  request.received = [](const QByteArray&) { return false; };
+  response = TSystemHttp().send(request);
+  EXPECT_EQ(response.failure, THttpFailure::Cancelled);
+  EXPECT_EQ(response.body, QByteArrayLiteral("one "));
+}
+
+TEST(SystemHttpTest, AHostThatTakesNoConnectionIsAConnectFailure) {
+  QString address;
+  {
+    const TFakeAiService gone;
+    address = gone.Address();
+  }
+  THttpRequest request;
+  request.method = QStringLiteral("GET");
+  request.url = address + QStringLiteral("/v1/models");
+  const THttpResponse response = TSystemHttp().send(request);
+  EXPECT_EQ(response.status, 0);
+  EXPECT_EQ(response.failure, THttpFailure::Connect) << response.errorText.toStdString();
+  EXPECT_FALSE(response.errorText.isEmpty());
 }
 
 struct THttpStatusCase {

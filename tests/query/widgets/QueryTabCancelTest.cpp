@@ -74,6 +74,18 @@ protected:
     EXPECT_EQ(tab->LastOutcome(), TQueryRunOutcome::Rows);
   }
 
+  // The number a count query gives on a connection of its own to the same server.
+  static qint64 CountOnASecondConnection(const char* query) {
+    TDbConnection watcher(QStringLiteral("kestrel_test_watcher"));
+    EXPECT_TRUE(watcher.Open(dbConnection.Settings()));
+    TSql look(watcher);
+    look.SetText(QString::fromUtf8(query));
+    look.Open();
+    const qint64 count = look.Fields(0).AsLargeInt();
+    watcher.Close();
+    return count;
+  }
+
   std::unique_ptr<TqueryTab> tab;
   bool windowShown = false;
   Clock::time_point cancelledAt = Clock::now();
@@ -96,12 +108,16 @@ TEST_F(QueryTabCancelTest, SleepOnMariaDbIsCancelledFromTheProgressWindow) {
   Open(*fresh.record);
   RunAndCancel("select sleep(20)");
   // The server no longer runs it.
-  TDbConnection watcher(QStringLiteral("kestrel_test_watcher"));
-  ASSERT_TRUE(watcher.Open(dbConnection.Settings()));
-  TSql look(watcher);
-  look.SetText(QStringLiteral("SELECT count(*) FROM information_schema.PROCESSLIST WHERE INFO = 'select sleep(20)'"));
-  look.Open();
-  EXPECT_EQ(look.Fields(0).AsInteger(), 0);
-  watcher.Close();
+  EXPECT_EQ(CountOnASecondConnection("SELECT count(*) FROM information_schema.PROCESSLIST WHERE INFO = 'select sleep(20)'"), 0);
+  ExpectCancelledAndUsable(QStringLiteral("select 1"));
+}
+
+TEST_F(QueryTabCancelTest, SleepOnPostgresIsCancelledFromTheProgressWindow) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  Open(*fresh.record);
+  RunAndCancel("select pg_sleep(30)");
+  EXPECT_EQ(CountOnASecondConnection("SELECT count(*) FROM pg_stat_activity WHERE query = 'select pg_sleep(30)' AND state = 'active'"),
+            0);
   ExpectCancelledAndUsable(QStringLiteral("select 1"));
 }

@@ -215,6 +215,33 @@ TEST_F(ConnectionEditorTest, EditorFieldsFollowTheRecord) {
   editor.Assign(db);
   EXPECT_FALSE(Control<QWidget>(&editor, "pnlUserPass")->isHidden());
   EXPECT_TRUE(Control<QWidget>(&editor, "ForeignKeys")->isHidden());  // a SQLite setting
+  EXPECT_TRUE(Control<QWidget>(&editor, "pnlPostgres")->isHidden());
+}
+
+TEST_F(ConnectionEditorTest, PostgresSchemaAndSslModeAreEditedAndKept) {
+  TDb db;
+  db.driverId = QStringLiteral("PostgreSQL");
+  db.hostIp = QStringLiteral("pg:5432");
+  db.database = QStringLiteral("shop");
+  db.user = QStringLiteral("bob");
+  db.password = QStringLiteral("pw");
+  TeditDb editor;
+  editor.Assign(db);
+  EXPECT_FALSE(Control<QWidget>(&editor, "pnlPostgres")->isHidden());
+  EXPECT_FALSE(Control<QWidget>(&editor, "pnlUserPass")->isHidden());
+  auto* schema = Control<QComboBox>(&editor, "Schema");
+  auto* sslMode = Control<QComboBox>(&editor, "SslMode");
+  EXPECT_EQ(schema->currentText(), QStringLiteral("public"));
+  EXPECT_EQ(sslMode->currentText(), QStringLiteral("prefer"));
+  schema->setEditText(QStringLiteral("sales"));
+  sslMode->setCurrentText(QStringLiteral("require"));
+  TDb back;
+  editor.AssignTo(back);
+  EXPECT_EQ(back.schema, QStringLiteral("sales"));
+  EXPECT_EQ(back.sslMode, QStringLiteral("require"));
+  schema->setEditText(QString());  // no schema named: the default one
+  editor.AssignTo(back);
+  EXPECT_EQ(back.schema, QStringLiteral("public"));
 }
 
 TEST_F(ConnectionEditorTest, SqliteForeignKeysAreOffUntilTurnedOn) {

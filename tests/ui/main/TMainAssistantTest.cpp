@@ -10,6 +10,8 @@
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "platform/Platform.h"
+#include "platform/scripted/ScriptedDialogs.h"
+#include "platform/scripted/ScriptedMessageBoxes.h"
 #include "query/widgets/TsqlMemo2.h"
 #include "ui/main/DemoShopWindow.h"
 #include "ui/main/TDataPage.h"
@@ -19,10 +21,13 @@
 #include "data/TData.h"
 
 #include <QDir>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 #include <QTimer>
@@ -38,6 +43,7 @@ class TMainAssistantTest : public TDemoShopWindowTest {
 protected:
   void SetUp() override {
     QDir(TAI::Directory()).removeRecursively();
+    SetAiHost(QStringLiteral("https://ai.example.com"));  // a service is set up
     SetAiOpenOnStart(false);
     Log().Reset();
     TDemoShopWindowTest::SetUp();
@@ -149,6 +155,36 @@ TEST_F(TMainAssistantTest, TheActivityLogHandsAnErrorOver) {
   EXPECT_EQ(lastVariables.value(0).second, QStringLiteral("select nme from customers"));
   EXPECT_EQ(lastVariables.value(1).first, QStringLiteral("@Error"));
   EXPECT_FALSE(Area()->isHidden());
+}
+
+// With no service set up, an error offers no analysis, Send sends nothing and its notice opens
+// the options on the AI page.
+TEST_F(TMainAssistantTest, WithoutAServiceTheNoticeOpensTheAiPage) {
+  UseRunner(false);
+  SetAiHost(QString());
+  boxes->queueAnswer(mrOk);
+  Log().AddError(QStringLiteral("no such column: nme"), QStringLiteral("select nme from customers"));
+  ASSERT_EQ(boxes->shown.size(), 1);
+  EXPECT_FALSE(boxes->shown[0].text.contains(QStringLiteral("analyze")));
+  main->show();
+  Ai()->DoVisible();
+  Ai()->Question()->setText(QStringLiteral("Explain SQL table orders"));
+  Ai()->btnSendClick();
+  EXPECT_TRUE(questions.isEmpty());
+  ASSERT_TRUE(Ai()->SetupNotice()->isVisible());
+  auto dialogs = std::make_unique<TScriptedDialogs>();
+  TScriptedDialogs* scripted = dialogs.get();
+  Platform().setDialogs(std::move(dialogs));
+  int page = -1;
+  scripted->handlers.emplace_back([&page](QObject* dialog) {
+    page = dialog->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->currentIndex();
+    dialog->findChild<QLineEdit*>(QStringLiteral("edAiHost"))->setText(QStringLiteral("http://127.0.0.1:8080"));
+    return static_cast<int>(QDialog::Accepted);
+  });
+  QTest::mouseClick(Ai()->SetupButton(), Qt::LeftButton);
+  EXPECT_EQ(page, 2);
+  EXPECT_EQ(AiHost(), QStringLiteral("http://127.0.0.1:8080"));
+  EXPECT_FALSE(Ai()->SetupNotice()->isVisible());
 }
 
 // A filter that fails is mended by the assistant on a worker, as a question runs: the window

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The foreign keys of a whole schema, read on the connection's database thread while the
+// window goes on: its table list is on screen first, the keys follow. On MySQL/MariaDB
+// they come from the InnoDB dictionary where the account may read it, else from the
+// information_schema views a few hundred tables at a time (naming the tables keeps the
+// server from opening every table of the schema for each statement); between two of those
+// statements whatever the window asks of the connection runs. Meanwhile the record reads
+// a table's keys alone when a page needs them (TDb::keysByTable). MS SQL's statement runs
+// whole in the background; SQLite's and Firebird's keys are read where they are needed.
+//
+// Everything here is called on the window's thread; the hooks run there too.
+#include <functional>
+#include <memory>
+
+class TDb;
+class TDbConnection;
+
+class TSchemaKeyLoad {
+public:
+  struct THooks {
+    std::function<void(int done, int total)> progress;  // after each statement
+    std::function<void()> loaded;                       // the keys are in the record
+  };
+  // Tables named by one information_schema statement (more, and the server stops opening
+  // only those; tests name fewer).
+  static constexpr int kTablesPerStatement = 200;
+  void SetTablesPerStatement(int count) { tablesPerStatement_ = count; }
+
+  TSchemaKeyLoad();
+  ~TSchemaKeyLoad();
+  TSchemaKeyLoad(const TSchemaKeyLoad&) = delete;
+  TSchemaKeyLoad& operator=(const TSchemaKeyLoad&) = delete;
+
+  void SetHooks(THooks hooks) { hooks_ = std::move(hooks); }
+  // Starts reading db's keys on `connection` (db connected there, its table list loaded).
+  // False when the engine's keys are not read in the background, or db has them already.
+  bool Start(TDb& db, TDbConnection& connection);
+  // Stops the load: what was read is dropped and the record stays as it is (reading keys
+  // table by table). The statement running now ends on its own.
+  void Cancel();
+  bool Running() const;
+
+private:
+  struct TState;
+  void PostStep();
+  void StepDone(const std::shared_ptr<TState>& state);
+
+  THooks hooks_;
+  int tablesPerStatement_ = kTablesPerStatement;
+  std::shared_ptr<TState> state_;
+  std::shared_ptr<TSchemaKeyLoad*> self_;  // cleared when the load goes: steps ending later find none
+};
