@@ -46,6 +46,9 @@ void TDb::GenerateUniqueId() {
   const QUuid uuid = QUuid::createUuid();
   if (uuid.isNull()) return;
   id = uuid.toString(QUuid::WithBraces).toUpper();
+  // Nothing can be in the secret store under a new id: saving it asks the store nothing.
+  dbSecretMayBeStored_ = false;
+  sshSecretMayBeStored_ = false;
 }
 
 QString TDb::getLastInsertId() { return QString::number(sql.LastInsertId()); }

@@ -94,6 +94,11 @@ public:
   TTable* GetTableByName(const QString& TableName);
   // Bytes of all tables and views, and of the largest one.
   qint64 DbSize();
+  // SQLite's table list comes without sizes (they need the whole file read): this reads them
+  // once after GetTables. True when a size changed; false when none was waiting or the
+  // library cannot tell them.
+  bool LoadTableSizes();
+  bool TableSizesPending() const { return sizesPending_; }
   qint64 MaxTableSize();
   // The columns of one table or view; nullptr (after "Big problem! I not found table …")
   // when the table is not there. A miss in the cache reloads it once (lvl 1 stops there).
@@ -349,6 +354,12 @@ public:
   QString GetRunableQuery(const TFunction& fnc);
   QString getSqlRename(const TFunction& fnc, const QString& newName) const;
   QString getSqlDropAndCreate(TFunction& fnc);
+
+private:
+  bool sizesPending_ = false;  // the SQLite table list was read without its sizes
+  // False once the secret store is known to hold no password (or SSH secret) for this id.
+  bool dbSecretMayBeStored_ = true;
+  bool sshSecretMayBeStored_ = true;
 };
 
 // Forgets which record the live connection points at (the next dbConnect reconnects).

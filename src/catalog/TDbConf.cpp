@@ -59,14 +59,17 @@ void TDb::SaveSshKeys(TMConf& store, const QString& n) {
   // A record without a tunnel keeps the stored form of records from before it.
   if (!ssh.Used()) {
     for (const QString& key : keys) store.DeleteKey(kGroup, key + n);
-    RemoveSshSecret(id);
+    if (sshSecretMayBeStored_) RemoveSshSecret(id);
+    sshSecretMayBeStored_ = false;
     return;
   }
   QString secretInFile;
   if (ssh.secret.isEmpty() || ssh.auth == TSshAuth::Agent) {
-    RemoveSshSecret(id);
-  } else if (!StoreSshSecret(id, ssh.secret)) {
-    secretInFile = ssh.secret;
+    if (sshSecretMayBeStored_) RemoveSshSecret(id);
+    sshSecretMayBeStored_ = false;
+  } else {
+    sshSecretMayBeStored_ = true;
+    if (!StoreSshSecret(id, ssh.secret)) secretInFile = ssh.secret;
   }
   store.SetString(kGroup, QStringLiteral("sshhost_") + n, ssh.host.trimmed());
   store.SetInteger(kGroup, QStringLiteral("sshport_") + n, ssh.port);
@@ -81,9 +84,13 @@ void TDb::saveToConf(TMConf& store) {
   QString passwordInFile;
   // A record whose engine takes no password stores none: its placeholder stays in memory.
   if (password.isEmpty() || TakesNoPassword(*this)) {
-    RemoveDbPassword(id);
-  } else if (!StoreDbPassword(id, password)) {
-    passwordInFile = password;
+    // The store is asked only when a password may be there (a record read from the file,
+    // or one saved with a password before): each question is a round trip to the keyring.
+    if (dbSecretMayBeStored_) RemoveDbPassword(id);
+    dbSecretMayBeStored_ = false;
+  } else {
+    dbSecretMayBeStored_ = true;
+    if (!StoreDbPassword(id, password)) passwordInFile = password;
   }
   const QString n = QString::number(row);
   const auto set = [&](const QString& key, const QString& value) { store.SetString(kGroup, key + n, value); };

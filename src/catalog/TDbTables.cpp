@@ -17,14 +17,6 @@ bool TDb::CatalogConnected() {
 }
 
 namespace {
-// The SQLite table list without sizes, for a SQLite library built without dbstat.
-QString SqliteTablesWithoutSizesSql() {
-  return QStringLiteral(
-      "SELECT CASE m.type WHEN 'table' THEN 1 WHEN 'view' THEN 2 END AS TYPE, m.name AS TABLE_NAME, 0 AS TABLE_ROWS, "
-      "0 AS SIZE, m.sql AS SQL, '' AS TABLE_DESC FROM sqlite_master m WHERE m.type IN ('table', 'view') AND m.name NOT "
-      "LIKE 'sqlite_%' ORDER BY TYPE, m.name");
-}
-
 void ReadTableRows(ISqlRunner& r, const QString& dbId, TTableList& list) {
   for (r.First(); !r.Eof(); r.Next()) {
     list.push_back(std::make_unique<TTable>(static_cast<int>(CatalogInt(r, QStringLiteral("TYPE"))), dbId,
@@ -69,20 +61,45 @@ TTableList* TDb::GetTables() {
     throw;  // the user stopped the read: no second statement runs in its place
   } catch (const ESqlError&) {
     r.Close();
+    if (isSqLite()) throw;
     list->clear();
     if (isPostgres()) throw;  // no second form to fall back to
-    if (isSqLite()) {
-      r.SetText(SqliteTablesWithoutSizesSql());
-      r.Open();
-      ReadTableRows(r, id, *list);
-    } else {
-      r.SetText(MySqlTableStatusSql(fTable(database)));
-      r.Open();
-      ReadTableStatusRows(r, id, *list);
-    }
+    r.SetText(MySqlTableStatusSql(fTable(database)));
+    r.Open();
+    ReadTableStatusRows(r, id, *list);
   }
   tables = std::move(list);
+  sizesPending_ = isSqLite();
   return tables.get();
+}
+
+bool TDb::LoadTableSizes() {
+  if (!sizesPending_ || !tables) return false;
+  sizesPending_ = false;
+  ISqlRunner& r = CatalogRunner();
+  try {
+    r.SetText(SqliteTableSizesSql());
+    r.Open();
+  } catch (const ESqlCancelled&) {
+    r.Close();
+    throw;
+  } catch (const ESqlError&) {
+    r.Close();
+    return false;  // a SQLite library built without dbstat: the sizes stay unknown (0)
+  }
+  bool changed = false;
+  for (r.First(); !r.Eof(); r.Next()) {
+    TTable* table = nullptr;
+    const QString name = CatalogText(r, QStringLiteral("TABLE_NAME"));
+    for (const auto& t : *tables)
+      if (t->Name == name) table = t.get();
+    const qint64 size = CatalogInt(r, QStringLiteral("SIZE"));
+    if (table == nullptr || table->Size == size) continue;
+    table->Size = size;
+    changed = true;
+  }
+  r.Close();
+  return changed;
 }
 
 TTable* TDb::GetTableByName(const QString& TableName) {

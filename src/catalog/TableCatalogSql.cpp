@@ -8,14 +8,16 @@ const QString kCrLf = QStringLiteral("\r\n");
 }
 
 QString SqliteTablesSql() {
-  return QStringLiteral("SELECT CASE m.type   WHEN 'table' THEN ") + QStringLiteral("1") +
-         QStringLiteral("  WHEN 'view' THEN ") + QStringLiteral("2") + QStringLiteral(" ") +
-         QStringLiteral("END AS TYPE, ") + QStringLiteral("m.name AS TABLE_NAME, ") +
-         QStringLiteral("0 AS TABLE_ROWS, ") + QStringLiteral("COALESCE(SUM(d.pgsize), 0) AS SIZE, ") +
-         QStringLiteral("m.sql AS SQL, ") + QStringLiteral("'' AS TABLE_DESC ") +
-         QStringLiteral("FROM sqlite_master m ") + QStringLiteral("LEFT JOIN dbstat d ON d.name = m.name ") +
-         QStringLiteral("WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite_%' ") +
-         QStringLiteral("GROUP BY m.name, m.type, m.sql ") + QStringLiteral("ORDER BY TYPE, m.name");
+  return QStringLiteral(
+      "SELECT CASE m.type WHEN 'table' THEN 1 WHEN 'view' THEN 2 END AS TYPE, m.name AS TABLE_NAME, 0 AS TABLE_ROWS, "
+      "0 AS SIZE, m.sql AS SQL, '' AS TABLE_DESC FROM sqlite_master m WHERE m.type IN ('table', 'view') AND m.name NOT "
+      "LIKE 'sqlite_%' ORDER BY TYPE, m.name");
+}
+
+QString SqliteTableSizesSql() {
+  return QStringLiteral(
+      "SELECT m.name AS TABLE_NAME, SUM(d.pgsize) AS SIZE FROM sqlite_master m JOIN dbstat d ON d.name = m.name "
+      "WHERE m.type = 'table' GROUP BY m.name");
 }
 
 QString MsSqlTablesSql() {

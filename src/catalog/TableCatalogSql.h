@@ -5,7 +5,10 @@
 #include <QString>
 
 // Tables and views with TYPE (1 table, 2 view), TABLE_NAME, TABLE_DESC, TABLE_ROWS, SIZE.
+// SQLite's list reads the schema alone (SIZE 0): its sizes need every page of the file.
 QString SqliteTablesSql();
+// The bytes of each SQLite table's pages (TABLE_NAME, SIZE), from dbstat: reads the whole file.
+QString SqliteTableSizesSql();
 QString MsSqlTablesSql();
 QString MySqlTablesSql(const QString& databaseLiteral);
 // What runs when the MySQL table list fails: one row per table of the database.

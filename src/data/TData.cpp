@@ -17,6 +17,7 @@
 #include "foundation/Dialogs.h"
 #include "foundation/grid/GridOps.h"
 #include "foundation/grid/TStringGrid.h"
+#include "foundation/log/StartupTrace.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlMarkers.h"
@@ -162,6 +163,7 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
       table->Rows = r.GetCount(quoted);
       lastSelectedRows = table->SelectedRows;
     }
+    TraceStartup("data: rows counted");
     setRowsText(RowLabelText(table->SelectedRows, table->Rows, GetTableObj() == QLatin1String("table")));
     if (table->SelectedRows > 0) dataGrid->SetRowCount(static_cast<int>(qMin<qint64>(table->SelectedRows, pageRows)) + 1);
     actualQuery = statement;
@@ -173,6 +175,7 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
     const TStopwatch watch = TStopwatch::StartNew();
     r.SetText(page);
     r.OpenWithoutLog();
+    TraceStartup("data: first page read");
     int written = 0;
     if (r.FieldCount() != count) {
       Log().AddError(QStringLiteral("PROBLEM - not actual data - press Ctrl + F5"));

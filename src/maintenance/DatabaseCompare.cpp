@@ -71,6 +71,7 @@ bool TDatabaseCompare::Compare(int index1, int index2, bool structure, TStringGr
   const auto side = [&](int index, bool first) {
     return WithDatabase(index, [&](TDb& db) {
       if (!first) firstRows = CompareRowsByName(grid);
+      db.LoadTableSizes();  // the comparison shows each table's size
       const TTableList& tables = *db.tables;
       if (progress.tablesCounted) progress.tablesCounted(static_cast<int>(tables.size()));
       for (const auto& table : tables) {

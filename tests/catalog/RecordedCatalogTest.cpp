@@ -103,16 +103,23 @@ TEST(SqliteRecordedTest, WithoutDbstatTheTablesComeWithoutSizes) {
   TDb db;
   db.driverId = QStringLiteral("SQLite");
   db.catalogRunner = &runner;
-  runner.QueueError(SqlDriverMessage(TEngine::Sqlite, QStringLiteral("no such table: dbstat")));
   runner.QueueRows(kTableColumns, {{"", "1", "t", "0", "0"}, {"", "2", "v", "0", "0"}});
   const TTableList* tables = db.GetTables();
   ASSERT_NE(tables, nullptr);
-  ASSERT_EQ(runner.statements.size(), 2);
-  EXPECT_TRUE(runner.statements.at(0).contains(QStringLiteral("LEFT JOIN dbstat d ON d.name = m.name ")));
-  EXPECT_FALSE(runner.statements.at(1).contains(QStringLiteral("dbstat")));
-  EXPECT_TRUE(runner.statements.at(1).startsWith(QStringLiteral("SELECT CASE m.type")));
+  ASSERT_EQ(runner.statements.size(), 1);
+  EXPECT_TRUE(runner.statements.at(0).startsWith(QStringLiteral("SELECT CASE m.type")));
+  EXPECT_FALSE(runner.statements.at(0).contains(QStringLiteral("dbstat")));  // the list reads the schema alone
   ASSERT_EQ(tables->size(), 2u);
   EXPECT_TRUE(tables->at(1)->isView());
+  // A library built without dbstat: the sizes stay unknown, asked once.
+  runner.QueueError(SqlDriverMessage(TEngine::Sqlite, QStringLiteral("no such table: dbstat")));
+  EXPECT_FALSE(db.LoadTableSizes());
+  ASSERT_EQ(runner.statements.size(), 2);
+  EXPECT_TRUE(runner.statements.at(1).contains(QStringLiteral("JOIN dbstat d ON d.name = m.name ")));
+  EXPECT_FALSE(db.TableSizesPending());
+  EXPECT_EQ(tables->at(0)->Size, 0);
+  EXPECT_FALSE(db.LoadTableSizes());
+  EXPECT_EQ(runner.statements.size(), 2);
 }
 
 TEST(VirtualKeyTablesTest, MySqlAndSqliteForms) {

@@ -24,7 +24,7 @@ protected:
   std::unique_ptr<TDb> db;
 };
 
-TEST_F(SqliteCatalogTest, TablesWithTheirSizesThenViews) {
+TEST_F(SqliteCatalogTest, TablesThenViewsAndTheSizesReadAfterwards) {
   Run("CREATE TABLE orders (id INTEGER PRIMARY KEY, note TEXT)");
   Run("CREATE TABLE big (payload TEXT)");
   Run("CREATE VIEW a_view AS SELECT id FROM orders");
@@ -37,6 +37,13 @@ TEST_F(SqliteCatalogTest, TablesWithTheirSizesThenViews) {
   EXPECT_EQ(tables->at(1)->Name, QStringLiteral("orders"));
   EXPECT_EQ(tables->at(2)->Name, QStringLiteral("a_view"));  // views after tables
   EXPECT_TRUE(tables->at(2)->isView());
+  // The list reads the schema alone: the sizes need every page of the file.
+  EXPECT_EQ(Statements(QStringLiteral("dbstat")), 0);
+  EXPECT_EQ(tables->at(0)->Size, 0);
+  EXPECT_TRUE(db->TableSizesPending());
+  EXPECT_TRUE(db->LoadTableSizes());
+  EXPECT_FALSE(db->TableSizesPending());
+  EXPECT_FALSE(db->LoadTableSizes());  // read once
   EXPECT_EQ(tables->at(2)->Size, 0);
   // dbstat counts pages: 200 rows of 500 characters need well over 100 kB.
   EXPECT_GT(tables->at(0)->Size, 100 * 1024);
@@ -44,7 +51,7 @@ TEST_F(SqliteCatalogTest, TablesWithTheirSizesThenViews) {
   EXPECT_EQ(tables->at(0)->Rows, 0);
   EXPECT_EQ(db->DbSize(), tables->at(0)->Size + tables->at(1)->Size);
   EXPECT_EQ(db->MaxTableSize(), tables->at(0)->Size);
-  EXPECT_EQ(Statements(QStringLiteral("LEFT JOIN dbstat d ON d.name = m.name")), 1);
+  EXPECT_EQ(Statements(QStringLiteral("JOIN dbstat d ON d.name = m.name")), 1);
 }
 
 TEST_F(SqliteCatalogTest, ColumnsFromTableInfoAndTheCompositeKey) {

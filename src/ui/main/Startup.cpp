@@ -10,6 +10,7 @@
 #include "data/widgets/DataEditDialogs.h"
 #include "foundation/Dialogs.h"
 #include "foundation/config/ConfStores.h"
+#include "foundation/log/StartupTrace.h"
 #include "foundation/sql/widgets/TStatementProgress.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
@@ -73,6 +74,7 @@ void ScheduleScreenshot(TMain& main, const QString& file) {
 } // namespace
 
 int RunKestrel(int argc, char* argv[]) {
+  TraceStartup("main() entered");
   const QStringList arguments = Arguments(argc, argv);
   {
     // Help, the version and a mistyped option need no display: answered before any
@@ -87,6 +89,7 @@ int RunKestrel(int argc, char* argv[]) {
   ParseStartupOptions(arguments, options, error);  // checked above
 
   QApplication app(argc, argv);
+  TraceStartup("application and display connection made");
   QApplication::setApplicationName(QStringLiteral("kestrel"));
   QApplication::setApplicationVersion(QStringLiteral(KESTREL_VERSION));
   // The desktop matches the window to its installed entry (name, icon) by this id.
@@ -97,8 +100,10 @@ int RunKestrel(int argc, char* argv[]) {
   InstallDataEditDialogs();  // the data grids' editing commands and their dialogs
   TStatementProgress::Install();  // long statements keep the window drawn and can be cancelled
   OpenConfStores();  // a file that cannot be created or read shows its error box here
+  TraceStartup("configuration read");
 
   TMain main;
+  TraceStartup("main window built");
   const QStringList startArguments = PrepareDemo(main, options);
   if (options.screenshotFile.isEmpty()) {
     main.showMaximized();
@@ -107,6 +112,8 @@ int RunKestrel(int argc, char* argv[]) {
     main.show();
     ScheduleScreenshot(main, options.screenshotFile);
   }
+  TraceStartup("main window shown");
   if (!main.FormShow(startArguments)) return 0;
+  TraceStartup("start-up arguments handled");
   return QApplication::exec();
 }

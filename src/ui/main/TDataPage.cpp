@@ -11,6 +11,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlErrors.h"
 #include "platform/Platform.h"
+#include "ui/main/FirstRowsProbe.h"
 #include "ui/WidgetNames.h"
 #include "query/export/ExportFile.h"
 #include "query/widgets/TsqlMemo2.h"
@@ -82,6 +83,9 @@ TDataPage::TDataPage(QWidget* parent)
 
   bindLabels();
   masterView_->installEventFilter(this);
+  TFirstRowsProbe::Watch(masterView_->viewport(), [this] {
+    return masterGrid_->RowCount() > 1 && masterGrid_->Cell(0, 1) != TData::fakeRow;
+  });
   detailView_->installEventFilter(this);
   edtSearchData_->installEventFilter(this);
 

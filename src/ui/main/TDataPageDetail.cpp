@@ -7,6 +7,7 @@
 #include "data/FilterStatement.h"
 #include "foundation/config/AiSettings.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/log/StartupTrace.h"
 #include "foundation/sql/SqlErrors.h"
 #include "query/widgets/TsqlMemo2.h"
 
@@ -42,8 +43,10 @@ void TDataPage::SetTable(TDb* db, TTable* table) {
       for (const auto& c : *columns) columnNames << c->name;
     db->AssigneFkToToComboBox(table->Name, relations);
     db->AssigneFkFromToComboBox(table->Name, relations);
+    TraceStartup("data page: catalog of the table read");
     try {
       dataMaster_->AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+      TraceStartup("data page: rows in the grid");
     } catch (const ESqlError& error) {
       showError(error.Message());
     }

@@ -308,6 +308,8 @@ protected:
 
 private:
   void BuildLayout();
+  // Reads the sizes of db's tables once the window has shown its first rows, and shows them.
+  void LoadTableSizesLater(const TDb& db);
   void BuildMenus();
   // The diagram's table presses and the schema page command.
   void ConnectFkDiagram();

@@ -13,6 +13,7 @@
 #include "catalog/selection/ScriptFileRun.h"
 #include "catalog/selection/StartupFiles.h"
 #include "foundation/config/ConfStores.h"
+#include "foundation/log/StartupTrace.h"
 #include "foundation/log/TLog.h"
 #include "platform/Platform.h"
 #include "ui/main/TConnectionPanel.h"
@@ -51,6 +52,7 @@ bool TMain::FormShow(const QStringList& arguments) {
   panel_->FirstShow();
   const TStartupFiles files = StartupFilesOf(arguments);
   TDb* fileDatabase = RegisterStartupDatabases(files);
+  TraceStartup("connections of the command line registered");
   if (list_->Registry().Count() == 0) {
     panel_->NewConnection();
     if (!GetSelectedDb()) {

@@ -11,8 +11,10 @@
 #include "catalog/selection/TableFilter.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "foundation/log/StartupTrace.h"
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/StatementWait.h"
 #include "foundation/sql/TSql.h"
 #include "maintenance/BackupIndex.h"
 #include "query/widgets/TSqlHighlighter.h"
@@ -30,6 +32,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -94,6 +97,7 @@ void TMain::DatabasesGridClick() {
     srchFncFound = 0;
     // 5.
     if (db && OpenWithTables(*db)) {
+      TraceStartup("connected, table list read");
       tablesPage_->SearchBox()->clear();
       TSqlHighlighter::SetDialect(db->isMsSql() ? TSqlDialect::MsSql2000 : TSqlDialect::MySql);
       if (hooks_.databaseOpened) hooks_.databaseOpened(*db);
@@ -101,6 +105,8 @@ void TMain::DatabasesGridClick() {
       tablesPage_->GridView()->setVisible(!db->tables->empty());
       pcMain_->show();
       tablesPage_->Fill(db);
+      TraceStartup("tables grid filled");
+      LoadTableSizesLater(*db);
       edtSearchTableChange();
       StartKeyLoad(*db);
       ShowFunctionsPage(db);
@@ -135,6 +141,31 @@ void TMain::DatabasesGridClick() {
   }
   // 10.
   assistant_->DatabaseSelected(db != nullptr);
+}
+
+void TMain::LoadTableSizesLater(const TDb& db) {
+  if (!db.TableSizesPending()) return;
+  // After the first rows are drawn; never inside the wait of another statement (whose
+  // event loop runs this timer too): then a little later.
+  constexpr int kRetryMs = 50;
+  QTimer::singleShot(StatementRunning() ? kRetryMs : 0, this, [this, id = db.id] {
+    TDb* selected = GetSelectedDb();
+    if (selected == nullptr || selected->id != id || !selected->TableSizesPending()) return;
+    if (StatementRunning()) {
+      LoadTableSizesLater(*selected);
+      return;
+    }
+    try {
+      if (!selected->LoadTableSizes()) return;
+    } catch (const ESqlCancelled&) {
+      return;  // the user stopped it: the sizes stay unknown
+    } catch (const ESqlError& e) {
+      Log().AddError(e.Message());
+      return;
+    }
+    tablesPage_->UpdateSizes(selected);
+    panel_->DatabasesGrid()->viewport()->update();  // the connection's size
+  });
 }
 
 void TMain::TablesGridClick() {

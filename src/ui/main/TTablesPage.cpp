@@ -146,6 +146,17 @@ QStringList TTablesPage::Fill(TDb* db) {
   return names;
 }
 
+void TTablesPage::UpdateSizes(const TDb* db) {
+  if (db == nullptr || db != db_ || !db->tables) return;
+  TStringGrid& grid = Grid();
+  largest_ = db_->MaxTableSize();
+  grid.BeginUpdate();
+  for (int row = 1; row < grid.RowCount(); ++row)
+    if (const TTable* table = TableOfRow(db_, row); table && grid.Cell(kNameCol, row) == table->Name)
+      grid.SetCell(kSizeCol, row, QString::number(table->Size));
+  grid.EndUpdate();
+}
+
 void TTablesPage::TakeKeyMarks() {
   keyMarks_ = db_ && db_->tables ? TableKeyMarks(*db_) : TTableKeyMarks();
   TablesGrid_->viewport()->update();

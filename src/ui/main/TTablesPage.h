@@ -44,6 +44,9 @@ public:
   // catalog order (blank, name, size). Returns the names.
   // The key pictures are not taken here: see TakeKeyMarks.
   QStringList Fill(TDb* db);
+  // Shows the sizes of the tables of `db` again (read after the list was filled); nothing
+  // when another connection's tables are shown.
+  void UpdateSizes(const TDb* db);
   // Takes the key pictures of the filled connection's tables from its keys (none while they
   // are still on their way) and draws them.
   void TakeKeyMarks();

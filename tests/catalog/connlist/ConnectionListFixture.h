@@ -18,14 +18,19 @@ inline const QString kA = QStringLiteral("{AAAAAAAA-0000-0000-0000-000000000001}
 inline const QString kB = QStringLiteral("{BBBBBBBB-0000-0000-0000-000000000002}");
 inline const QString kC = QStringLiteral("{CCCCCCCC-0000-0000-0000-000000000003}");
 
-// An in-memory secret store that counts the writes per key.
+// An in-memory secret store that counts the writes and removals per key.
 class TCountingSecretStore : public TScriptedSecretStore {
 public:
   TSecretStatus write(const QString& key, const QString& secret) override {
     ++writes[key];
     return TScriptedSecretStore::write(key, secret);
   }
+  TSecretStatus remove(const QString& key) override {
+    ++removes[key];
+    return TScriptedSecretStore::remove(key);
+  }
   QMap<QString, int> writes;
+  QMap<QString, int> removes;
 };
 
 struct TStoredConnection {

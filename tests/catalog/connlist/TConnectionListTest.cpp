@@ -114,6 +114,40 @@ TEST_F(TConnectionListTest, PaintingOffSavesOnlyTheRowsThatChanged) {
   list->SwitchRelease();
 }
 
+// Each question to a keyring is a round trip: a save asks it only where a secret may be.
+TEST_F(TConnectionListTest, SavingAsksTheSecretStoreOnlyWhereASecretMayBe) {
+  Load({{QStringLiteral("One"), kA}, {QStringLiteral("Two"), kB}});
+  TDb* two = registry.Find(kB);
+  two->password.clear();
+  list->SetEditText(kColName, 2, QStringLiteral("Two without a password"));  // saves the record
+  EXPECT_EQ(secrets->removes.value(DbPasswordKey(kB)), 1);  // read from the file: it may be stored
+  EXPECT_FALSE(secrets->secrets.contains(DbPasswordKey(kB)));
+  list->SetEditText(kColName, 2, QStringLiteral("Two"));
+  EXPECT_EQ(secrets->removes.value(DbPasswordKey(kB)), 1);  // known to be gone
+
+  auto file = std::make_unique<TDb>();
+  file->name = QStringLiteral("notes");
+  file->driverId = QStringLiteral("sqlite");
+  file->hostIp = QStringLiteral("/tmp/notes.db");
+  file->GenerateUniqueId();
+  const QString id = file->id;
+  list->AddConnection(std::move(file));
+  EXPECT_EQ(secrets->removes.value(DbPasswordKey(id)), 0);
+  EXPECT_EQ(secrets->removes.value(SshSecretKey(id)), 0);
+  EXPECT_EQ(secrets->writes.value(DbPasswordKey(id)), 0);
+
+  // A new record saved with a password, then without: the store holds nothing afterwards.
+  TDb* added = registry.Find(id);
+  ASSERT_NE(added, nullptr);
+  added->driverId = QStringLiteral("mysql");
+  added->password = QStringLiteral("pw");
+  list->SetEditText(kColName, list->RowOfId(id), QStringLiteral("notes on the server"));
+  EXPECT_EQ(secrets->secrets.value(DbPasswordKey(id)), QStringLiteral("pw"));
+  added->password.clear();
+  list->SetEditText(kColName, list->RowOfId(id), QStringLiteral("notes"));
+  EXPECT_FALSE(secrets->secrets.contains(DbPasswordKey(id)));
+}
+
 TEST_F(TConnectionListTest, EditingACellWritesTheRecordAndSavesIt) {
   Load({{QStringLiteral("One"), kA}, {QStringLiteral("Two"), kB}});
   list->SetEditText(kColName, 2, QStringLiteral("Renamed"));

@@ -8,6 +8,7 @@
 #include "catalog/TDb.h"
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
+#include "ui/main/TDataPage.h"
 #include "ui/main/TMainStatusBar.h"
 #include "ui/main/TTablePages.h"
 #include "ui/main/TTablesPage.h"
@@ -171,6 +172,23 @@ TEST_F(TablesGridTest, TheLargestTablesBarFillsTheCellLessFourAndDrawingReadsNoT
   for (const auto& table : *db->tables) table->Size = 0;
   Page()->Fill(db);
   EXPECT_EQ(BarColumns(view, orders), 0);  // all sizes 0: no bar at all
+}
+
+// The sizes of a SQLite file's tables need every page read: the first table's rows come
+// first, the sizes once the window is back in its event loop.
+TEST_F(TablesGridTest, TheSizesComeAfterTheFirstRows) {
+  main->show();
+  db->tables.reset();
+  main->DatabasesGridClick();
+  const int orders = Page()->RowOfName(QStringLiteral("orders"));
+  ASSERT_GT(orders, 0);
+  EXPECT_TRUE(db->TableSizesPending());
+  EXPECT_EQ(Page()->Grid().Cell(2, orders), QStringLiteral("0"));
+  EXPECT_GT(main->DataPage()->DataGrid().RowCount(), 2) << "the selected table's rows are in";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !db->TableSizesPending(); }, 30000));
+  EXPECT_GT(db->GetTableByName(QStringLiteral("orders"))->Size, 0);
+  EXPECT_EQ(Page()->Grid().Cell(2, orders), QString::number(db->GetTableByName(QStringLiteral("orders"))->Size));
+  EXPECT_EQ(Page()->LargestSize(), db->MaxTableSize());
 }
 } // namespace
 
