@@ -7,6 +7,7 @@
 
 #include "foundation/sql/TSql.h"
 
+#include <QHash>
 #include <algorithm>
 
 ISqlRunner& TDb::CatalogRunner() const { return catalogRunner != nullptr ? *catalogRunner : static_cast<ISqlRunner&>(sql); }
@@ -87,12 +88,13 @@ bool TDb::LoadTableSizes() {
     r.Close();
     return false;  // a SQLite library built without dbstat: the sizes stay unknown (0)
   }
+  // One look-up per row: a file may hold thousands of tables.
+  QHash<QString, TTable*> byName;
+  byName.reserve(static_cast<qsizetype>(tables->size()));
+  for (const auto& t : *tables) byName.insert(t->Name, t.get());
   bool changed = false;
   for (r.First(); !r.Eof(); r.Next()) {
-    TTable* table = nullptr;
-    const QString name = CatalogText(r, QStringLiteral("TABLE_NAME"));
-    for (const auto& t : *tables)
-      if (t->Name == name) table = t.get();
+    TTable* table = byName.value(CatalogText(r, QStringLiteral("TABLE_NAME")));
     const qint64 size = CatalogInt(r, QStringLiteral("SIZE"));
     if (table == nullptr || table->Size == size) continue;
     table->Size = size;
