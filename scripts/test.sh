@@ -123,9 +123,11 @@ stage "Tests" run_tests build/test || true
 stage "Install and package" ./scripts/package-check.sh build/test || true
 
 # Warnings are the normal build's gate; GCC's sanitizer instrumentation can raise false
-# warnings of its own, so they do not stop this build.
+# warnings of its own, so they do not stop this build. The tests above ran one process a
+# test; here they run in eight parts of one process each, as an instrumented process takes
+# a third of a second to start (most of a one-test-a-process run).
 if stage "Build with ASan+UBSan" configure_and_build build/asan \
-     -DKESTREL_SANITIZE=ON -DKESTREL_WERROR=OFF -DKESTREL_BUILD_BENCH=OFF; then
+     -DKESTREL_SANITIZE=ON -DKESTREL_WERROR=OFF -DKESTREL_BUILD_BENCH=OFF -DKESTREL_TEST_SHARDS=8; then
   stage "Tests under ASan+UBSan" run_sanitized_tests || true
 fi
 
