@@ -4,6 +4,8 @@
 # tests/, never the generated moc files - in parallel, with the compile commands of a built
 # build folder. Fails when any file has a finding.
 #   clang-tidy.sh [BUILD_DIR] [JOBS]     (defaults: build/test, nproc)
+# KESTREL_TIDY_FILES="src/a.cpp tests/b.cpp" checks only those files (paths from the
+# checkout's top), for a quick look at a change before the whole run.
 # A file that passed is remembered in build/tidy/passed under a key made of clang-tidy's
 # version, .clang-tidy, the compile command and the contents of every file the last build
 # read for it (from Ninja's dependency log), so an unchanged file is not checked again.
@@ -53,6 +55,7 @@ except OSError:
     pass
 
 entries, files, seen = [], [], set()
+only = {os.path.join(root, f) for f in os.environ.get("KESTREL_TIDY_FILES", "").split()}
 def sources(entry):
     """(own source, its compile arguments) of an entry; a unit that compiles several files
     at once (CMake's unity build) gives each of its files with the unit's command."""
@@ -67,7 +70,7 @@ def sources(entry):
             for f in re.findall(r'^#include "([^"]+)"', open(path).read(), re.M) if f.startswith(own)]
 
 for entry, (path, args) in ((e, s) for e in json.load(open(os.path.join(build, "compile_commands.json"))) for s in sources(e)):
-    if path in seen:
+    if path in seen or (only and path not in only):
         continue
     seen.add(path)
     output = args[args.index("-o") + 1] if "-o" in args else "-"

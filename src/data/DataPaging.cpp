@@ -27,6 +27,8 @@ QString DataPageSql(TDb& db, const QString& sql, const QString& TableName, int R
          QString::number(Start) + QLatin1Char(' ') + rest;
 }
 
+QString RowsLoadedText(qint64 loaded) { return FormatThousands(loaded) + QStringLiteral(" loaded, counting..."); }
+
 QString RowLabelText(qint64 SelectedRows, qint64 Rows, bool isTable) {
   return FormatThousands(SelectedRows) + QStringLiteral(" / ") + (isTable ? FormatThousands(Rows) : QStringLiteral("???"));
 }

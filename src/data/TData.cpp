@@ -6,6 +6,7 @@
 #include "catalog/TTable.h"
 #include "catalog/dialect/Paging.h"
 #include "data/AggregateSql.h"
+#include "data/RowCountLoad.h"
 #include "data/DataPaging.h"
 #include "data/FilterRepair.h"
 #include "data/FilterStatement.h"
@@ -108,11 +109,104 @@ void TData::addAutoLoadRow(bool fullPage) {
   // A short page means the result ended before its count (rows went away meanwhile).
   if (table == nullptr || !fullPage) return;
   const int dataRows = dataGrid->RowCount() - 1;
-  if (dataRows < table->SelectedRows && dataGrid->Cell(0, dataRows) != fakeRow) {
+  if ((rowCount_->Pending() || dataRows < table->SelectedRows) && dataGrid->Cell(0, dataRows) != fakeRow) {
     dataGrid->SetRowCount(dataRows + 2);
     dataGrid->ClearRow(dataRows + 1);
     dataGrid->SetCell(0, dataRows + 1, autoLoadRow);
   }
+}
+
+// --- Counting ---
+
+// A short first page is the whole result: its rows are the count. A full one is counted on
+// the connection's database thread while the page shows (a recording runner counts in place).
+void TData::countRows(const QString& countStatement, bool filtered, int firstPageRows) {
+  pendingFiltered_ = filtered;
+  const bool isTable = GetTableObj() == QLatin1String("table");
+  TRowCountAsk ask;
+  // An unfiltered view is counted over its first page alone.
+  if (firstPageRows < pageRows || (!isTable && !filtered)) ask.knownSelected = firstPageRows;
+  else ask.selectedSql = ISqlRunner::CountSql(countStatement);
+  if (filtered) {
+    ask.wholeSql = ISqlRunner::CountSql(QString(), QuotedName());
+    ask.wholeUnless = lastSelectedRows;
+  }
+  const bool needsStatement = !ask.selectedSql.isEmpty() || (filtered && ask.knownSelected != lastSelectedRows);
+  if (!needsStatement) {
+    applyRowCounts({ask.knownSelected, -1});
+    return;
+  }
+  if (DB->catalogRunner != nullptr) {
+    applyRowCounts(countInPlace(ask));
+    return;
+  }
+  table->SelectedRows = firstPageRows;
+  // A known count shows at once; the table's own follows.
+  if (ask.selectedSql.isEmpty())
+    setRowsText(RowLabelText(firstPageRows, table->Rows, isTable));
+  else
+    setRowsText(RowsLoadedText(firstPageRows));
+  rowCount_->Start(sql.Connection(), ask, [this](const TRowCounts& counts) { applyRowCounts(counts); });
+}
+
+TRowCounts TData::countInPlace(const TRowCountAsk& ask) {
+  ISqlRunner& r = Runner();
+  const QString saved = r.Text();
+  auto count = [&r](const QString& text) {
+    r.SetText(text);
+    r.Open();
+    return r.Fields(0).AsLargeInt();
+  };
+  TRowCounts counts;
+  counts.selected = ask.selectedSql.isEmpty() ? ask.knownSelected : count(ask.selectedSql);
+  if (!ask.wholeSql.isEmpty() && counts.selected != ask.wholeUnless) counts.whole = count(ask.wholeSql);
+  r.SetText(saved);
+  return counts;
+}
+
+void TData::applyRowCounts(const TRowCounts& counts) {
+  if (table == nullptr) return;
+  table->SelectedRows = std::max<qint64>(0, counts.selected + countDelta_);
+  if (!pendingFiltered_) {
+    table->Rows = table->SelectedRows;
+    lastSelectedRows = table->SelectedRows;
+  } else if (counts.whole >= 0) {
+    table->Rows = std::max<qint64>(0, counts.whole + countDelta_);
+    lastSelectedRows = table->SelectedRows;
+  }
+  countDelta_ = 0;
+  TraceStartup("data: rows counted");
+  setRowsText(RowLabelText(table->SelectedRows, table->Rows, GetTableObj() == QLatin1String("table")));
+  // The auto-load row goes when the rows already loaded are all there are.
+  const int last = dataGrid->RowCount() - 1;
+  if (last >= 1 && dataGrid->Cell(0, last) == autoLoadRow && last - 1 >= table->SelectedRows)
+    dataGrid->SetRowCount(std::max(last, 2));
+}
+
+bool TData::RowCountPending() const { return rowCount_->Pending(); }
+
+void TData::AwaitRowCount() {
+  if (!rowCount_->Pending() || table == nullptr) return;
+  rowCount_->Cancel();
+  TRowCountAsk ask;
+  ask.selectedSql = ISqlRunner::CountSql(actualQuery);
+  if (pendingFiltered_) {
+    ask.wholeSql = ISqlRunner::CountSql(QString(), QuotedName());
+    ask.wholeUnless = lastSelectedRows;
+  }
+  applyRowCounts(countInPlace(ask));
+}
+
+void TData::ChangeRowCount(qint64 delta) {
+  if (table == nullptr) return;
+  table->Rows = std::max<qint64>(0, table->Rows + delta);
+  table->SelectedRows = std::max<qint64>(0, table->SelectedRows + delta);
+  if (rowCount_->Pending()) {
+    countDelta_ += delta;
+    setRowsText(RowsLoadedText(table->SelectedRows));
+    return;
+  }
+  setRowsText(RowLabelText(table->SelectedRows, table->Rows, GetTableObj() == QLatin1String("table")));
 }
 
 void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, const std::optional<TKeyValues>& par_keyValues,
@@ -140,32 +234,26 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
     if (count == 0 || !DB->CatalogConnected()) return;
     ISqlRunner& r = Runner();
     const QString quoted = QuotedName();
+    const bool filtered = !SqlQuery.isEmpty();
     QString statement;
-    if (!SqlQuery.isEmpty()) {
+    QString countStatement;  // what the statement's count reads
+    if (filtered) {
       statement = SqlQuery;
-      r.SetText(statement);
-      table->SelectedRows = r.GetCount();
+      countStatement = statement;
       SqlHistoryAdd(statement);
     } else {
       statement = QStringLiteral("SELECT * FROM ") + quoted + QLatin1Char(' ');
-      if (GetTableObj() == QLatin1String("table"))
-        r.SetText(statement);
-      else
-        r.SetText(DataPageSql(*DB, QStringLiteral("SELECT * FROM ") + quoted, objName_, pageRows, 0));
-      table->Rows = r.GetCount();
-      table->SelectedRows = table->Rows;
-      lastSelectedRows = table->Rows;
+      // A view is counted over its first page only (its label says "???" for the whole).
+      countStatement = GetTableObj() == QLatin1String("table")
+                           ? statement
+                           : DataPageSql(*DB, QStringLiteral("SELECT * FROM ") + quoted, objName_, pageRows, 0);
       statement += SqlOrderBy(*DB, objName_);
       sqlHistoryIndex_ = -1;
       emit sqlHistoryChanged(sqlHistory_, sqlHistoryIndex_);
     }
-    if (lastSelectedRows != table->SelectedRows) {
-      table->Rows = r.GetCount(quoted);
-      lastSelectedRows = table->SelectedRows;
-    }
-    TraceStartup("data: rows counted");
-    setRowsText(RowLabelText(table->SelectedRows, table->Rows, GetTableObj() == QLatin1String("table")));
-    if (table->SelectedRows > 0) dataGrid->SetRowCount(static_cast<int>(qMin<qint64>(table->SelectedRows, pageRows)) + 1);
+    rowCount_->Cancel();
+    countDelta_ = 0;
+    dataGrid->SetRowCount(pageRows + 1);
     actualQuery = statement;
     actualQueryKey = SqlKey;
     actualQueryValue = SqlValue;
@@ -205,6 +293,7 @@ void TData::AssigneDataToGrid(const QString& SqlQuery, const QString& SqlKey, co
       dataGrid->ClearRow(1);
       dataGrid->SetCell(0, 1, fakeRow);
     }
+    countRows(countStatement, filtered, written);
     addAutoLoadRow(written == pageRows);
     Log().AddNote(QStringLiteral("Selected rows: ") + QString::number(written) + QString(36, QLatin1Char(' ')) + QLatin1Char('(') +
                   ISqlRunner::StopwatchToStr(watch) + QLatin1Char(')'));

@@ -26,6 +26,7 @@
 // no "x" row; the runner is left closed), shows "n / n" in the row label and fits the widths. GetColumns() returns that
 // list; table-only operations (RefreshRow, SetOrderBy, histories) do nothing in this mode.
 #include "catalog/TColumn.h"
+#include "data/RowCountLoad.h"
 
 #include <QList>
 #include <QMap>
@@ -103,6 +104,13 @@ public:
   void LoadResult(ISqlRunner& runner);
 
   // --- Paging ---
+  // The count of a full first page is read after it, on the connection's database thread;
+  // until it comes the row label shows the rows loaded and a page's worth more can load.
+  bool RowCountPending() const;
+  // Counts now, in place of the pending count (for what needs the whole count at once).
+  void AwaitRowCount();
+  // Rows added (delta > 0) or deleted by an edit: the counts and the label follow.
+  void ChangeRowCount(qint64 delta);
   bool NeedsNextPage(int row) const;  // row holds the auto-load marker
   void LoadNextPage(int row);         // loads the page starting at that grid row
   void LoadAllPages();                // pulls every remaining page
@@ -204,6 +212,9 @@ private:
   void setRowsText(const QString& text);
   void setStatusText(const QString& text);
   void addAutoLoadRow(bool fullPage);
+  void countRows(const QString& countStatement, bool filtered, int firstPageRows);
+  TRowCounts countInPlace(const TRowCountAsk& ask);
+  void applyRowCounts(const TRowCounts& counts);
   void applyColumnSet();
   QString historyFile(const QString& extension) const;
 
@@ -216,4 +227,7 @@ private:
   QStringList sqlHistory_;
   int sqlHistoryIndex_ = -1;
   QStringList columnHistory_;
+  std::unique_ptr<TRowCountLoad> rowCount_ = std::make_unique<TRowCountLoad>();
+  bool pendingFiltered_ = false;  // the counted statement has a filter: the table's rows are counted apart
+  qint64 countDelta_ = 0;         // rows added or deleted while the count was read
 };

@@ -92,7 +92,9 @@ void TData::LoadNextPage(int row) {
   if (!NeedsNextPage(row) || DB == nullptr) return;
   ISqlRunner& r = Runner();
   TGridUpdateGuard update(*dataGrid);
-  const int target = static_cast<int>(qMin<qint64>(static_cast<qint64>(dataGrid->RowCount()) + pageRows - 1, table->SelectedRows + 1));
+  // Until the count comes, a page's worth more rows (a short page trims them).
+  const qint64 rowsNeeded = RowCountPending() ? INT_MAX : table->SelectedRows + 1;
+  const int target = static_cast<int>(qMin<qint64>(static_cast<qint64>(dataGrid->RowCount()) + pageRows - 1, rowsNeeded));
   dataGrid->SetRowCount(target);
   r.SetText(DataPageSql(*DB, actualQuery, objName_, pageRows, row - 1));
   r.Open();
@@ -112,6 +114,7 @@ void TData::LoadAllPages() {
   if (table == nullptr || DB == nullptr) return;
   const int row = dataGrid->RowCount() - 1;
   if (!NeedsNextPage(row)) return;
+  AwaitRowCount();
   ISqlRunner& r = Runner();
   TGridUpdateGuard update(*dataGrid);
   const qint64 rest = table->SelectedRows - (row - 1);

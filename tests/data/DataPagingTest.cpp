@@ -42,13 +42,12 @@ protected:
 
 TEST_F(MsSqlDataViewTest, ViewWithAStoredOrderingGetsOffsetOnlyWithOrderBy) {
   db.GetTableByName(QStringLiteral("v"))->setDefaultOrderBy(QStringLiteral("ORDER BY [name] ASC"));
-  count = 1000;  // the view is counted within its first page
+  count = 1000;  // the view is counted within its first page: its rows are the count
   TData data(grid);
   data.SetTable(&db, db.GetTableByName(QStringLiteral("v")));
   Statements();
   data.AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
   EXPECT_EQ(Statements(), (QStringList{
-                              "SELECT count(*) FROM (select top 1000  * FROM [v]) as t",
                               "SELECT * FROM [v]  ORDER BY [name] ASC OFFSET 0 ROWS FETCH NEXT 1000 ROWS ONLY",
                           }));
   EXPECT_EQ(data.RowsText(), QStringLiteral("1 000 / ???"));
@@ -63,9 +62,9 @@ TEST_F(MsSqlDataViewTest, ViewWithoutOrderingPagesWithTop) {
   ASSERT_EQ(grid.Cell(0, 1001), QStringLiteral("x"));
   data.LoadNextPage(1001);
   EXPECT_EQ(Statements(), (QStringList{
+                              "select top 1000  * FROM [v] WHERE [id] > 5",
                               "SELECT count(*) FROM (SELECT * FROM [v] WHERE [id] > 5) as t",
                               "SELECT count(*) FROM [v]",
-                              "select top 1000  * FROM [v] WHERE [id] > 5",
                               "select top 2000  * FROM [v] WHERE [id] > 5 except select top 1000  * FROM [v] WHERE [id] > 5",
                           }));
 }
@@ -79,8 +78,8 @@ TEST_F(MsSqlDataViewTest, TablePagesByItsKeyAndPullsTheRestAtOnce) {
   pageRows = 4000;
   data.LoadAllPages();
   EXPECT_EQ(Statements(), (QStringList{
-                              "SELECT count(*) FROM (SELECT * FROM [t] ) as t",
                               "SELECT * FROM [t]  ORDER BY [id] DESC  OFFSET 0 ROWS FETCH NEXT 1000 ROWS ONLY",
+                              "SELECT count(*) FROM (SELECT * FROM [t] ) as t",
                               "SELECT * FROM [t]  ORDER BY [id] DESC  OFFSET 1000 ROWS FETCH NEXT 4000 ROWS ONLY",
                           }));
   EXPECT_EQ(grid.RowCount(), 5001);

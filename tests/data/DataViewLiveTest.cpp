@@ -9,6 +9,7 @@
 #include "data/QuickSearch.h"
 #include "foundation/sql/SqlMarkers.h"
 #include "foundation/sql/TSql.h"
+#include "support/RowsCounted.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -35,6 +36,7 @@ std::unique_ptr<TData> TDataViewLiveTest::Open(TDb& db, const QString& table) {
   EXPECT_NE(t, nullptr) << table.toStdString();
   data->SetTable(&db, t);
   data->AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+  EXPECT_TRUE(RowsCounted(*data));
   return data;
 }
 
@@ -45,14 +47,14 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
     auto data = Open(db, QStringLiteral("empty_t"));
     EXPECT_EQ(grid.RowCount(), 2);
     EXPECT_EQ(grid.Cell(0, 1), QStringLiteral("+"));
-    EXPECT_EQ(data->RowsText(), QStringLiteral("0 / 0"));
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("0 / 0"));
     EXPECT_TRUE(data->GridVisible());
     EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("id"));
   }
   {
     SCOPED_TRACE("5000 rows: a page, the auto-load row, the next pages");
     auto data = Open(db, QStringLiteral("big"));
-    EXPECT_EQ(data->RowsText(), QStringLiteral("5 000 / 5 000"));
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("5 000 / 5 000"));
     ASSERT_EQ(grid.RowCount(), 1002);
     EXPECT_EQ(grid.Cell(0, 1000), QStringLiteral("."));
     EXPECT_EQ(grid.Cell(0, 1001), QStringLiteral("x"));
@@ -78,7 +80,7 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
     auto data = Open(db, QStringLiteral("big"));
     QString filter = QStringLiteral("WHERE id <= 2500;");
     data->RunFilter(filter, QString(), false);
-    EXPECT_EQ(data->RowsText(), QStringLiteral("2 500 / 5 000"));
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("2 500 / 5 000"));
     EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("2500"));
     EXPECT_EQ(grid.Cell(0, 1001), QStringLiteral("x"));
     data->LoadAllPages();
@@ -93,7 +95,7 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
   {
     SCOPED_TRACE("a view is counted up to one page and not paged");
     auto data = Open(db, QStringLiteral("big_v"));
-    EXPECT_EQ(data->RowsText(), QStringLiteral("1 000 / ???"));
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("1 000 / ???"));
     EXPECT_EQ(grid.RowCount(), 1001);
     EXPECT_EQ(grid.Cell(0, 1000), QStringLiteral("."));
     EXPECT_FALSE(data->NeedsNextPage(1000));
@@ -166,11 +168,11 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
     ASSERT_NE(columns, nullptr);
     QString filter = QuickSearchFilter(db, false, *columns, QStringLiteral("name 123"), true, false);
     data->RunFilter(filter, QStringLiteral("name 123"), true);
-    EXPECT_EQ(data->RowsText(), QStringLiteral("11 / 5 000"));  // name 123, name 1230 .. 1239
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("11 / 5 000"));  // name 123, name 1230 .. 1239
     EXPECT_TRUE(data->compareWithQuery(QStringLiteral("name"), QStringLiteral("name 1234")));
     filter = QuickSearchFilter(db, false, *columns, QStringLiteral("4321"), false, true);
     data->RunFilter(filter, QStringLiteral("4321"), false);
-    EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("1 / 5 000"));
     EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("4321"));
   }
   {
@@ -180,7 +182,7 @@ void TDataViewLiveTest::RunSharedCases(TDb& db) {
     QString filter = QStringLiteral("idd = 7");
     data->RunFilter(filter, QString(), false);
     EXPECT_EQ(filter, QStringLiteral("/* idd = 7 */ \r\nid = 7"));
-    EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
+    EXPECT_EQ(CountedRowsText(*data), QStringLiteral("1 / 5 000"));
     TData::SetFilterRepair([](TData&, const QString&, const QString&) { return QStringLiteral("1=1; DELETE FROM big"); });
     filter = QStringLiteral("idd = 7");
     EXPECT_THROW(data->RunFilter(filter, QString(), false), ESqlError);
@@ -210,7 +212,7 @@ void TDataViewLiveTest::ExpectQuickSearchFindsStoredInjections(TDb& db, TData& d
     const QString typed = QString::fromUtf8(c.typed);
     QString filter = QuickSearchFilter(db, false, columns, typed, true, false);
     data.RunFilter(filter, typed, true);
-    EXPECT_EQ(data.RowsText(), QString::fromUtf8(c.rows) + all);
+    EXPECT_EQ(CountedRowsText(data), QString::fromUtf8(c.rows) + all);
     EXPECT_EQ(grid.Cell(1, 1), QString::fromUtf8(c.firstId));
   }
 }
@@ -338,7 +340,7 @@ TEST_F(SqliteDataViewTest, RepairedFilterIsKeptAsACommentAndLoaded) {
   TData::SetFilterRepair(nullptr);
   EXPECT_EQ(asked, QStringLiteral("SELECT * FROM `big` WHERE idd = 7 /* x */ ORDER BY `id` DESC "));
   EXPECT_EQ(filter, QStringLiteral("/* idd = 7 /* x * / */ \r\nid = 7"));
-  EXPECT_EQ(data->RowsText(), QStringLiteral("1 / 5 000"));
+  EXPECT_EQ(CountedRowsText(*data), QStringLiteral("1 / 5 000"));
   EXPECT_EQ(grid.Cell(1, 1), QStringLiteral("7"));
   EXPECT_TRUE(data->GridVisible());
 }
@@ -371,7 +373,7 @@ TEST_F(SqliteDataViewTest, QueryResultWithoutATable) {
   EXPECT_EQ(grid.Cell(1, 0), QStringLiteral("n"));
   EXPECT_EQ(grid.Cell(1, 2), QStringLiteral("22"));
   EXPECT_EQ(grid.Cell(3, 1), nullV);
-  EXPECT_EQ(data.RowsText(), QStringLiteral("2 / 2"));
+  EXPECT_EQ(CountedRowsText(data), QStringLiteral("2 / 2"));
   ASSERT_NE(data.GetColumns(), nullptr);
   EXPECT_EQ(data.GetColumns()->size(), 3u);
   EXPECT_FALSE(data.NeedsNextPage(2));
@@ -413,7 +415,7 @@ TEST_F(SqliteDataViewTest, AQueryResultOfManyBlocksMovesIntoTheGridCellForCell) 
   EXPECT_EQ(grid.Cell(1, 50000), QStringLiteral("50000"));
   EXPECT_EQ(grid.Cell(2, 1), QString(150, QLatin1Char('0')) + QLatin1Char('1'));  // 151 wide
   EXPECT_EQ(grid.Cell(3, 3), nullV);
-  EXPECT_EQ(data.RowsText(), QStringLiteral("50 000 / 50 000"));
+  EXPECT_EQ(CountedRowsText(data), QStringLiteral("50 000 / 50 000"));
 }
 
 }  // namespace

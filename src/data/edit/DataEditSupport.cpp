@@ -4,7 +4,6 @@
 #include "catalog/TDb.h"
 #include "catalog/TTable.h"
 #include "catalog/dialect/RowCondition.h"
-#include "data/DataPaging.h"
 #include "data/TData.h"
 #include "data/edit/EditSql.h"
 #include "foundation/Dialogs.h"
@@ -92,10 +91,3 @@ QString TryGetValueFromDb(TData& data, const QString& DefaultValue) {
   return DefaultValue;
 }
 
-void CountRows(TData& data, qint64 delta) {
-  if (data.table == nullptr) return;
-  data.table->Rows = std::max<qint64>(0, data.table->Rows + delta);
-  data.table->SelectedRows = std::max<qint64>(0, data.table->SelectedRows + delta);
-  // TData keeps the label text to itself; the window follows the signal.
-  emit data.rowsTextChanged(RowLabelText(data.table->SelectedRows, data.table->Rows, data.GetTableObj() == QLatin1String("table")));
-}

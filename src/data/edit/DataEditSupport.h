@@ -39,7 +39,3 @@ bool RunChange(TData& data, const TCheckedChange& change);
 // The current row re-read from the database, its cell in the current column returned;
 // `DefaultValue` when the row cannot be re-read.
 QString TryGetValueFromDb(TData& data, const QString& DefaultValue);
-// Rows the grid gained (+) or lost (-) by an insert or a delete: the table's total and
-// selected counts follow, and the row label (the window's "selected / total" counter) is
-// written from them.
-void CountRows(TData& data, qint64 delta);

@@ -37,6 +37,7 @@ void DataGridCopy(const TData& data) { Platform().clipboard().setText(DataGridSe
 void DataGridSeleactAll(TData& data) {
   if (data.dataGrid == nullptr) return;
   TStringGrid& grid = *data.dataGrid;
+  data.AwaitRowCount();
   if (data.table != nullptr && grid.RowCount() - 1 < data.table->SelectedRows) {
     if (data.table->SelectedRows > kAskAboveRows &&
         !DlgOtazka(QStringLiteral("There are ") + QString::number(data.table->SelectedRows) +

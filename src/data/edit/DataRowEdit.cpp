@@ -86,7 +86,7 @@ void DataGridDelete(TData& data) {
   const int row = data.dataGrid->CurrentRow();
   if (!DeleteChecked(data, where, QStringLiteral("Delete record"), 1)) return;
   deleteRow(data, row);
-  CountRows(data, -1);
+  data.ChangeRowCount(-1);
   data.UpdateStatus();
 }
 
@@ -103,7 +103,7 @@ void DataGridDeleteRows(TData& data) {
   for (const int row : rows) deleteRow(data, row);
   const int current = std::min(rows.last(), data.dataGrid->RowCount() - 1);
   data.dataGrid->SetCurrent(std::max(1, data.dataGrid->Col()), std::max(1, current));
-  CountRows(data, -rows.size());
+  data.ChangeRowCount(-rows.size());
   data.UpdateStatus();
 }
 
@@ -159,7 +159,7 @@ bool DataGridInsert(TData& data, int LikeRow) {
     } catch (const ESqlError&) {
       // The row stays as typed.
     }
-    CountRows(data, 1);
+    data.ChangeRowCount(1);
   } else {
     data.Refresh();
     if (generated) {

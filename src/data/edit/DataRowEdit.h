@@ -10,7 +10,7 @@ void DataGridDelete(TData& data);
 // Ctrl+Del on a selection: every selected row.
 void DataGridDeleteRows(TData& data);
 // Removes one grid row after its record was deleted (the last one stays as a "+" row);
-// the undo ends, since rows moved. The caller counts the rows (CountRows).
+// the undo ends, since rows moved. The caller counts the rows (TData::ChangeRowCount).
 void deleteRow(TData& data, int row);
 // Ctrl+Ins (LikeRow -1) or Ctrl+Shift+Ins (LikeRow = the model row): the record editor,
 // then the INSERT. True when the statement ran.

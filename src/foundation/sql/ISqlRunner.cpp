@@ -169,12 +169,14 @@ bool ISqlRunner::OpenOrExecuteRows() {
   return result;
 }
 
+QString ISqlRunner::CountSql(const QString& statement, const QString& sqlTableName) {
+  if (sqlTableName.isEmpty()) return QLatin1String("SELECT count(*) FROM (") + RemoveOrderBy(statement) + QLatin1String(") as t");
+  return QLatin1String("SELECT count(*) FROM ") + sqlTableName;
+}
+
 qint64 ISqlRunner::GetCount(const QString& sqlTableName) {
   const QString saved = text_;
-  if (sqlTableName.isEmpty())
-    SetText(QLatin1String("SELECT count(*) FROM (") + RemoveOrderBy(saved) + QLatin1String(") as t"));
-  else
-    SetText(QLatin1String("SELECT count(*) FROM ") + sqlTableName);
+  SetText(CountSql(saved, sqlTableName));
   Open();
   const qint64 count = Fields(0).AsLargeInt();
   SetText(saved);

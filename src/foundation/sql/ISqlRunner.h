@@ -67,6 +67,9 @@ public:
   bool OpenOrExecuteScriptBytes(const QByteArray& script);
   // Rows of the current statement (ORDER BY dropped), or of the already quoted table.
   qint64 GetCount(const QString& sqlTableName = QString());
+  // The statement GetCount runs: the rows of `statement` (its ORDER BY left out), or of the
+  // table when `sqlTableName` is given.
+  static QString CountSql(const QString& statement, const QString& sqlTableName = QString());
   // The last auto-generated key of this connection.
   virtual qint64 LastInsertId() = 0;
   // Whether the runner's connection is inside a transaction: 1 yes, 0 no, -1 unknown.

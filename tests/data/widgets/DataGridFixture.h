@@ -21,6 +21,7 @@
 #include "foundation/sql/SqlMarkers.h"
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedDialogs.h"
+#include "support/RowsCounted.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -81,6 +82,7 @@ protected:
     view = std::make_unique<TStringGridView>(&grid);
     binder = new TDataGridBinder(*data, *view);
     data->AssigneDataToGrid(QString(), QString(), std::nullopt, QString());
+    ASSERT_TRUE(RowsCounted(*data));
     view->resize(600, 400);
     view->show();
     QApplication::processEvents();

@@ -114,7 +114,7 @@ TEST_F(TDataGridBinderTest, F5RefreshesAndArrowKeysSkipHiddenColumns) {
   Open(QStringLiteral("big"));
   RunOrFail(*db, QStringLiteral("DELETE FROM big WHERE id > 100"));
   QTest::keyClick(view.get(), Qt::Key_F5);
-  EXPECT_EQ(data->RowsText(), QStringLiteral("100 / 100"));
+  EXPECT_EQ(CountedRowsText(*data), QStringLiteral("100 / 100"));
 
   data->HideCol(1);  // grid column 2, "name"
   grid.SetCurrent(1, 1);

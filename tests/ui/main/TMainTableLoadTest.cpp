@@ -55,9 +55,8 @@ protected:
     return loads;
   }
 
-  static QStringList LoadedOnce(const QString& table) {
-    return {QStringLiteral("count `") + table + QLatin1Char('`'), QStringLiteral("page `") + table + QLatin1Char('`')};
-  }
+  // The shop's tables fit in one page: the page is their count, and nothing counts them again.
+  static QStringList LoadedOnce(const QString& table) { return {QStringLiteral("page `") + table + QLatin1Char('`')}; }
 };
 
 TEST_F(TMainTableLoadTest, TheCommandLinesTableIsTheOnlyOneLoadedAndOnlyOnce) {
