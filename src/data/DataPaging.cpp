@@ -27,7 +27,13 @@ QString DataPageSql(TDb& db, const QString& sql, const QString& TableName, int R
          QString::number(Start) + QLatin1Char(' ') + rest;
 }
 
-QString RowsLoadedText(qint64 loaded) { return FormatThousands(loaded) + QStringLiteral(" loaded, counting..."); }
+QString RowsLoadedText(qint64 loaded, TRowsStill still) {
+  switch (still) {
+    case TRowsStill::Counting: return FormatThousands(loaded) + QStringLiteral(" loaded, counting...");
+    case TRowsStill::Fetching: return FormatThousands(loaded) + QStringLiteral(" loaded, fetching the rest...");
+  }
+  return FormatThousands(loaded);
+}
 
 QString RowLabelText(qint64 SelectedRows, qint64 Rows, bool isTable) {
   return FormatThousands(SelectedRows) + QStringLiteral(" / ") + (isTable ? FormatThousands(Rows) : QStringLiteral("???"));

@@ -22,5 +22,6 @@ bool OutsideLiteral(const QString& text, qsizetype pos);
 // The row counter: selected + " / " + total with digits grouped by a blank, or selected +
 // " / ???" for a view or other object whose total is not counted.
 QString RowLabelText(qint64 SelectedRows, qint64 Rows, bool isTable);
-// The row label while the count is read: the rows loaded so far.
-QString RowsLoadedText(qint64 loaded);
+// The row label while the count is read, or the rest of a result fetched: the rows loaded so far.
+enum class TRowsStill { Counting, Fetching };
+QString RowsLoadedText(qint64 loaded, TRowsStill still = TRowsStill::Counting);

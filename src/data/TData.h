@@ -27,6 +27,7 @@
 // list; table-only operations (RefreshRow, SetOrderBy, histories) do nothing in this mode.
 #include "catalog/TColumn.h"
 #include "data/RowCountLoad.h"
+#include "foundation/sql/TSqlResult.h"
 
 #include <QList>
 #include <QMap>
@@ -111,6 +112,10 @@ public:
   void AwaitRowCount();
   // Rows added (delta > 0) or deleted by an edit: the counts and the label follow.
   void ChangeRowCount(qint64 delta);
+  // A query result's first rows while the rest is fetched (the row label says so); the whole
+  // result replaces them through LoadResult. KeepFirstRows: the fetch was stopped, what shows stays.
+  void ShowFirstRows(TSqlResult rows, const QString& statement);
+  void KeepFirstRows();
   bool NeedsNextPage(int row) const;  // row holds the auto-load marker
   void LoadNextPage(int row);         // loads the page starting at that grid row
   void LoadAllPages();                // pulls every remaining page
@@ -212,6 +217,7 @@ private:
   void setRowsText(const QString& text);
   void setStatusText(const QString& text);
   void addAutoLoadRow(bool fullPage);
+  void showResult(TSqlResult result, const QString& statement, bool more);
   void countRows(const QString& countStatement, bool filtered, int firstPageRows);
   TRowCounts countInPlace(const TRowCountAsk& ask);
   void applyRowCounts(const TRowCounts& counts);

@@ -35,7 +35,18 @@ QString typeWord(TFieldType type) {
 
 void TData::LoadResult(ISqlRunner& runner) {
   const QString statement = runner.Text();
-  TSqlResult result = runner.TakeResult();
+  showResult(runner.TakeResult(), statement, false);
+}
+
+void TData::ShowFirstRows(TSqlResult rows, const QString& statement) { showResult(std::move(rows), statement, true); }
+
+void TData::KeepFirstRows() {
+  const qint64 rows = dataGrid->RowCount() - 1;
+  if (columnList == nullptr || rows < 1 || dataGrid->Cell(0, 1) == fakeRow) return;
+  setRowsText(RowLabelText(rows, rows, false));
+}
+
+void TData::showResult(TSqlResult result, const QString& statement, bool more) {
   auto columns = std::make_unique<TColumnList>();
   for (const TSqlColumn& field : result.Columns()) {
     auto column = std::make_unique<TColumn>();
@@ -64,7 +75,7 @@ void TData::LoadResult(ISqlRunner& runner) {
   actualQueryKey.clear();
   actualQueryValue.clear();
   setGridVisible(count > 0);
-  setRowsText(RowLabelText(rows, rows, true));
+  setRowsText(more ? RowsLoadedText(rows, TRowsStill::Fetching) : RowLabelText(rows, rows, true));
   UpdateStatus();
   emit loaded();
 }

@@ -10,6 +10,7 @@
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/TStopwatch.h"
 #include "query/TParameter.h"
+#include "query/FirstRowsOffer.h"
 #include "query/TQueryHistory.h"
 #include "query/TrunSql.h"
 
@@ -51,12 +52,20 @@ TQueryRunOutcome TQueryRun::Run(TDb* db, const QString& text, TParamRows& paramR
   ResetGrid();
   bool hasResultSet = false;
   TStopwatch watch = TStopwatch::StartNew();
+  // A large result's first rows show while the rest is fetched.
+  const TFirstRowsOffer offer(runner, data_, [this](qint64 rows) {
+    rows_ = rows;
+    if (firstRowsShown_) firstRowsShown_();
+  });
   try {
     hasResultSet = runner.OpenOrExecuteRows();
   } catch (const ESqlCancelled&) {
-    cancelled_ = true;  // reported by the runner; the grid stays empty
+    cancelled_ = true;  // reported by the runner; the rows shown so far stay
+    data_.KeepFirstRows();
     return TQueryRunOutcome::Failed;
   } catch (const std::exception&) {
+    rows_ = 0;
+    ResetGrid();  // a failed fetch shows nothing half-read
     return TQueryRunOutcome::Failed;  // logged and offered to the assistant by the runner
   }
   watch.Stop();

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class TData;
 class TDb;
@@ -46,8 +47,11 @@ public:
   qint64 RowCount() const { return rows_; }
   QString LastStatement() const { return lastStatement_; }
   QStringList Unfilled() const { return unfilled_; }
-  // Whether the last run failed because the user cancelled it.
+  // Whether the last run failed because the user cancelled it (the rows that showed before
+  // stay: RowCount).
   bool Cancelled() const { return cancelled_; }
+  // Called while the statement runs, once its first rows show in the grid.
+  void SetFirstRowsShown(std::function<void()> shown) { firstRowsShown_ = std::move(shown); }
 
 private:
   void ResetGrid();
@@ -58,4 +62,5 @@ private:
   bool cancelled_ = false;
   QString lastStatement_;
   QStringList unfilled_;
+  std::function<void()> firstRowsShown_;
 };

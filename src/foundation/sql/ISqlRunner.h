@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QString>
 #include <exception>
+#include <functional>
 
 class TStringGrid;
 class TStopwatch;
@@ -88,6 +89,10 @@ public:
   // (TReadOnlyScope) turns it on for its connection.
   virtual void SetSingleReadOnlyQuery(bool on) { singleReadOnly_ = on; }
   virtual bool SingleReadOnlyQuery() const { return singleReadOnly_; }
+  // While set, each batch's result offers its first rows to `offer` while the rest is
+  // fetched, on the database thread (see TDbTask::SetRowsOffer); a runner that fetches in
+  // place offers nothing.
+  void SetRowsOffer(std::function<void(const TSqlResult& rowsSoFar)> offer) { rowsOffer_ = std::move(offer); }
 
   // --- The result ---
   bool Active() const { return active_; }
@@ -131,6 +136,7 @@ public:
   static QString SelectedRowsNote(qint64 rows, double elapsedMs);
 
 protected:
+  std::function<void(const TSqlResult& rowsSoFar)> rowsOffer_;  // see SetRowsOffer
   // Runs one batch (one or more statements the engine takes at once). Fills `result` and
   // sets hasResultSet when the batch gave a result set. Throws ESqlError on failure.
   virtual TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) = 0;

@@ -82,7 +82,7 @@ void Fetch(MYSQL_RES* res, TSqlResult& result) {
   result.SetColumns(std::move(columns));
   qint64 rows = 0;
   while (MYSQL_ROW row = mysql_fetch_row(res)) {
-    if (!FetchGoesOn(++rows)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
+    if (!FetchGoesOn(++rows, result)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     const unsigned long* lengths = mysql_fetch_lengths(res);
     result.BeginRow();
     for (unsigned c = 0; c < cols; ++c) {

@@ -58,7 +58,7 @@ void ReadRows(const PGresult* res, PGconn* conn, TSqlResult& result) {
   result.SetColumns(std::move(columns));
   const int rows = PQntuples(res);
   for (int r = 0; r < rows; ++r) {
-    if (!FetchGoesOn(r + 1)) {
+    if (!FetchGoesOn(r + 1, result)) {
       while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
       throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     }

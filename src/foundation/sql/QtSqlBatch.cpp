@@ -61,7 +61,7 @@ void FetchQtSqlResult(QSqlQuery& query, TSqlResult& result) {
   result.SetColumns(std::move(columns));
   qint64 rows = 0;
   while (query.next()) {
-    if (!FetchGoesOn(++rows)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
+    if (!FetchGoesOn(++rows, result)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     result.BeginRow();
     for (int c = 0; c < cols; ++c) {
       const QVariant v = query.value(c);

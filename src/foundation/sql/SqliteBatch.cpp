@@ -92,7 +92,7 @@ void FetchAll(sqlite3* db, sqlite3_stmt* st, TSqlResult& result) {
   int rc;
   qint64 rows = 0;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-    if (!FetchGoesOn(++rows)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
+    if (!FetchGoesOn(++rows, result)) throw ESqlError(SqlLayerMessage(QStringLiteral("The fetch was stopped.")));
     result.BeginRow();
     for (int c = 0; c < cols; ++c) {
       switch (sqlite3_column_type(st, c)) {

@@ -52,6 +52,12 @@ void TDbTask::RethrowFailure() const {
   if (failure_) std::rethrow_exception(failure_);
 }
 
+void TDbTask::offerNow(const TSqlResult& result) {
+  const TRowsOffer offer = std::move(offer_);
+  offer_ = nullptr;
+  offer(result);
+}
+
 qint64 TDbTask::ElapsedMs() const {
   const qint64 started = startedNs_.load(std::memory_order_relaxed);
   if (started == 0) return 0;

@@ -4,6 +4,7 @@
 // window), the work itself, and what the waiting caller and the user see of it while it
 // runs (elapsed time, rows fetched so far, a cancel request).
 #include <QString>
+#include <QtGlobal>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,8 +12,16 @@
 #include <functional>
 #include <mutex>
 
+class TSqlResult;
+
 class TDbTask {
 public:
+  // A result's first rows are offered once they number kFirstRows, or once kFirstRowsMs have
+  // passed with at least one, whichever comes first.
+  static constexpr qint64 kFirstRows = 1000;
+  static constexpr qint64 kFirstRowsMs = 50;
+  using TRowsOffer = std::function<void(const TSqlResult& rowsSoFar)>;
+
   TDbTask(QString what, std::function<void()> work) : what_(std::move(what)), work_(std::move(work)) {}
   TDbTask(const TDbTask&) = delete;
   TDbTask& operator=(const TDbTask&) = delete;
@@ -39,6 +48,15 @@ public:
   qint64 Rows() const { return rows_.load(std::memory_order_relaxed); }
   void SetRows(qint64 rows) { rows_.store(rows, std::memory_order_relaxed); }
 
+  // On the database thread, before the fetch: `offer` gets the result being fetched once, when
+  // its first rows are in (for showing them while the rest comes; it copies what it keeps).
+  void SetRowsOffer(TRowsOffer offer) { offer_ = std::move(offer); }
+  // The fetch loops call it before each row with the result so far.
+  void OfferRows(const TSqlResult& result, qint64 rows) {
+    if (!offer_ || rows == 0) return;
+    if (rows >= kFirstRows || ((rows & 63) == 0 && ElapsedMs() >= kFirstRowsMs)) offerNow(result);
+  }
+
   // Asked by the user; the fetch loops stop at the next row, the engine is told separately.
   void RequestCancel() { cancelled_.store(true, std::memory_order_relaxed); }
   bool CancelRequested() const { return cancelled_.load(std::memory_order_relaxed); }
@@ -49,7 +67,10 @@ public:
   bool RunEngineCancel();
 
 private:
+  void offerNow(const TSqlResult& result);
+
   QString what_;
+  TRowsOffer offer_;  // database thread only
   std::function<void()> work_;
   std::exception_ptr failure_;
   std::atomic<bool> done_{false};
@@ -69,10 +90,12 @@ TDbTask* CurrentDbTask();
 void SetCurrentDbTask(TDbTask* task);
 
 // For the fetch loops on the database thread: notes that `rows` rows have been read and
-// tells whether to go on (false once the user cancelled).
-inline bool FetchGoesOn(qint64 rows) {
+// tells whether to go on (false once the user cancelled). Before row `rows` of `result` is
+// added, the rows before it may be offered (TDbTask::SetRowsOffer).
+inline bool FetchGoesOn(qint64 rows, const TSqlResult& result) {
   TDbTask* task = CurrentDbTask();
   if (task == nullptr) return true;
   if ((rows & 255) == 0) task->SetRows(rows);
+  task->OfferRows(result, rows - 1);
   return !task->CancelRequested();
 }

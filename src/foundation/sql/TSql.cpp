@@ -30,6 +30,7 @@ TBatchOutcome TSql::RunBatch(const QString& text, const TSqlParams& params, TSql
   const int limitMs = TimeLimitMs();
   const bool singleReadOnly = SingleReadOnlyQuery();
   connection_->Run(text, [&] {
+    if (TDbTask* task = CurrentDbTask(); task != nullptr && rowsOffer_) task->SetRowsOffer(rowsOffer_);
     const QSqlDatabase db = connection_->Database();
     if (!db.isValid() || !db.isOpen()) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
     if (engine == TEngine::Sqlite) {

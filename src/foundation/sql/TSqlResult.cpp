@@ -74,6 +74,19 @@ void TSqlResult::AddRow(const QStringList& cells, const QVector<bool>& nulls) {
   EndRow();
 }
 
+TSqlResult TSqlResult::CopyOfFirstRows(qint64 rows) const {
+  TSqlResult copy;
+  copy.SetColumns(columns_);
+  const qint64 last = std::min(rows, RowCount());
+  const int cols = ColumnCount();
+  for (qint64 row = readableFrom_; row < last; ++row) {
+    copy.BeginRow();
+    for (int col = 0; col < cols; ++col) copy.AddCell(CellUtf8(row, col), CellFlags(row, col));
+    copy.EndRow();
+  }
+  return copy;
+}
+
 char* TSqlResult::Allocate(size_t bytes) {
   // Rows start on 4-byte boundaries so their offsets can be read in place.
   const size_t aligned = (bytes + 3) & ~size_t(3);

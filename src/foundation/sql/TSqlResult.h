@@ -39,6 +39,8 @@ public:
   void EndRow();
   // Adds a whole row of texts; `nulls`, when given, marks the NULL cells.
   void AddRow(const QStringList& cells, const QVector<bool>& nulls = {});
+  // A result of the same columns holding a copy of the first `rows` rows (all, when fewer).
+  TSqlResult CopyOfFirstRows(qint64 rows) const;
 
   std::string_view CellUtf8(qint64 row, int col) const;
   std::uint32_t CellFlags(qint64 row, int col) const;

@@ -10,6 +10,7 @@
 #include "foundation/grid/TStringGrid.h"
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "foundation/sql/SqlMarkers.h"
+#include "foundation/text/Numbers.h"
 #include "platform/Platform.h"
 #include "query/FormatSql.h"
 #include "query/ParamValueEdit.h"
@@ -55,6 +56,7 @@ TqueryTab::TqueryTab(QWidget* parent, TDb* db) : QWidget(parent), grid_(std::mak
   sufix = QString::number(QRandomGenerator::global()->bounded(1215752191));
   dataQuery = new TData(*grid_, this);
   run_ = std::make_unique<TQueryRun>(*dataQuery, history_);
+  run_->SetFirstRowsShown([this] { showResultGrid(); });
 
   splitter_ = new QSplitter(Qt::Vertical, this);
   Name(splitter_, QStringLiteral("splQuery"));
@@ -271,12 +273,7 @@ void TqueryTab::Button5Click() {
   ShowParamList();
   switch (lastOutcome_) {
     case TQueryRunOutcome::Rows: {
-      QueryGrid->setVisible(dataQuery->GridVisible());
-      if (run_->RowCount() > 0) {
-        const QList<int> sizes = splitter_->sizes();
-        const int total = sizes.value(0) + sizes.value(1);
-        if (sizes.value(0) >= total - kFillSlack) splitter_->setSizes({kEditorHeightAfterRows, total - kEditorHeightAfterRows});
-      }
+      showResultGrid();
       FillHistoryBox();
       QueryGrid->setFocus();
       break;
@@ -287,7 +284,12 @@ void TqueryTab::Button5Click() {
       QueryGrid->setFocus();
       break;
     case TQueryRunOutcome::Failed:
-      // Nothing half-read is shown: the grid was emptied before the run.
+      // A failure shows nothing half-read; a cancel keeps the first rows that showed.
+      if (run_->Cancelled() && run_->RowCount() > 0) {
+        lblQueryInfo->setText(QStringLiteral("Cancelled: the first ") + FormatThousands(run_->RowCount()) +
+                              QStringLiteral(" rows are shown."));
+        break;
+      }
       QueryGrid->hide();
       lblQueryInfo->setText(run_->Cancelled() ? QStringLiteral("Cancelled: no rows are shown.")
                                               : QStringLiteral("The statement failed: no rows are shown."));
@@ -296,6 +298,15 @@ void TqueryTab::Button5Click() {
     case TQueryRunOutcome::FillParameters:
       break;
   }
+}
+
+// The result grid shows, and takes most of the tab when the editor still fills it.
+void TqueryTab::showResultGrid() {
+  QueryGrid->setVisible(dataQuery->GridVisible());
+  if (run_->RowCount() <= 0) return;
+  const QList<int> sizes = splitter_->sizes();
+  const int total = sizes.value(0) + sizes.value(1);
+  if (sizes.value(0) >= total - kFillSlack) splitter_->setSizes({kEditorHeightAfterRows, total - kEditorHeightAfterRows});
 }
 
 void TqueryTab::Button6Click() { SqlQuery->clear(); }

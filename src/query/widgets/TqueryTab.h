@@ -104,6 +104,7 @@ private:
   void BuildResultPanel(QSplitter* splitter);
   void BuildMenu();
   void ShowParamList();
+  void showResultGrid();
   void ParamListSetEditText(int row, int col);
   // F5 runs, Ctrl+C copies the current cell (NULL as nothing), Ctrl+G goes to a column
   // chosen in the column finder; true when the key was taken.
