@@ -3,7 +3,8 @@
 // 12-column SQLite file (a new user each launch: a fresh settings folder), beside what any
 // Qt program pays to show an empty main window of the same size plus the first page's
 // statement run bare. Seven alternating launches of each; the medians and their ratio are
-// the counters. The file is made once (KESTREL_BENCH_BIG_DB names one to use instead).
+// the counters.
+#include "widgets/BigSqliteFile.h"
 #include "widgets/WidgetsBenchApp.h"
 
 #include <QDir>
@@ -21,29 +22,7 @@
 
 namespace {
 constexpr int kLaunches = 7;
-constexpr int kBigRows = 1000000;
 const char* const kPageSql = "SELECT * FROM \"big\" ORDER BY \"id\" DESC LIMIT 1000 OFFSET 0";
-
-QString BigFile() {
-  const QString given = qEnvironmentVariable("KESTREL_BENCH_BIG_DB");
-  if (!given.isEmpty()) return given;
-  static QTemporaryDir dir;
-  const QString file = dir.filePath(QStringLiteral("big.db"));
-  if (QFile::exists(file)) return file;
-  sqlite3* db = nullptr;
-  sqlite3_open(file.toUtf8().constData(), &db);
-  const std::string script =
-      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF;"
-      "CREATE TABLE big (id INTEGER PRIMARY KEY, qty INTEGER, price INTEGER, name VARCHAR(30), city VARCHAR(20),"
-      " created DATE, note VARCHAR(40), ratio DOUBLE, code VARCHAR(10), street VARCHAR(40), flag INTEGER, amount DOUBLE);"
-      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(kBigRows) +
-      ") INSERT INTO big SELECT i, i % 100, i * 7 % 1000, 'name ' || i, 'city ' || (i % 50), date('2020-01-01', '+' || (i % 1500) || ' days'),"
-      " 'a note about row ' || i, i / 3.0, printf('C%06d', i), 'street ' || (i % 977), i % 2, i * 1.25 FROM n;"
-      "CREATE TABLE big2 AS SELECT * FROM big;";
-  if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) qFatal("cannot make the benchmark file");
-  sqlite3_close(db);
-  return file;
-}
 
 // Peak resident memory of a running process, in KB (0 when unknown).
 qint64 PeakKb(qint64 pid) {
@@ -66,8 +45,10 @@ std::optional<TLaunch> LaunchUntil(const QString& program, const QStringList& ar
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QStringLiteral("KESTREL_HOME"), home.path());
   environment.insert(QStringLiteral("KESTREL_TRACE_STARTUP"), QStringLiteral("1"));
-  if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")) && !environment.contains(QStringLiteral("DISPLAY")))
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // The launches draw offscreen, as the benchmark itself does, unless told to draw on a display
+  // (KESTREL_BENCH_LAUNCH_PLATFORM=xcb with DISPLAY set, as a person would see them).
+  const QString platform = qEnvironmentVariable("KESTREL_BENCH_LAUNCH_PLATFORM", QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
   QProcess process;
   process.setProcessEnvironment(environment);
   process.setReadChannel(QProcess::StandardError);
@@ -115,7 +96,7 @@ double Median(std::vector<double> values) {
 
 void BM_LaunchToFirstRows(benchmark::State& state) {
   EnsureApplication();
-  const QString file = BigFile();
+  const QString file = BigSqliteFile();
   for (auto _ : state) {
     std::vector<double> program, empty, page;
     qint64 peakKb = 0;
