@@ -13,6 +13,8 @@
 #include "foundation/sql/TSql.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -122,5 +124,21 @@ TEST_F(ExecCommandPostgresTest, ABadRowFailsTheCopyWithTheServersMessageAndKeeps
   EXPECT_TRUE(err_.contains(QStringLiteral("invalid input syntax for type integer"))) << err_.toStdString();
   EXPECT_TRUE(out_.isEmpty());
   EXPECT_EQ(Rows(*fresh.record, QStringLiteral("SELECT count(*) FROM n")), QStringList{QStringLiteral("0")});
+}
+// A dump empties the session's search path; after the file the connection's schema is on it
+// again, so the window's statements find the tables by their plain names.
+TEST_F(ExecCommandPostgresTest, AScriptFileLeavesTheConnectionsSearchPathAsItWas) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("dump.sql"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("SELECT pg_catalog.set_config('search_path', '', false);\nCREATE TABLE " + fresh.name.toUtf8() + ".t (a int);\n");
+  f.close();
+  TDb& db = *fresh.record;
+  ASSERT_TRUE(db.dbConnect());
+  ASSERT_TRUE(db.ExecuteFile(file));
+  EXPECT_EQ(Rows(db, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
 }
 } // namespace

@@ -119,7 +119,7 @@ TBatchOutcome RunPostgresBatch(PGconn* conn, const QByteArray& utf8, bool single
 
 namespace {
 // The copy's data goes in pieces of this size, with a look at Cancel between them.
-constexpr qsizetype kCopyPiece = 256 * 1024;
+constexpr qsizetype kCopyPiece = qsizetype{256} * 1024;
 
 qint64 CommandRows(PGresult* res) {
   bool ok = false;
