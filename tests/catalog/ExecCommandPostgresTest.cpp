@@ -125,20 +125,22 @@ TEST_F(ExecCommandPostgresTest, ABadRowFailsTheCopyWithTheServersMessageAndKeeps
   EXPECT_TRUE(out_.isEmpty());
   EXPECT_EQ(Rows(*fresh.record, QStringLiteral("SELECT count(*) FROM n")), QStringList{QStringLiteral("0")});
 }
-// A dump empties the session's search path; after the file the connection's schema is on it
-// again, so the window's statements find the tables by their plain names.
-TEST_F(ExecCommandPostgresTest, AScriptFileLeavesTheConnectionsSearchPathAsItWas) {
+// A dump empties the session's search path and may name another client encoding (its bytes
+// are read in it); after the file the connection's schema is on the path again and text
+// comes as UTF-8, so the window's statements find the tables by their plain names.
+TEST_F(ExecCommandPostgresTest, AScriptFileLeavesTheConnectionsSessionAsItWas) {
   KESTREL_REQUIRE_POSTGRES(server);
   TFreshPostgresSchema fresh(server);
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("dump.sql"));
   QFile f(file);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write("SELECT pg_catalog.set_config('search_path', '', false);\nCREATE TABLE " + fresh.name.toUtf8() + ".t (a int);\n");
+  f.write("SET client_encoding = 'LATIN1';\nSELECT pg_catalog.set_config('search_path', '', false);\nCREATE TABLE " +
+          fresh.name.toUtf8() + ".t (a text);\nINSERT INTO " + fresh.name.toUtf8() + ".t VALUES ('caf\xE9');\n");
   f.close();
   TDb& db = *fresh.record;
   ASSERT_TRUE(db.dbConnect());
   ASSERT_TRUE(db.ExecuteFile(file));
-  EXPECT_EQ(Rows(db, QStringLiteral("SELECT count(*) FROM t")), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(Rows(db, QStringLiteral("SELECT a FROM t")), QStringList{QStringLiteral("caf\u00e9")});
 }
 } // namespace
