@@ -33,16 +33,20 @@ TEST_F(ScriptFileRunPostgresTest, APlainDumpOfASchemaRestoresEqual) {
   ASSERT_FALSE(pgDump.isEmpty()) << "pg_dump is not installed (package postgresql-client)";
   TFreshPostgresSchema fresh(server);
   TDb& db = *fresh.record;
+  const char* const auditTrigger =
+      "CREATE FUNCTION note_added() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN INSERT INTO audit VALUES (NEW.id, "
+      "E'added\\t' || coalesce(NEW.body, '-')); RETURN NEW; END$$";
+  const char* const rows =
+      "INSERT INTO notes VALUES (1, E'tab\\there, back\\\\slash\\nnew line', '\\x00ff5c0a'), (2, NULL, NULL), "
+      "(3, E'caf\\u00e9 \\\\. ; $$', '\\x5c2e')";
   for (const char* statement :
        {"CREATE TABLE notes (id integer PRIMARY KEY, body text, raw bytea)", "CREATE TABLE audit (id integer, msg text)",
         "CREATE FUNCTION shout(t text) RETURNS text LANGUAGE plpgsql AS $f$\nBEGIN\n  RETURN upper(t) || '$$';\nEND;\n$f$",
         "CREATE FUNCTION shout(t text, times integer) RETURNS text LANGUAGE sql AS $$SELECT repeat(shout(t), times)$$",
-        "CREATE FUNCTION note_added() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN INSERT INTO audit VALUES (NEW.id, "
-        "E'added\\t' || coalesce(NEW.body, '-')); RETURN NEW; END$$",
+        auditTrigger,
         "CREATE TRIGGER notes_added AFTER INSERT ON notes FOR EACH ROW EXECUTE FUNCTION note_added()",
         "CREATE VIEW shouted AS SELECT id, shout(body) AS loud FROM notes",
-        "INSERT INTO notes VALUES (1, E'tab\\there, back\\\\slash\\nnew line', '\\x00ff5c0a'), (2, NULL, NULL), "
-        "(3, E'caf\\u00e9 \\\\. ; $$', '\\x5c2e')"})
+        rows})
     RunOrFail(db, QString::fromUtf8(statement));
   const QString before = SchemaContents(db);
 

@@ -29,13 +29,15 @@ namespace {
 class SchemaBrowserPostgresTest : public TLiveSchemaSeamsTest {
 protected:
   static void Build(TDb& record) {
+    const char* const logProcedure =
+        "CREATE PROCEDURE p_log(IN n text, INOUT total integer) LANGUAGE plpgsql AS "
+        "$$BEGIN INSERT INTO log_lines (txt) VALUES (n); total := total + 1; END$$";
     for (const char* statement :
          {"CREATE TABLE orders (id int PRIMARY KEY, qty int)", "CREATE TABLE log_lines (id serial PRIMARY KEY, txt text)",
           "INSERT INTO orders VALUES (1, 10), (2, 20)", "CREATE VIEW v AS SELECT id FROM orders",
           "CREATE FUNCTION area(w integer) RETURNS integer LANGUAGE sql AS 'SELECT w * w'",
           "CREATE FUNCTION area(w integer, h integer) RETURNS integer LANGUAGE sql AS 'SELECT w * h'",
-          "CREATE PROCEDURE p_log(IN n text, INOUT total integer) LANGUAGE plpgsql AS "
-          "$$BEGIN INSERT INTO log_lines (txt) VALUES (n); total := total + 1; END$$",
+          logProcedure,
           "CREATE FUNCTION trg_fn() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN NEW.qty := coalesce(NEW.qty, 0); RETURN NEW; END$$",
           "CREATE TRIGGER trg_orders BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION trg_fn()"})
       RunOrFail(record, QString::fromLatin1(statement));
