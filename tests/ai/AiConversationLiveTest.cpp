@@ -151,7 +151,7 @@ TEST_F(AiConversationLiveTest, PostgresRefusesAnythingButOneQuery) {
   RefusesAnythingButOneQuery(*fresh.record);
 }
 
-// PostgreSQL by name, its routines in its own form (each overload), and a query that would
+// PostgreSQL by name, its routines in its own form (every overload), and a query that would
 // write through a function fails in the read-only session.
 TEST_F(AiConversationLiveTest, PostgresNamesItsEngineSendsRoutinesAndKeepsDataRequestsReadOnly) {
   KESTREL_REQUIRE_POSTGRES(server);
@@ -160,6 +160,7 @@ TEST_F(AiConversationLiveTest, PostgresNamesItsEngineSendsRoutinesAndKeepsDataRe
   FillOrders(db);
   RunOrFail(db, QStringLiteral("CREATE FUNCTION add_order() RETURNS int LANGUAGE sql AS "
                                "$$INSERT INTO orders (id, note) VALUES (999, 'x') RETURNING 1$$"));
+  RunOrFail(db, QStringLiteral("CREATE FUNCTION add_order(n int) RETURNS int LANGUAGE sql AS $$SELECT n$$"));
   service->QueueJson(R"({"data":{"text_response":"Which routine?","action":{"command":"need_function","parameter":["add_order","nope"]}}})");
   service->QueueJson(R"j({"data":{"text_response":"Run it.","action":{"command":"need_data","parameter":"SELECT add_order()"}}})j");
   service->QueueJson(R"({"data":{"text_response":"It writes."}})");
@@ -176,6 +177,9 @@ TEST_F(AiConversationLiveTest, PostgresNamesItsEngineSendsRoutinesAndKeepsDataRe
   EXPECT_TRUE(routines.startsWith(QStringLiteral("Tu sú požadované funkcie: add_order, nope.\r\n\r\nadd_order: CREATE OR REPLACE FUNCTION ") +
                                   fresh.name + QStringLiteral(".add_order()")))
       << routines.toStdString();
+  EXPECT_TRUE(routines.contains(QStringLiteral("add_order: CREATE OR REPLACE FUNCTION ") + fresh.name +
+                                QStringLiteral(".add_order(n integer)")))
+      << routines.toStdString();  // each overload
   EXPECT_TRUE(routines.contains(QStringLiteral("Funkcia nope neexistuje"))) << routines.toStdString();
   EXPECT_TRUE(PromptOf(requests[2].body).startsWith(QStringLiteral("The requested SELECT failed: "))) << PromptOf(requests[2].body).toStdString();
   EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM orders")), QStringLiteral("250"));
