@@ -23,10 +23,12 @@ QString TableDefinition(TDb& db, TTable& table) {
   return table.GetDefinition(db, db.CatalogRunner());
 }
 
-// For each requested name: its first match in `list` as name + ": " + definition, or the
-// line that says `kind` + name does not exist.
+// For each requested name: its first match in `list` (with `every`, each match: the
+// overloads of a PostgreSQL function share a name) as name + ": " + definition, or the line
+// that says `kind` + name does not exist.
 template <class TList, class Definition>
-void AppendRequested(QString& reply, const QStringList& names, TList* list, const QString& kind, Definition definition) {
+void AppendRequested(QString& reply, const QStringList& names, TList* list, const QString& kind, Definition definition,
+                     bool every = false) {
   for (const QString& name : names) {
     bool found = false;
     if (list != nullptr)
@@ -34,7 +36,7 @@ void AppendRequested(QString& reply, const QStringList& names, TList* list, cons
         if (Matches(object->Name, name)) {
           reply += name + QStringLiteral(": ") + definition(*object) + kCrLf + kCrLf;
           found = true;
-          break;
+          if (!every) break;
         }
     if (!found) reply += kCrLf + kind + name + QStringLiteral(" neexistuje") + kCrLf;
   }
@@ -55,8 +57,9 @@ QString BuildFunctionsReply(const QStringList& names, IAiConversationHost& host)
   QString reply = Head(QStringLiteral("Tu sú požadované funkcie: "), names);
   host.WithOpenDb([&](TDb* db) {
     TFunctionList* functions = db != nullptr && db->CatalogConnected() ? db->GetFunctions() : nullptr;
-    AppendRequested(reply, names, functions, QStringLiteral("Funkcia "),
-                    [db](TFunction& function) { return function.getDefinition(*db); });
+    AppendRequested(
+        reply, names, functions, QStringLiteral("Funkcia "), [db](TFunction& function) { return function.getDefinition(*db); },
+        db != nullptr && db->isPostgres());
   });
   return reply;
 }

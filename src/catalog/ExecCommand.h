@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "kestrel --exec FILE --connection NAME": runs a script file (or standard input for "-")
-// on a registered connection without opening a window, for cron jobs and CI.
+// on a registered connection without opening a window, for cron jobs and CI. The file runs
+// as ISqlRunner::OpenOrExecuteScriptBytes runs it (on PostgreSQL a plain dump with its COPY
+// rows; a psql meta-command refuses the file).
 // - the activity log goes to standard error, one entry a line: time, a tab, the text;
 // - the last result set goes to standard output as tab-separated text with a header line,
 //   NULL written as \N and tabs, line breaks and backslashes escaped (\t, \n, \r, \\);

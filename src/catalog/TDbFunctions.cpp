@@ -2,6 +2,8 @@
 // The stored routines and triggers of a connection's database, and the statements built
 // from them that depend on the engine.
 #include "catalog/CatalogRows.h"
+#include "catalog/PostgresCatalogSql.h"
+#include "catalog/PostgresRoutineSql.h"
 #include "catalog/RoutineCatalogSql.h"
 #include "catalog/TDb.h"
 
@@ -35,11 +37,11 @@ TFunctionList* TDb::GetFunctions() {
   switch (Engine()) {
     case TEngine::Sqlite:
     case TEngine::Firebird:  // no stored routines there
-    case TEngine::Postgres:  // not listed here yet
       functions = std::move(list);
       return functions.get();
     case TEngine::MsSql: r.SetText(MsSqlRoutinesSql()); break;
     case TEngine::MySql: r.SetText(MySqlRoutinesSql()); break;
+    case TEngine::Postgres: r.SetText(PostgresRoutinesSql(fValue(PostgresSchema(*this)))); break;
   }
   try {
     r.Open();
@@ -48,10 +50,11 @@ TFunctionList* TDb::GetFunctions() {
     return nullptr;
   }
   for (r.First(); !r.Eof(); r.Next()) {
-    list->push_back(std::make_unique<TFunction>(CatalogText(r, QStringLiteral("type")), id,
-                                                CatalogText(r, QStringLiteral("table_name")),
-                                                CatalogText(r, QStringLiteral("definition")),
-                                                CatalogText(r, QStringLiteral("name"))));
+    auto fnc = std::make_unique<TFunction>(CatalogText(r, QStringLiteral("type")), id, CatalogText(r, QStringLiteral("table_name")),
+                                           CatalogText(r, QStringLiteral("definition")), CatalogText(r, QStringLiteral("name")));
+    fnc->Oid = CatalogText(r, QStringLiteral("oid"));
+    fnc->Arguments = CatalogText(r, QStringLiteral("arguments"));
+    list->push_back(std::move(fnc));
   }
   functions = std::move(list);
   return functions.get();
@@ -71,8 +74,13 @@ TFunctionParamList TDb::getSqlGetParams(const TFunction& fnc) {
   TFunctionParamList list;
   if (!CatalogConnected()) return list;
   ISqlRunner& r = CatalogRunner();
-  r.SetText(isMsSql() ? TFunction::getSqlGetParamsMsSql(*this, fnc.Name)
-                      : TFunction::getSqlGetParamsMySql(*this, fnc.Name, RoutineType(fnc)));
+  switch (Engine()) {
+    case TEngine::MsSql: r.SetText(TFunction::getSqlGetParamsMsSql(*this, fnc.Name)); break;
+    case TEngine::Postgres: r.SetText(PostgresRoutineParamsSql(fValue(fnc.Oid))); break;
+    case TEngine::MySql:
+    case TEngine::Sqlite:
+    case TEngine::Firebird: r.SetText(TFunction::getSqlGetParamsMySql(*this, fnc.Name, RoutineType(fnc))); break;
+  }
   r.Open();
   for (r.First(); !r.Eof(); r.Next()) {
     auto param = std::make_unique<TFunctionParam>();
@@ -87,6 +95,16 @@ TFunctionParamList TDb::getSqlGetParams(const TFunction& fnc) {
 QString TDb::GetFunctionInParams(const TFunction& fnc) {
   QStringList args;
   for (const auto& param : getSqlGetParams(fnc)) {
+    if (isPostgres()) {
+      // A function's output arguments are not written in its call; a procedure takes NULL in
+      // their place.
+      if (param->isOut() && !param->isInOut()) {
+        if (fnc.IsProcedure()) args << QStringLiteral("NULL");
+        continue;
+      }
+      args << param->NameAsParameter();
+      continue;
+    }
     // A MySQL output argument must be a variable: a session variable takes it.
     args << (!isMsSql() && param->isOut() ? SessionVariable(*param) : param->NameAsParameter());
   }
@@ -95,6 +113,9 @@ QString TDb::GetFunctionInParams(const TFunction& fnc) {
 
 QString TDb::GetRunableQuery(const TFunction& fnc) {
   const QString name = fTable(fnc.Name);
+  if (isPostgres())
+    return (fnc.IsProcedure() ? QStringLiteral("CALL ") : QStringLiteral("SELECT ")) + name + QLatin1Char('(') +
+           GetFunctionInParams(fnc) + QLatin1Char(')');
   if (!isMsSql()) {
     if (fnc.IsFunction()) return QStringLiteral("select ") + name + QLatin1Char('(') + GetFunctionInParams(fnc) + QLatin1Char(')');
     // Output arguments go to session variables: an INOUT one is set from its placeholder
@@ -141,5 +162,12 @@ QString TDb::getSqlRename(const TFunction& fnc, const QString& newName) const {
 }
 
 QString TDb::getSqlDropAndCreate(TFunction& fnc) {
-  return isMsSql() ? fnc.getSqlDropAndCreateMsSql(*this) : fnc.getSqlDropAndCreateMySql(*this);
+  switch (Engine()) {
+    case TEngine::MsSql: return fnc.getSqlDropAndCreateMsSql(*this);
+    case TEngine::Postgres: return fnc.getSqlDropAndCreatePostgres(*this);
+    case TEngine::MySql:
+    case TEngine::Sqlite:
+    case TEngine::Firebird: break;
+  }
+  return fnc.getSqlDropAndCreateMySql(*this);
 }

@@ -54,7 +54,26 @@ bool TDb::ExecuteFile(const QString& FileName) {
   // is not UTF-8 reach the server as they are in the file.
   ISqlRunner& r = CatalogRunner();
   r.Close();
-  r.OpenOrExecuteScriptBytes(bytes);
+  // A PostgreSQL dump sets the session's search path (to none), its client encoding (to the
+  // dumped database's) and more: the connection's own settings come back afterwards, whether
+  // the file ran whole or stopped.
+  const auto restoreSession = [&] {
+    if (!isPostgres()) return;
+    try {
+      r.SetText(QStringLiteral("SET client_encoding = 'UTF8'"));
+      r.ExecSQL();
+      Init(r);
+    } catch (const ESqlError&) {
+      // Logged by the runner; the file's own failure is the one that counts.
+    }
+  };
+  try {
+    r.OpenOrExecuteScriptBytes(bytes);
+  } catch (...) {
+    restoreSession();
+    throw;
+  }
+  restoreSession();
   r.Close();
   return true;
 }

@@ -3,6 +3,7 @@
 
 #include "catalog/TDb.h"
 #include "catalog/HighlightMark.h"
+#include "catalog/PostgresRoutineSql.h"
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlLexer.h"
@@ -49,9 +50,20 @@ QString TFunction::getObjectName() const {
   return QString();
 }
 
+QString TFunction::ListName() const {
+  if (Oid.isEmpty() || IsTrigger()) return Name;
+  return Name + QLatin1Char('(') + Arguments + QLatin1Char(')');
+}
+
 QString TFunction::getDefinition(TDb& db) {
   if (!Definition.isEmpty() || !db.CatalogConnected()) return Definition;
   ISqlRunner& r = db.CatalogRunner();
+  if (db.isPostgres()) {
+    r.SetText(PostgresRoutineDefinitionSql(db.fValue(Oid), IsTrigger()));
+    r.Open();
+    Definition = ThirdFieldOfFirstRow(r);
+    return Definition;
+  }
   try {
     r.SetText(QStringLiteral("SHOW CREATE ") + getObjectName() + QLatin1Char(' ') + db.fTable(Name));
     r.Open();
@@ -115,6 +127,13 @@ QString TFunction::getSqlDropAndCreateMsSql(const TDb& db) const {
 
 QString TFunction::getSqlDropAndCreateMySql(TDb& db) {
   return StrNahrad(QStringLiteral("CREATE DEFINER="), QStringLiteral("CREATE OR REPLACE DEFINER="), getDefinition(db));
+}
+
+QString TFunction::getSqlDropAndCreatePostgres(TDb& db) {
+  const QString definition = getDefinition(db);
+  if (!IsTrigger()) return definition;
+  return QStringLiteral("DROP TRIGGER IF EXISTS ") + db.fTable(Name) + QStringLiteral(" ON ") + db.fTable(TableName) +
+         QLatin1Char(';') + kCrLf + definition;
 }
 
 QString TFunction::getSqlGetParamsMsSql(const TDb& db, const QString& FncName) {

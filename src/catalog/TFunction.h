@@ -25,6 +25,14 @@ public:
   QString Name;
   QString TableName;  // a trigger's table; empty otherwise
   bool highlighting = false;
+  // PostgreSQL: the routine's or trigger's oid, which finds it among overloads, and a
+  // routine's identity argument list ("a integer, b text"). Empty on the other engines.
+  QString Oid;
+  QString Arguments;
+
+  // The name as the routine list shows it: a PostgreSQL routine with its argument list, so
+  // each overload reads apart; the plain name otherwise.
+  QString ListName() const;
 
   // --- Kinds ---
   bool IsFunction() const;
@@ -53,6 +61,9 @@ public:
   QString getSqlDropAndCreateMsSql(const TDb& db) const;
   // The definition written as CREATE OR REPLACE.
   QString getSqlDropAndCreateMySql(TDb& db);
+  // PostgreSQL: a routine's definition is already CREATE OR REPLACE; a trigger is dropped
+  // and made again (the caller runs it in one transaction).
+  QString getSqlDropAndCreatePostgres(TDb& db);
   static QString getSqlGetParamsMsSql(const TDb& db, const QString& FncName);
   // Limited to the open database and, when RoutineType is given ("PROCEDURE", "FUNCTION"),
   // to routines of that kind.

@@ -87,14 +87,21 @@ QString MsSqlSamplerSql() {
 
 QString MySqlSamplerSql() { return QStringLiteral("SHOW FULL PROCESSLIST"); }
 
+QString PostgresSamplerSql() {
+  return QStringLiteral(
+      "SELECT pid AS id, usename AS user, query AS info, client_addr::text AS host, backend_type AS command, "
+      "CAST(EXTRACT(EPOCH FROM clock_timestamp() - query_start) AS bigint) AS time, wait_event AS state "
+      "FROM pg_stat_activity WHERE state = 'active' AND pid <> pg_backend_pid() AND datname = current_database()");
+}
+
 bool EngineSampled(TEngine engine) {
   switch (engine) {
     case TEngine::MySql:
     case TEngine::MsSql:
+    case TEngine::Postgres:
       return true;
     case TEngine::Sqlite:
     case TEngine::Firebird:
-    case TEngine::Postgres:
       return false;
   }
   return false;
@@ -106,11 +113,11 @@ void AddSampledRows(const TSqlResult& result, TEngine engine, const QString& dbN
       AddMsSqlRows(result, dbName, processes);
       break;
     case TEngine::MySql:
+    case TEngine::Postgres:  // the sampler's statement gives MySQL's columns
       AddMySqlRows(result, dbName, listRow, processes);
       break;
     case TEngine::Sqlite:
     case TEngine::Firebird:
-    case TEngine::Postgres:
       break;
   }
 }
@@ -123,9 +130,11 @@ void SampleProcesses(ISqlRunner& runner, TEngine engine, const QString& dbName, 
     case TEngine::MySql:
       runner.SetText(MySqlSamplerSql());
       break;
+    case TEngine::Postgres:
+      runner.SetText(PostgresSamplerSql());
+      break;
     case TEngine::Sqlite:
     case TEngine::Firebird:
-    case TEngine::Postgres:
       return;
   }
   runner.Open();

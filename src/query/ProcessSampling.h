@@ -17,12 +17,15 @@ class TprocessList;
 QString MsSqlSamplerSql();
 // MySQL and MariaDB.
 QString MySqlSamplerSql();
-// Whether the engine's running statements can be sampled (MySQL/MariaDB and MS SQL).
+// PostgreSQL: the statements running now in the connection's database (not the sampler's
+// own), with the columns of MySQL's process list; a process id is the server's pid.
+QString PostgresSamplerSql();
+// Whether the engine's running statements can be sampled (MySQL/MariaDB, MS SQL, PostgreSQL).
 bool EngineSampled(TEngine engine);
 
 // One sampling step on the connection `runner` talks to: the engine's statement runs and
-// every row (MySQL: but the statement's own) becomes a process of the connection `dbName`
-// and is merged into `processes`. MySQL process ids are the server's id + "_" + `listRow`,
+// every row (MySQL, PostgreSQL: but the statement's own) becomes a process of the connection `dbName`
+// and is merged into `processes`. MySQL and PostgreSQL process ids are the server's id + "_" + `listRow`,
 // the connection list's row, so that equal ids of two servers stay apart. Failures of the
 // statement reach the caller as ESqlError; an engine that cannot be sampled adds nothing.
 void SampleProcesses(ISqlRunner& runner, TEngine engine, const QString& dbName, int listRow, TprocessList& processes);

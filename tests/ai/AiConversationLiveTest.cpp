@@ -139,6 +139,52 @@ TEST_F(AiConversationLiveTest, MariaDbRefusesChangesAndKeepsTheUsersTransaction)
   EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM orders")), QStringLiteral("250"));
 }
 
+TEST_F(AiConversationLiveTest, PostgresAnswersAQuestionWithTablesAndData) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  AnswersAQuestionWithTablesAndData(*fresh.record);
+}
+
+TEST_F(AiConversationLiveTest, PostgresRefusesAnythingButOneQuery) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  RefusesAnythingButOneQuery(*fresh.record);
+}
+
+// PostgreSQL by name, its routines in its own form (every overload), and a query that would
+// write through a function fails in the read-only session.
+TEST_F(AiConversationLiveTest, PostgresNamesItsEngineSendsRoutinesAndKeepsDataRequestsReadOnly) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  TDb& db = *fresh.record;
+  FillOrders(db);
+  RunOrFail(db, QStringLiteral("CREATE FUNCTION add_order() RETURNS int LANGUAGE sql AS "
+                               "$$INSERT INTO orders (id, note) VALUES (999, 'x') RETURNING 1$$"));
+  RunOrFail(db, QStringLiteral("CREATE FUNCTION add_order(n int) RETURNS int LANGUAGE sql AS $$SELECT n$$"));
+  service->QueueJson(R"({"data":{"text_response":"Which routine?","action":{"command":"need_function","parameter":["add_order","nope"]}}})");
+  service->QueueJson(R"j({"data":{"text_response":"Run it.","action":{"command":"need_data","parameter":"SELECT add_order()"}}})j");
+  service->QueueJson(R"({"data":{"text_response":"It writes."}})");
+  TRecordingHost host;
+  host.db = &db;
+  host.engine = db.AssistantEngineName();
+  host.lines = {QStringLiteral("user: What does add_order do?")};
+  const TAiQuestionOutcome outcome = RunAiQuestion({QStringLiteral("en")}, QStringLiteral("What does add_order do?"), false, host, flags);
+  EXPECT_TRUE(outcome.success) << outcome.error.toStdString();
+  const auto requests = service->Requests();
+  ASSERT_EQ(requests.size(), 3);
+  EXPECT_TRUE(requests[0].body.contains("\"engine\":\"PostgreSQL\"")) << requests[0].body.toStdString();
+  const QString routines = PromptOf(requests[1].body);
+  EXPECT_TRUE(routines.startsWith(QStringLiteral("Tu sú požadované funkcie: add_order, nope.\r\n\r\nadd_order: CREATE OR REPLACE FUNCTION ") +
+                                  fresh.name + QStringLiteral(".add_order()")))
+      << routines.toStdString();
+  EXPECT_TRUE(routines.contains(QStringLiteral("add_order: CREATE OR REPLACE FUNCTION ") + fresh.name +
+                                QStringLiteral(".add_order(n integer)")))
+      << routines.toStdString();  // each overload
+  EXPECT_TRUE(routines.contains(QStringLiteral("Funkcia nope neexistuje"))) << routines.toStdString();
+  EXPECT_TRUE(PromptOf(requests[2].body).startsWith(QStringLiteral("The requested SELECT failed: "))) << PromptOf(requests[2].body).toStdString();
+  EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM orders")), QStringLiteral("250"));
+}
+
 // MariaDB reads "--" before any control character as a comment: the file read after it is
 // code, refused before anything runs, and no content of the file goes to the service.
 TEST_F(AiConversationLiveTest, MariaDbSendsNoFileThroughACommentTheServerReadsOtherwise) {

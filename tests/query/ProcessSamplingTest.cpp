@@ -17,6 +17,7 @@
 
 #include <future>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 
 namespace {
 const QStringList kMsSqlColumns{"transaction_id", "text", "session_id", "status", "command", "cpu_time", "total_elapsed_time"};
@@ -231,4 +232,39 @@ TEST_F(ProcessSamplingMariaDb, TwoSlowStatementsAreListedAndGrouped) {
   EXPECT_EQ(groups[group].time, summed);
   TStringGrid variants;
   EXPECT_EQ(FillVariants(qaGrid, groups[group].sql, variants), 2);
+}
+
+using ProcessSamplingPostgres = TLiveConnectionTest;
+
+// Another session's running statement is listed under its pid; the sampler's own is not.
+TEST_F(ProcessSamplingPostgres, AnotherSessionsRunningStatementIsListed) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  auto db = PostgresRecord(server);
+  ASSERT_TRUE(db->dbConnect());
+  const QByteArray conninfo = QStringLiteral("host=%1 port=%2 user=%3 password=%4 dbname=postgres")
+                                  .arg(server.host).arg(server.port).arg(server.user, server.password).toUtf8();
+  auto sleeper = std::async(std::launch::async, [conninfo] {
+    PGconn* conn = PQconnectdb(conninfo.constData());
+    PGresult* res = PQexec(conn, "SELECT pg_sleep(2), 'kestrel sampler probe'");
+    const bool ok = PQresultStatus(res) == PGRES_TUPLES_OK;
+    PQclear(res);
+    PQfinish(conn);
+    return ok;
+  });
+  TprocessList processes;
+  const auto probe = [&] {
+    for (int i = 0; i < processes.Count(); ++i)
+      if (processes[i].Info.contains(QLatin1String("kestrel sampler probe"))) return i;
+    return -1;
+  };
+  EXPECT_TRUE(WaitUntil([&] {
+    SampleProcesses(sql, TEngine::Postgres, db->name, 3, processes);
+    return probe() >= 0;
+  }));
+  EXPECT_TRUE(sleeper.get());
+  const int i = probe();
+  ASSERT_GE(i, 0);
+  EXPECT_TRUE(processes[i].id.endsWith(QLatin1String("_3"))) << processes[i].id.toStdString();
+  EXPECT_EQ(processes[i].User, server.user);
+  for (int k = 0; k < processes.Count(); ++k) EXPECT_FALSE(processes[k].Info.contains(QLatin1String("pg_stat_activity")));
 }

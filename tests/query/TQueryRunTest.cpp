@@ -62,11 +62,12 @@ protected:
     EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("Selected rows: 2")));
   }
 
-  // ":id" before the list shows: nothing runs; then the filled value runs and is kept.
-  void ExpectParametersFilledFirst() {
+  // ":id" before the list shows: nothing runs; then the filled value runs and is kept. A
+  // strictly typed engine compares the number column as text (`idAsText`).
+  void ExpectParametersFilledFirst(const QString& idAsText = QStringLiteral("id")) {
     RunOrFail(*db, QStringLiteral("CREATE TABLE p (id INTEGER, v VARCHAR(40))"));
     RunOrFail(*db, QStringLiteral("INSERT INTO p VALUES (1, 'one'), (2, 'two')"));
-    const QString text = QStringLiteral("SELECT v FROM p WHERE id = :id OR v = :id");
+    const QString text = QStringLiteral("SELECT v FROM p WHERE ") + idAsText + QStringLiteral(" = :id OR v = :id");
     const int logRows = Log().RowCount();
     boxes->queueAnswer(mrOk);
     EXPECT_EQ(Run(text), TQueryRunOutcome::FillParameters);
@@ -202,6 +203,13 @@ TEST_F(TQueryRunPostgresTest, AScriptShowsTheLastBatchAndTheHistoryGetsIt) {
   TFreshPostgresSchema fresh(server);
   Use(*fresh.record);
   ExpectScriptShowsTheLastBatch();
+}
+
+TEST_F(TQueryRunPostgresTest, UnfilledParametersAreListedBeforeAnythingRuns) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  Use(*fresh.record);
+  ExpectParametersFilledFirst(QStringLiteral("id::text"));
 }
 
 TEST_F(TQueryRunPostgresTest, ABatchCastsAndDollarQuotesKeepTheirMeaning) {

@@ -64,6 +64,9 @@ public:
   bool OpenOrExecuteRows();
   // Runs a script file as the bytes it holds: split into batches like OpenOrExecuteRows,
   // but every batch goes with the file's own bytes and line breaks and without parameters.
+  // On PostgreSQL the file is read by PostgresScript.h instead: one statement a batch, the
+  // rows of "COPY ... FROM stdin" sent as the copy's data, and a file with a psql
+  // meta-command refused (ESqlError, logged) before any statement runs.
   // True when the last batch gave a result set, which is then open. (ISqlRunnerBytes.cpp)
   bool OpenOrExecuteScriptBytes(const QByteArray& script);
   // Rows of the current statement (ORDER BY dropped), or of the already quoted table.
@@ -144,6 +147,9 @@ protected:
   // note in the log when the bytes are not UTF-8); runners whose engine takes bytes send
   // them unchanged.
   virtual TBatchOutcome RunBatchBytes(const QByteArray& bytes, TSqlResult& result);
+  // Runs a "COPY ... FROM stdin" statement with `rows` as its data. Here: refused (only a
+  // PostgreSQL connection takes a copy's rows).
+  virtual TBatchOutcome RunCopyInBytes(const QByteArray& statement, const QByteArray& rows);
 
 private:
   // Runs the current text and makes its result the open one; throws ESqlNoResultSet.
@@ -152,6 +158,13 @@ private:
   bool RunScriptBatch();
   // Runs one batch of a script file's bytes; true when it gave a result set.
   bool RunScriptBytesBatch(const QByteArray& batch);
+  // Shows and logs the statement, runs `run` as a running statement and keeps its affected
+  // rows; a failure is logged (with the statement) and thrown on.
+  TBatchOutcome RunLoggedScriptStep(const QByteArray& statement, const std::function<TBatchOutcome()>& run);
+  // The same for a copy's statement and its rows.
+  void RunScriptCopyIn(const QByteArray& statement, const QByteArray& rows);
+  // The batches of a PostgreSQL script file, run in order; true when the last gave a result set.
+  bool RunPostgresScriptBytes(const QByteArray& script);
   // The text as it is sent: with the time limit written in where the engine takes it so.
   QString SentText() const;
   // Logs a failed statement's error: offered to the assistant with the statement, unless the

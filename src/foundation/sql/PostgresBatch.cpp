@@ -116,3 +116,47 @@ TBatchOutcome RunPostgresBatch(PGconn* conn, const QByteArray& utf8, bool single
     throw ESqlConnectionLost(SqlDriverMessage(TEngine::Postgres, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
   return outcome;
 }
+
+namespace {
+// The copy's data goes in pieces of this size, with a look at Cancel between them.
+constexpr qsizetype kCopyPiece = qsizetype{256} * 1024;
+
+qint64 CommandRows(PGresult* res) {
+  bool ok = false;
+  const qint64 rows = QByteArray(PQcmdTuples(res)).toLongLong(&ok);
+  return ok ? rows : 0;
+}
+} // namespace
+
+TBatchOutcome RunPostgresCopyIn(PGconn* conn, const QByteArray& statement, const QByteArray& rows) {
+  if (conn == nullptr) throw ESqlError(SqlLayerMessage(QStringLiteral("The database is not connected.")));
+  if (PQsendQuery(conn, statement.constData()) != 1) Fail(nullptr, conn);
+  {
+    const TResult started(PQgetResult(conn));
+    const ExecStatusType status = started ? PQresultStatus(started.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COPY_IN) {
+      if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_EMPTY_QUERY) Fail(started.get(), conn);
+      while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+      throw ESqlError(SqlLayerMessage(QStringLiteral("The statement before the rows started no copy from the client.")));
+    }
+  }
+  const char* stopped = nullptr;
+  for (qsizetype at = 0; at < rows.size() && stopped == nullptr; at += kCopyPiece) {
+    if (!FetchGoesOn(0)) {
+      stopped = "stopped by the user";
+      break;
+    }
+    const int length = static_cast<int>(qMin(kCopyPiece, rows.size() - at));
+    if (PQputCopyData(conn, rows.constData() + at, length) != 1) stopped = "the rows could not be sent";
+  }
+  if (PQputCopyEnd(conn, stopped) != 1) Fail(nullptr, conn);
+  TBatchOutcome outcome;
+  while (PGresult* next = PQgetResult(conn)) {
+    const TResult res(next);
+    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK) Fail(res.get(), conn);
+    outcome.rowsAffected = CommandRows(res.get());
+  }
+  if (PQstatus(conn) != CONNECTION_OK)
+    throw ESqlConnectionLost(SqlDriverMessage(TEngine::Postgres, QString::fromUtf8(PQerrorMessage(conn)).trimmed()));
+  return outcome;
+}

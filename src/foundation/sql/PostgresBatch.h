@@ -15,3 +15,8 @@ typedef struct pg_conn PGconn;
 // failure (ESqlConnectionLost when the connection is gone); statements before the failing
 // one stay executed.
 TBatchOutcome RunPostgresBatch(PGconn* conn, const QByteArray& utf8, bool singleStatement, TSqlResult& result);
+// Runs one "COPY ... FROM stdin" statement and sends `rows` as the copy's data, as they are
+// (the client library's copy calls). rowsAffected is the number of rows the server took.
+// Throws ESqlError with the server's message when the statement or a row fails (nothing of
+// the copy stays), or when the statement starts no copy from the client.
+TBatchOutcome RunPostgresCopyIn(PGconn* conn, const QByteArray& statement, const QByteArray& rows);

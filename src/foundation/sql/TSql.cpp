@@ -67,6 +67,14 @@ TBatchOutcome TSql::RunBatchBytes(const QByteArray& bytes, TSqlResult& result) {
   return ISqlRunner::RunBatchBytes(bytes, result);
 }
 
+TBatchOutcome TSql::RunCopyInBytes(const QByteArray& statement, const QByteArray& rows) {
+  if (Engine() != TEngine::Postgres) return ISqlRunner::RunCopyInBytes(statement, rows);
+  TBatchOutcome outcome;
+  connection_->Run(QString::fromUtf8(statement.left(kShownBytes)),
+                   [&] { outcome = RunPostgresCopyIn(PostgresConnHandle(connection_->Database()), statement, rows); });
+  return outcome;
+}
+
 int TSql::InTransaction() {
   if (!connection_->Connected()) return -1;
   const TEngine engine = Engine();

@@ -27,6 +27,7 @@ public:
 protected:
   TBatchOutcome RunBatch(const QString& text, const TSqlParams& params, TSqlResult& result) override;
   TBatchOutcome RunBatchBytes(const QByteArray& bytes, TSqlResult& result) override;
+  TBatchOutcome RunCopyInBytes(const QByteArray& statement, const QByteArray& rows) override;
 
 private:
   TDbConnection* connection_;

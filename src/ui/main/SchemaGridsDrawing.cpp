@@ -102,7 +102,7 @@ TDrawCellHook FunctionsGridDrawHook(const TFunctionsGridDrawSource& source, cons
     if (col != kNameCol || state.Selected || !source.searching()) return false;
     painter.fillRect(rect, SearchTint());
     painter.setPen(palette.color(QPalette::Text));
-    painter.drawText(rect.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, routine.Name);
+    painter.drawText(rect.adjusted(4, 1, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, routine.ListName());
     return true;
   };
 }

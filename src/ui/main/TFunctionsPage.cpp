@@ -171,7 +171,7 @@ QStringList TFunctionsPage::Load(TDb& db) {
     grid.SetRowCount(1 + static_cast<int>(list->size()));
     int row = 1;
     for (const auto& fnc : *list) {
-      grid.SetRowCells(row++, {QString(), fnc->Name, fnc->FncType});
+      grid.SetRowCells(row++, {QString(), fnc->ListName(), fnc->FncType});
       names << fnc->Name;
     }
   }
@@ -219,7 +219,7 @@ TFunction* TFunctionsPage::SelectedFunction(TDb* db) const {
   const int row = grid.CurrentRow();
   if (row < 1 || row > static_cast<int>(db->functions->size()) || !grid.RowVisible(row)) return nullptr;
   TFunction* fnc = db->functions->at(static_cast<size_t>(row - 1)).get();
-  return grid.Cell(kNameCol, row) == fnc->Name ? fnc : nullptr;
+  return grid.Cell(kNameCol, row) == fnc->ListName() ? fnc : nullptr;
 }
 
 void TFunctionsPage::ShowDefinition(const TFunction* function, const QString& definition) {

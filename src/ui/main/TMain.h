@@ -328,7 +328,7 @@ private:
   // The sampler, the relation filters, "Variability of columns", the new-records check and
   // the exports of a connection string and of virtual keys.
   void InstallAnalysisCommands();
-  // "Queries analyze" shows only for MS SQL and MySQL connections; the sampler stops when
+  // "Queries analyze" shows only for MS SQL, MySQL and PostgreSQL connections; the sampler stops when
   // it hides.
   void ShowAnalyzePage(const TDb* db);
   // The "Data" page of the table pages becomes current when it shows.
@@ -346,7 +346,7 @@ private:
   void TablePageChanged();
   // pcMain's page changed: the "Functions" page loads the routines it shows.
   void MainPageChanged();
-  // The "Functions" page shows only for MS SQL and MySQL connections.
+  // The "Functions" page shows only for MS SQL, MySQL and PostgreSQL connections.
   void ShowFunctionsPage(const TDb* db);
   void InstallTabPath();
   void InstallSchemaMenus();

@@ -34,7 +34,7 @@
 TFunction* TMain::GetSelectedFunction() { return functionsPage_->SelectedFunction(GetSelectedDb()); }
 
 void TMain::ShowFunctionsPage(const TDb* db) {
-  const bool shown = db && (db->isMsSql() || db->isMySql());
+  const bool shown = db && (db->isMsSql() || db->isMySql() || db->isPostgres());
   // Leaving the page that hides goes to "Tables" (not to whichever page follows).
   if (!shown && pcMain_->currentWidget() == functionsPage_) pcMain_->setCurrentWidget(tablesPage_);
   pcMain_->setTabVisible(pcMain_->indexOf(functionsPage_), shown);
@@ -165,7 +165,10 @@ bool TMain::SelectFunction(const QString& FunctionName, const QString& highlight
   }
   TStringGrid& grid = functionsPage_->Grid();
   for (int r = 1; r < grid.RowCount(); ++r) {
-    if (grid.Cell(1, r) != name) continue;
+    // A row shows the routine's list name (a PostgreSQL routine with its arguments): the
+    // plain name finds it too.
+    const bool listed = db && db->functions && r <= static_cast<int>(db->functions->size());
+    if (grid.Cell(1, r) != name && !(listed && db->functions->at(static_cast<size_t>(r - 1))->Name == name)) continue;
     if (!grid.RowVisible(r)) grid.SetRowHeight(r, grid.DefaultRowHeight());
     if (grid.CurrentRow() != r) {
       grid.SetCurrent(1, r);  // runs the routine selection

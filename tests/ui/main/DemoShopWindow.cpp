@@ -7,7 +7,11 @@
 #include "platform/Platform.h"
 #include "platform/scripted/ScriptedDialogs.h"
 #include "query/TrunSql.h"
+#include "catalog/connlist/TConnectionList.h"
+#include "ui/main/TFunctionsPage.h"
 #include "ui/main/TTablesPage.h"
+
+#include <QTabWidget>
 
 #include <QDir>
 
@@ -26,6 +30,20 @@ void TSchemaTestSeams::Install() {
     questions << message;
     return statement;
   });
+}
+
+TDb* OpenServerShop(TMain& main, std::unique_ptr<TDb> record) {
+  record->name = QStringLiteral("Server shop");
+  TDb* db = main.ConnectionList().AddConnection(std::move(record));
+  main.DatabasesGridClick();
+  return db;
+}
+
+void SelectRoutineRow(TMain& main, const QString& listName) {
+  main.MainPages()->setCurrentWidget(main.FunctionsPage());
+  TStringGrid& grid = main.FunctionsPage()->Grid();
+  for (int r = 1; r < grid.RowCount(); ++r)
+    if (grid.Cell(1, r) == listName) grid.SetCurrent(1, r);
 }
 
 void TSchemaTestSeams::Remove() { TrunSql::SetQuestion(nullptr); }

@@ -40,6 +40,11 @@ protected:
   }
 };
 
+// The record registered in `main` as "Server shop" and selected.
+TDb* OpenServerShop(TMain& main, std::unique_ptr<TDb> record);
+// Shows the "Functions" page and selects the row that shows `listName`.
+void SelectRoutineRow(TMain& main, const QString& listName);
+
 class TDemoShopWindowTest : public ::testing::Test, protected TSchemaTestSeams {
 protected:
   void SetUp() override;

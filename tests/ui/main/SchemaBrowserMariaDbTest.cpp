@@ -44,21 +44,10 @@ protected:
           "CREATE TRIGGER trg_orders BEFORE INSERT ON orders FOR EACH ROW SET NEW.id = NEW.id"})
       RunOrFail(record, QString::fromLatin1(statement));
   }
-  TDb* Open(TMain& main, const TMariaDbTestServer& server, const TFreshMariaDb& fresh) {
-    auto record = MariaDbRecord(server, fresh.name);
-    record->name = QStringLiteral("Server shop");
-    TDb* db = main.ConnectionList().AddConnection(std::move(record));
-    main.DatabasesGridClick();
-    return db;
+  static TDb* Open(TMain& main, const TMariaDbTestServer& server, const TFreshMariaDb& fresh) {
+    return OpenServerShop(main, MariaDbRecord(server, fresh.name));
   }
-  // Selects the routine of that name on the "Functions" page.
-  static void SelectRoutine(TMain& main, const QString& name) {
-    main.MainPages()->setCurrentWidget(main.FunctionsPage());
-    TStringGrid& grid = main.FunctionsPage()->Grid();
-    for (int r = 1; r < grid.RowCount(); ++r)
-      if (grid.Cell(1, r) == name) grid.SetCurrent(1, r);
-  }
-
+  static void SelectRoutine(TMain& main, const QString& name) { SelectRoutineRow(main, name); }
 };
 
 TEST_F(SchemaBrowserMariaDbTest, AfterFilteringTheSelectedTableIsRightAndAFavouriteIsKept) {

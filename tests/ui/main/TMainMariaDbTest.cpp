@@ -13,6 +13,7 @@
 #include "platform/scripted/ScriptedDialogs.h"
 #include "platform/scripted/ScriptedMessageBoxes.h"
 #include "query/widgets/TsqlMemo2.h"
+#include "ui/main/DemoShopWindow.h"
 #include "ui/main/TDataPage.h"
 #include "ui/main/TFunctionsPage.h"
 #include "ui/main/QueryTabPage.h"
@@ -38,11 +39,7 @@ protected:
   }
   // The fresh database registered in `main` as "Server shop" and selected.
   static TDb* OpenServerShop(TMain& main, const TMariaDbTestServer& server, const TFreshMariaDb& fresh) {
-    auto record = MariaDbRecord(server, fresh.name);
-    record->name = QStringLiteral("Server shop");
-    TDb* db = main.ConnectionList().AddConnection(std::move(record));
-    main.DatabasesGridClick();
-    return db;
+    return ::OpenServerShop(main, MariaDbRecord(server, fresh.name));
   }
   TScriptedMessageBoxes* boxes = nullptr;
 };
