@@ -2,6 +2,7 @@
 // The stored routines and triggers of a connection's database, and the statements built
 // from them that depend on the engine.
 #include "catalog/CatalogRows.h"
+#include "catalog/PostgresRoutineDdl.h"
 #include "catalog/RoutineCatalogSql.h"
 #include "catalog/TDb.h"
 
@@ -137,6 +138,7 @@ QString TDb::GetRunableQuery(const TFunction& fnc) {
 }
 
 QString TDb::getSqlRename(const TFunction& fnc, const QString& newName) const {
+  if (isPostgres()) return PostgresRoutineRename(*this, fnc, newName);
   return isMsSql() ? fnc.getSqlRenameMsSql(*this, newName) : fnc.getSqlRenameMySql(*this, newName);
 }
 

@@ -24,6 +24,9 @@ public:
   QString FncType;
   QString Name;
   QString TableName;  // a trigger's table; empty otherwise
+  // PostgreSQL: the argument list that tells overloads apart, as the server writes it
+  // (pg_get_function_identity_arguments); the drop and rename statements name it.
+  QString Arguments;
   bool highlighting = false;
 
   // --- Kinds ---

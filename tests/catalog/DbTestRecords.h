@@ -78,3 +78,12 @@ protected:
     TFreshMariaDb fresh(server);                                                       \
     Case(*fresh.record);                                                               \
   }
+
+// A test of a fixture member `Case(TDb&)` on a fresh schema of the PostgreSQL test server:
+// PostgresCase.
+#define KESTREL_POSTGRES_TEST(Fixture, Case)  \
+  TEST_F(Fixture, Postgres##Case) {           \
+    KESTREL_REQUIRE_POSTGRES(server);         \
+    TFreshPostgresSchema fresh(server);       \
+    Case(*fresh.record);                      \
+  }

@@ -178,7 +178,7 @@ void TConnectionPanel::UpdateCommandControls() {
   Button7_->setVisible(mySql && HasCommand(TCommand::Optimize));
   // The menu decides again when it opens: the selected connection may have changed.
   const TDb* db = list_.GetSelectedDb();
-  restoreAction_->setVisible(HasCommand(TCommand::Restore) && db && db->isMsSql());
+  restoreAction_->setVisible(HasCommand(TCommand::Restore) && db && (db->isMsSql() || db->isPostgres()));
   compareAction_->setVisible(HasCommand(TCommand::Compare));
   exportConnectionStringAction_->setVisible(HasCommand(TCommand::ExportConnectionString));
   exportSchemaDiagramAction_->setVisible(HasCommand(TCommand::ExportSchemaDiagram));
