@@ -57,6 +57,24 @@ private:
   TPostgresTestServer server_;
 };
 
+// A database with a unique name on the PostgreSQL test server, created at construction and
+// dropped (its sessions ended) at destruction. `record` points at it, schema "public".
+class TFreshPostgresDatabase {
+public:
+  explicit TFreshPostgresDatabase(const TPostgresTestServer& server);
+  ~TFreshPostgresDatabase();
+  TFreshPostgresDatabase(const TFreshPostgresDatabase&) = delete;
+  TFreshPostgresDatabase& operator=(const TFreshPostgresDatabase&) = delete;
+
+  QString name;
+  std::unique_ptr<TDb> record;
+
+private:
+  // Runs the statement on the server's database "postgres"; false when it failed.
+  bool Admin(const QString& statement);
+  TPostgresTestServer server_;
+};
+
 // A test that uses the live connection: it starts disconnected with an empty activity log
 // and leaves the connection closed.
 class TLiveConnectionTest : public ::testing::Test {

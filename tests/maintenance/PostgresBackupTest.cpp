@@ -15,43 +15,10 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
 const QDate kBackupDay(2024, 1, 5);
-
-// A database of its own on the PostgreSQL test server, dropped again at the end.
-class TFreshPgDatabase {
-public:
-  explicit TFreshPgDatabase(const TPostgresTestServer& server)
-      : name(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(16)), server_(server) {
-    Admin([this](TDb& admin) { return QStringLiteral("CREATE DATABASE ") + admin.fTable(name); });
-    record = PostgresRecord(server);
-    record->database = name;
-  }
-  ~TFreshPgDatabase() {
-    Admin([this](TDb& admin) { return QStringLiteral("DROP DATABASE IF EXISTS ") + admin.fTable(name) + QStringLiteral(" WITH (FORCE)"); });
-  }
-  TFreshPgDatabase(const TFreshPgDatabase&) = delete;
-  TFreshPgDatabase& operator=(const TFreshPgDatabase&) = delete;
-
-  QString name;
-  std::unique_ptr<TDb> record;
-
-private:
-  void Admin(const std::function<QString(TDb&)>& statement) {
-    try {
-      const auto admin = PostgresRecord(server_);
-      admin->dbConnect();
-      sql.SetText(statement(*admin));
-      sql.ExecSQL();
-    } catch (...) {
-      ADD_FAILURE() << "the test database could not be made or dropped";
-    }
-  }
-  TPostgresTestServer server_;
-};
 
 class PostgresBackupTest : public TBackupTest {
 protected:
@@ -96,7 +63,7 @@ protected:
 
 TEST_F(PostgresBackupTest, BackupThenRestoreIntoAnEmptyDatabaseGivesTheSameRowsAndFunctions) {
   KESTREL_REQUIRE_POSTGRES(server);
-  TFreshPgDatabase source(server);
+  TFreshPostgresDatabase source(server);
   TDb& db = *source.record;
   db.name = QStringLiteral("shop");
   MakeShop(db);
@@ -119,7 +86,7 @@ TEST_F(PostgresBackupTest, BackupThenRestoreIntoAnEmptyDatabaseGivesTheSameRowsA
   EXPECT_TRUE(ActivityLogText().contains(QStringLiteral("backup file already exists")));
   EXPECT_EQ(ReadFile(Archive(db)), archive);
 
-  TFreshPgDatabase target(server);
+  TFreshPostgresDatabase target(server);
   boxes->queueAnswer(mrYes);  // the question
   boxes->queueAnswer(mrOk);   // "restored"
   EXPECT_TRUE(RestorePostgres(*target.record, Archive(db))) << ActivityLogText().toStdString();
@@ -138,7 +105,7 @@ TEST_F(PostgresBackupTest, BackupThenRestoreIntoAnEmptyDatabaseGivesTheSameRowsA
 
 TEST_F(PostgresBackupTest, ARestoreAnsweredNoOrFailingLeavesTheDatabaseAsItWas) {
   KESTREL_REQUIRE_POSTGRES(server);
-  TFreshPgDatabase target(server);
+  TFreshPostgresDatabase target(server);
   TDb& db = *target.record;
   MakeShop(db);
   const QString contents = Contents(db);
@@ -158,7 +125,7 @@ TEST_F(PostgresBackupTest, ARestoreAnsweredNoOrFailingLeavesTheDatabaseAsItWas) 
 
 TEST_F(PostgresBackupTest, AStoppedBackupLeavesNoArchive) {
   KESTREL_REQUIRE_POSTGRES(server);
-  TFreshPgDatabase source(server);
+  TFreshPostgresDatabase source(server);
   TDb& db = *source.record;
   MakeShop(db);
   // The real tool, stopped at once.
@@ -176,7 +143,7 @@ TEST_F(PostgresBackupTest, AStoppedBackupLeavesNoArchive) {
 
 TEST_F(PostgresBackupTest, AWrongPasswordFailsClearlyAndThePasswordIsNeverAnArgumentOrLogged) {
   KESTREL_REQUIRE_POSTGRES(server);
-  TFreshPgDatabase source(server);
+  TFreshPostgresDatabase source(server);
   TDb& db = *source.record;
   db.password = QStringLiteral("Wr0ng-Pg-Secret");
   TToolPath tools;
