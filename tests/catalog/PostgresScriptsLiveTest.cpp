@@ -10,21 +10,6 @@
 #include "foundation/sql/TSql.h"
 
 namespace {
-// The first column of every row the generating SELECT gives: the produced statements.
-QStringList PgProducedStatements(TDb& db, const QString& select) {
-  QStringList statements;
-  EXPECT_TRUE(db.dbConnect());
-  sql.SetText(select);
-  try {
-    sql.Open();
-  } catch (const ESqlError& e) {
-    ADD_FAILURE() << e.Message().toStdString() << " in " << select.toStdString();
-    return statements;
-  }
-  for (sql.First(); !sql.Eof(); sql.Next()) statements << sql.Fields(0).AsString();
-  return statements;
-}
-
 class PostgresScriptsLiveTest : public TLiveCatalogTest {
 protected:
   static void RunEach(TDb& db, const QStringList& statements) {
@@ -64,13 +49,13 @@ TEST_F(PostgresScriptsLiveTest, InsertAndUpdateScriptsReplayIntoACopy) {
   ASSERT_TRUE(sourceRows.startsWith(QStringLiteral("3|O'Brien|00ff5c27|2024-03-05 14:37:52|true|12.50|5|C:\\temp\\new|NULL|NULL|false|NULL|")))
       << sourceRows.toStdString();
 
-  RunEach(*target.record, PgProducedStatements(*source.record, source.record->GetScriptInsertTable(*items, QString(), nullptr, true)));
+  RunEach(*target.record, ProducedStatements(*source.record, source.record->GetScriptInsertTable(*items, QString(), nullptr, true)));
   EXPECT_EQ(FirstColumn(*target.record, kItemsRows), sourceRows);
 
   // Without the identity column the copy numbers the rows itself; the values are the same.
   RunOrFail(*target.record, QStringLiteral("DELETE FROM items"));
   items = Reread(*source.record, QStringLiteral("items"));
-  const QStringList withoutId = PgProducedStatements(*source.record, source.record->GetScriptInsertTable(*items, QString(), nullptr, false));
+  const QStringList withoutId = ProducedStatements(*source.record, source.record->GetScriptInsertTable(*items, QString(), nullptr, false));
   ASSERT_EQ(withoutId.size(), 4);
   EXPECT_FALSE(withoutId.first().contains(QStringLiteral("\"id\""))) << withoutId.first().toStdString();
   RunEach(*target.record, withoutId);
@@ -78,10 +63,10 @@ TEST_F(PostgresScriptsLiveTest, InsertAndUpdateScriptsReplayIntoACopy) {
 
   // The update script brings changed rows back by their key.
   RunOrFail(*target.record, QStringLiteral("DELETE FROM items"));
-  RunEach(*target.record, PgProducedStatements(*source.record, source.record->GetScriptInsertTable(*items, QString(), nullptr, true)));
+  RunEach(*target.record, ProducedStatements(*source.record, source.record->GetScriptInsertTable(*items, QString(), nullptr, true)));
   RunOrFail(*source.record, QStringLiteral("UPDATE items SET name = E'now ''set'' \\\\ x', pic = NULL, ok = NOT ok WHERE id > 3"));
   items = Reread(*source.record, QStringLiteral("items"));
-  RunEach(*target.record, PgProducedStatements(*source.record, source.record->GetScriptUpdateTable(*items, QString())));
+  RunEach(*target.record, ProducedStatements(*source.record, source.record->GetScriptUpdateTable(*items, QString())));
   EXPECT_EQ(FirstColumn(*target.record, kItemsRows), FirstColumn(*source.record, kItemsRows));
 }
 } // namespace
