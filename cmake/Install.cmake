@@ -72,7 +72,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # and the platform plug-ins that draw the window.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, libqt6sql6-mysql, libqt6sql6-odbc, libqt6sql6-ibase, libqt6sql6-psql, qt6-qpa-plugins")
-# MS SQL Server through ODBC needs FreeTDS; backups need the dump tool; the statistics page
-# draws with the Chart.js copy of libjs-chart.js.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, mariadb-client, libjs-chart.js")
+# MS SQL Server through ODBC needs FreeTDS; backups need the dump tools (MariaDB's, and
+# PostgreSQL's pg_dump and pg_restore); the statistics page draws with the Chart.js copy of
+# libjs-chart.js.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "tdsodbc, mariadb-client, postgresql-client, libjs-chart.js")
 include(CPack)

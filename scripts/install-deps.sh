@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-mysql libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-ibase libqt6sql6-psql
   libqscintilla2-qt6-dev libzip-dev zlib1g-dev nlohmann-json3-dev qtkeychain-qt6-dev libsqlite3-dev libmariadb-dev libpq-dev
   libssh-dev
-  tdsodbc mariadb-client help2man libjs-chart.js
+  tdsodbc mariadb-client postgresql-client help2man libjs-chart.js
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev mariadb-server mariadb-client sqlite3 clang-tidy-14

@@ -4,6 +4,7 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/PostgresCatalogSql.h"
 #include "catalog/PostgresRoutineSql.h"
+#include "catalog/PostgresRoutineDdl.h"
 #include "catalog/RoutineCatalogSql.h"
 #include "catalog/TDb.h"
 
@@ -158,6 +159,7 @@ QString TDb::GetRunableQuery(const TFunction& fnc) {
 }
 
 QString TDb::getSqlRename(const TFunction& fnc, const QString& newName) const {
+  if (isPostgres()) return PostgresRoutineRename(*this, fnc, newName);
   return isMsSql() ? fnc.getSqlRenameMsSql(*this, newName) : fnc.getSqlRenameMySql(*this, newName);
 }
 

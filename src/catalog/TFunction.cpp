@@ -4,6 +4,7 @@
 #include "catalog/TDb.h"
 #include "catalog/HighlightMark.h"
 #include "catalog/PostgresRoutineSql.h"
+#include "catalog/PostgresRoutineDdl.h"
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlLexer.h"
@@ -100,6 +101,7 @@ QString TFunction::getDefinitionWithoutComments(TDb& db) {
 }
 
 QString TFunction::getSqlDrop(const TDb& db) const {
+  if (db.isPostgres()) return PostgresRoutineDrop(db, *this);
   return QStringLiteral("DROP ") + getObjectName() + QLatin1Char(' ') + db.fTable(Name);
 }
 

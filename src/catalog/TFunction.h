@@ -26,7 +26,8 @@ public:
   QString TableName;  // a trigger's table; empty otherwise
   bool highlighting = false;
   // PostgreSQL: the routine's or trigger's oid, which finds it among overloads, and a
-  // routine's identity argument list ("a integer, b text"). Empty on the other engines.
+  // routine's identity argument list ("a integer, b text", as pg_get_function_identity_arguments
+  // writes it), which the drop and rename statements name. Empty on the other engines.
   QString Oid;
   QString Arguments;
 

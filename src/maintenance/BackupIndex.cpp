@@ -37,7 +37,8 @@ TBackupIndex Scan(const TDb& db, const QString& backupDir) {
   const QStringList dates = root.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& date : dates) {
     const QDir dateDir(root.filePath(date));
-    if (QFileInfo(dateDir.filePath(dbFolder + QLatin1String(".zip"))).isFile())
+    if (QFileInfo(dateDir.filePath(dbFolder + QLatin1String(".zip"))).isFile() ||
+        QFileInfo(dateDir.filePath(dbFolder + QLatin1String(".dump"))).isFile())
       index.byName[WholeDbKey(db.name)].append({backupDir, date, QString(), db.name});
     const QDir tablesDir(dateDir.filePath(dbFolder));
     if (!tablesDir.exists()) continue;

@@ -8,8 +8,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QString GetMysqlDump() {
-  const QStringList names{QStringLiteral("mysqldump"), QStringLiteral("mariadb-dump")};
+QString GetMysqlDump() { return FindClientTool({QStringLiteral("mysqldump"), QStringLiteral("mariadb-dump")}); }
+
+QString FindClientTool(const QStringList& names) {
   const QString own = QCoreApplication::applicationDirPath();
   for (const QString& name : names) {
     const QFileInfo beside(QDir(own).filePath(name));

@@ -12,6 +12,9 @@ class TDb;
 // "mysqldump", else "mariadb-dump", first beside the program, then along PATH; empty when
 // neither is found.
 QString GetMysqlDump();
+// The first of the programs `names` found beside the program, else the first found along
+// PATH; empty when none is.
+QString FindClientTool(const QStringList& names);
 // The error logged when GetMysqlDump found nothing.
 QString DumpToolMissingText();
 

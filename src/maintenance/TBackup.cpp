@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 QString CheckSumLineName(const QString& table) {
   QString quoted = table;
@@ -22,7 +23,7 @@ QString TBackup::Dir() const {
 QString TBackup::fileName() const {
   const QDir folder(Dir());
   const QString base = SafeFileName(table);
-  for (const char* extension : {".zip", ".sql"}) {
+  for (const char* extension : {".zip", ".sql", ".dump"}) {
     const QString path = folder.filePath(base + QLatin1String(extension));
     if (QFileInfo(path).isFile()) return QDir::cleanPath(path);
   }
@@ -50,4 +51,14 @@ QString TBackup::checkSum() const {
     else if (line.startsWith(plain)) found = line.mid(plain.size());
   }
   return found;
+}
+
+bool AppendCheckSumLine(const QString& folder, const QString& line) {
+  const QString path = QDir(folder).filePath(QStringLiteral("checksums.txt"));
+  QByteArray bytes;
+  if (QFile existing(path); existing.open(QIODevice::ReadOnly)) bytes = existing.readAll();
+  if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
+  bytes += line.toUtf8() + '\n';
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && CommitWhole(file, bytes);
 }

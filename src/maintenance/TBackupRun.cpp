@@ -11,6 +11,7 @@
 #include "maintenance/BackupIndex.h"
 #include "maintenance/DumpTool.h"
 #include "maintenance/MsSqlBackup.h"
+#include "maintenance/PostgresBackup.h"
 #include "maintenance/SqliteCopy.h"
 #include "maintenance/ZipFiles.h"
 #include "platform/Platform.h"
@@ -21,21 +22,6 @@
 
 namespace {
 const QLatin1String kExists("backup file already exists");
-
-QString ReadAll(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
-
-// Appends one line to the folder's checksums.txt, atomically.
-bool AppendCheckSum(const QString& folder, const QString& line) {
-  const QString path = QDir(folder).filePath(QStringLiteral("checksums.txt"));
-  QByteArray bytes = ReadAll(path).toUtf8();
-  if (!bytes.isEmpty() && !bytes.endsWith('\n')) bytes += '\n';
-  bytes += line.toUtf8() + '\n';
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && CommitWhole(file, bytes);
-}
 } // namespace
 
 QString BackupObjectLine() { return QString(155, QLatin1Char('.')); }
@@ -85,11 +71,13 @@ void TBackupRun::SyncFiles(const TDb& db) {
 }
 
 bool TBackupRun::BackupObjects(TDb& db) {
-  if (db.isMsSql()) {
-    // The server backs up the whole database at once: one object.
+  if (db.isMsSql() || db.isPostgres()) {
+    // The whole database at once (by the server, or into one archive): one object.
     if (objectsCounted) objectsCounted(1);
-    if (!RunDbBackupMsSql(db, QDir(backupDir_).filePath(DateFolder()), [this] { return Canceled(); }) && !Canceled())
-      ++failedTables_;
+    const QString folder = QDir(backupDir_).filePath(DateFolder());
+    const auto stop = [this] { return Canceled(); };
+    const bool done = db.isMsSql() ? RunDbBackupMsSql(db, folder, stop) : RunDbBackupPostgres(db, folder, stop);
+    if (!done && !Canceled()) ++failedTables_;
     if (Canceled()) return false;
     if (objectDone) objectDone();
     return true;
@@ -138,7 +126,7 @@ bool TBackupRun::DumpTable(TDb& db, const QString& table, const QString& sqlFile
   }
   const QString part = sqlFile + QStringLiteral(".part");
   const TProcessResult result = Platform().process().runToFile(
-      DumpTool(), DumpArguments(options->fileName(), db.database, table), part, [this] { return Canceled(); });
+      DumpTool(), DumpArguments(options->fileName(), db.database, table), part, [this] { return Canceled(); }, {});
   if (result.canceled) {
     QFile::remove(part);
     return false;
@@ -205,7 +193,7 @@ void TBackupRun::RunDbBackupTable(TDb& db, const QString& table) {
     if (!DumpTable(db, table, sqlFile)) return;
   }
   DropBackups(db);
-  if (!AppendCheckSum(folder, db.fTable(table) + QStringLiteral(": ") + checkSum))
+  if (!AppendCheckSumLine(folder, db.fTable(table) + QStringLiteral(": ") + checkSum))
     Log().AddError(QStringLiteral("The checksum of table ") + table + QStringLiteral(" cannot be written."));
   // A stopped compression keeps the whole dump as the table's backup.
   if (QFile::exists(sqlFile) && !QFile::exists(zipFile) && !FileToZip(sqlFile, zipFile, [this] { return Canceled(); }) &&

@@ -2,7 +2,8 @@
 #pragma once
 // One backup run over connections: per connection a dated folder below the backup folder
 // with a zip per MySQL table (copied from the newest backup when its checksum is unchanged),
-// a script per view and routine, and for SQLite a copy of the whole database. A table whose
+// a script per view and routine, for SQLite a copy of the whole database, and for MS SQL and
+// PostgreSQL the whole database as one file. A table whose
 // dump, copy or compression fails is logged as failed and leaves no file, checksum line
 // or archive that could pass for a backup.
 #include <QDate>

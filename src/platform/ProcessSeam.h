@@ -25,9 +25,11 @@ public:
   // Runs the program with its standard output going straight into `outputFile` (created
   // or truncated; standard error is kept in the result). While it runs, pending events are
   // processed and `cancelled` is asked about every 10 ms; when it answers true the program
-  // is killed and the result says `canceled`.
+  // is killed and the result says `canceled`. `environment` ("NAME=value" entries) is set on
+  // top of the program's inherited environment; it never shows in the process list, as the
+  // arguments do.
   virtual TProcessResult runToFile(const QString& program, const QStringList& arguments, const QString& outputFile,
-                                   const std::function<bool()>& cancelled) = 0;
+                                   const std::function<bool()>& cancelled, const QStringList& environment) = 0;
   // Starts the program and returns at once.
   virtual bool startDetached(const QString& program, const QStringList& arguments) = 0;
 };

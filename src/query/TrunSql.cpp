@@ -7,6 +7,7 @@
 #include "foundation/sql/ISqlRunner.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlScript.h"
+#include "foundation/sql/SqlTransaction.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -70,13 +71,32 @@ bool TrunSql::showQuestion(const QString& message, const QString& statement, con
 bool TrunSql::RunBatches(const QString& script, TDb& db, const TSqlParams* params) {
   const QStringList batches = SplitSqlScript(script);
   if (batches.isEmpty()) return false;  // nothing ran: nothing for the caller to mirror
-  for (const QString& batch : batches) {
-    if (!Connect(db)) return false;
+  const auto runBatch = [&](const QString& batch) {
     ISqlRunner& runner = db.CatalogRunner();
     runner.SetText(batch);
     CopyParamValues(params, runner);
+    runner.Execute();
+  };
+  if (batches.size() > 1 && db.isPostgres()) {
+    // PostgreSQL's schema changes are transactional: the batches of one change go together,
+    // so a failing step leaves the tables as they were.
+    if (!Connect(db)) return false;
     try {
-      runner.Execute();
+      RunInTransaction(db.CatalogRunner(), [&] {
+        for (const QString& batch : batches) runBatch(batch);
+      });
+    } catch (const ESqlError& e) {
+      if (e.Message() == OpenTransactionMessage()) Log().AddError(e.Message());
+      return false;  // a failing batch was logged and offered to the assistant by the runner
+    } catch (const std::exception&) {
+      return false;
+    }
+    return true;
+  }
+  for (const QString& batch : batches) {
+    if (!Connect(db)) return false;
+    try {
+      runBatch(batch);
     } catch (const std::exception&) {
       return false;  // logged and offered to the assistant by the runner
     }

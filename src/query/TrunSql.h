@@ -44,7 +44,9 @@ public:
 
   // Runs a script's batches without asking (the second half of showQuestion). False when
   // the connection cannot be opened, a batch failed (later batches are not run) or the
-  // script holds no statement.
+  // script holds no statement. On PostgreSQL the batches of a script run in one
+  // transaction: a failing batch rolls the earlier ones back (refused while the connection
+  // has a transaction of its own open).
   static bool RunBatches(const QString& script, TDb& db, const TSqlParams* params = nullptr);
 
   // Opens the connection, runs the statement with Execute and returns the connection's last

@@ -74,6 +74,31 @@ TFreshPostgresSchema::~TFreshPostgresSchema() {
   }
 }
 
+TFreshPostgresDatabase::TFreshPostgresDatabase(const TPostgresTestServer& server)
+    : name(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(16)), server_(server) {
+  const auto admin = PostgresRecord(server_);
+  EXPECT_TRUE(Admin(QStringLiteral("CREATE DATABASE ") + admin->fTable(name))) << "the test database could not be made";
+  record = PostgresRecord(server_);
+  record->database = name;
+}
+
+TFreshPostgresDatabase::~TFreshPostgresDatabase() {
+  const auto admin = PostgresRecord(server_);
+  Admin(QStringLiteral("DROP DATABASE IF EXISTS ") + admin->fTable(name) + QStringLiteral(" WITH (FORCE)"));
+}
+
+bool TFreshPostgresDatabase::Admin(const QString& statement) {
+  try {
+    const auto admin = PostgresRecord(server_);
+    admin->dbConnect();
+    sql.SetText(statement);
+    sql.ExecSQL();
+    return true;
+  } catch (...) {
+    return false;  // the server went away
+  }
+}
+
 TFreshMariaDb::TFreshMariaDb(const TMariaDbTestServer& server)
     : name(QStringLiteral("kt_") + QUuid::createUuid().toString(QUuid::Id128).left(16)),
       server_(MariaDbRecord(server, QStringLiteral("mysql"))) {

@@ -57,6 +57,24 @@ private:
   TPostgresTestServer server_;
 };
 
+// A database with a unique name on the PostgreSQL test server, created at construction and
+// dropped (its sessions ended) at destruction. `record` points at it, schema "public".
+class TFreshPostgresDatabase {
+public:
+  explicit TFreshPostgresDatabase(const TPostgresTestServer& server);
+  ~TFreshPostgresDatabase();
+  TFreshPostgresDatabase(const TFreshPostgresDatabase&) = delete;
+  TFreshPostgresDatabase& operator=(const TFreshPostgresDatabase&) = delete;
+
+  QString name;
+  std::unique_ptr<TDb> record;
+
+private:
+  // Runs the statement on the server's database "postgres"; false when it failed.
+  bool Admin(const QString& statement);
+  TPostgresTestServer server_;
+};
+
 // A test that uses the live connection: it starts disconnected with an empty activity log
 // and leaves the connection closed.
 class TLiveConnectionTest : public ::testing::Test {
@@ -77,4 +95,13 @@ protected:
     KESTREL_REQUIRE_MARIADB(server);                                                   \
     TFreshMariaDb fresh(server);                                                       \
     Case(*fresh.record);                                                               \
+  }
+
+// A test of a fixture member `Case(TDb&)` on a fresh schema of the PostgreSQL test server:
+// PostgresCase.
+#define KESTREL_POSTGRES_TEST(Fixture, Case)  \
+  TEST_F(Fixture, Postgres##Case) {           \
+    KESTREL_REQUIRE_POSTGRES(server);         \
+    TFreshPostgresSchema fresh(server);       \
+    Case(*fresh.record);                      \
   }

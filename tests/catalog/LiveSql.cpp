@@ -21,6 +21,21 @@ void RunOrFail(TDb& db, const QString& statement, bool script) {
   }
 }
 
+QStringList ProducedStatements(TDb& db, const QString& select) {
+  EXPECT_FALSE(select.isEmpty());
+  QStringList statements;
+  EXPECT_TRUE(db.dbConnect());
+  sql.SetText(select);
+  try {
+    sql.Open();
+  } catch (const ESqlError& e) {
+    ADD_FAILURE() << e.Message().toStdString() << " in " << select.toStdString();
+    return statements;
+  }
+  for (sql.First(); !sql.Eof(); sql.Next()) statements << sql.Fields(0).AsString();
+  return statements;
+}
+
 QString FirstColumn(TDb& db, const QString& query) {
   EXPECT_TRUE(db.dbConnect());
   sql.SetText(query);

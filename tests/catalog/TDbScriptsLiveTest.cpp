@@ -14,22 +14,6 @@
 #include <QUuid>
 
 namespace {
-// The statements a generating SELECT produces (its first column).
-QStringList Produced(TDb& db, const QString& select) {
-  EXPECT_FALSE(select.isEmpty());
-  QStringList statements;
-  EXPECT_TRUE(db.dbConnect());
-  sql.SetText(select);
-  try {
-    sql.Open();
-  } catch (const ESqlError& e) {
-    ADD_FAILURE() << e.Message().toStdString() << " in " << select.toStdString();
-    return statements;
-  }
-  for (sql.First(); !sql.Eof(); sql.Next()) statements << sql.Fields(0).AsString();
-  return statements;
-}
-
 class TDbScriptsLiveTest : public TSourceTargetLiveTest {
 protected:
   void RunAll(TDb& db, const QStringList& statements) {
@@ -51,7 +35,7 @@ TEST_P(TDbScriptsLiveTest, InsertScriptsReplayIntoAnEmptyCopyRowForRow) {
   ASSERT_NE(people, nullptr);
 
   // Auto-increment left out: the copy numbers its rows itself.
-  const QStringList withoutId = Produced(*source, source->GetScriptInsertTable(*people, QString(), nullptr, false));
+  const QStringList withoutId = ProducedStatements(*source, source->GetScriptInsertTable(*people, QString(), nullptr, false));
   ASSERT_EQ(withoutId.size(), 6);
   RunAll(*target, withoutId);
   EXPECT_EQ(LiveRows(*target, kPeopleValues), LiveRows(*source, kPeopleValues));
@@ -63,7 +47,7 @@ TEST_P(TDbScriptsLiveTest, InsertScriptsReplayIntoAnEmptyCopyRowForRow) {
 
   // Auto-increment kept: the copy is the same row for row.
   RunOrFail(*target, QStringLiteral("DELETE FROM people"));
-  const QStringList withId = Produced(*source, source->GetScriptInsertTable(*people, QString(), nullptr, true));
+  const QStringList withId = ProducedStatements(*source, source->GetScriptInsertTable(*people, QString(), nullptr, true));
   RunAll(*target, withId);
   EXPECT_EQ(LiveRows(*target, kPeopleRows), LiveRows(*source, kPeopleRows));
   EXPECT_EQ(LiveRows(*target, kPeopleRows).size(), 6);
@@ -75,7 +59,7 @@ TEST_P(TDbScriptsLiveTest, UpdateScriptsReplayTheChangedRows) {
   FillPeople();
   TTable* people = SourceTable(QStringLiteral("people"));
   ASSERT_NE(people, nullptr);
-  RunAll(*target, Produced(*source, source->GetScriptInsertTable(*people, QString(), nullptr, true)));
+  RunAll(*target, ProducedStatements(*source, source->GetScriptInsertTable(*people, QString(), nullptr, true)));
 
   RunOrFail(*source, QStringLiteral("UPDATE people SET name = CASE WHEN name IS NULL THEN %1 ELSE NULL END, "
                                     "born = CASE WHEN born IS NULL THEN %2 ELSE NULL END")
@@ -83,7 +67,7 @@ TEST_P(TDbScriptsLiveTest, UpdateScriptsReplayTheChangedRows) {
                               source->fValue(QStringLiteral("2023-07-08 09:10:11"))));
   RunOrFail(*source, QStringLiteral("UPDATE people SET name = %1 WHERE id = 9").arg(source->fValue(QStringLiteral("D:\\new\\"))));
   ASSERT_NE(LiveRows(*target, kPeopleRows), LiveRows(*source, kPeopleRows));
-  const QStringList updates = Produced(*source, source->GetScriptUpdateTable(*people, QStringLiteral(" WHERE id > 6")));
+  const QStringList updates = ProducedStatements(*source, source->GetScriptUpdateTable(*people, QStringLiteral(" WHERE id > 6")));
   ASSERT_EQ(updates.size(), 5);
   EXPECT_TRUE(updates[0].contains(QStringLiteral(" WHERE "))) << updates[0].toStdString();
   RunAll(*target, updates);
@@ -100,11 +84,11 @@ TEST_P(TDbScriptsLiveTest, NamesHoldingAnApostropheAndABackQuoteWork) {
   RunOrFail(*source, QStringLiteral("INSERT INTO %1 VALUES (1, 'a''b'), (2, NULL)").arg(source->fTable(table)));
   TTable* odd = SourceTable(table);
   ASSERT_NE(odd, nullptr);
-  RunAll(*target, Produced(*source, source->GetScriptInsertTable(*odd, QString(), nullptr, true)));
+  RunAll(*target, ProducedStatements(*source, source->GetScriptInsertTable(*odd, QString(), nullptr, true)));
   const QString all = QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(source->fTable(table));
   EXPECT_EQ(LiveRows(*target, all), (QStringList{"1|a'b", "2|NULL"}));
   RunOrFail(*source, QStringLiteral("UPDATE %1 SET %2 = 'new`'''").arg(source->fTable(table), source->fCol(column)));
-  RunAll(*target, Produced(*source, source->GetScriptUpdateTable(*odd, QString())));
+  RunAll(*target, ProducedStatements(*source, source->GetScriptUpdateTable(*odd, QString())));
   EXPECT_EQ(LiveRows(*target, all), (QStringList{"1|new`'", "2|new`'"}));
 }
 
@@ -133,9 +117,9 @@ TEST_P(TDbScriptsLiveTest, MasterAndChildRowsStayLinked) {
   QList<QStringList> exported;  // per master: its INSERT, then its children's
   for (int id : {1, 2}) {
     QStringList statements =
-        Produced(*source, source->GetScriptInsertTable(*master, QStringLiteral(" WHERE id = %1").arg(id), nullptr, false));
+        ProducedStatements(*source, source->GetScriptInsertTable(*master, QStringLiteral(" WHERE id = %1").arg(id), nullptr, false));
     if (Maria()) statements << QStringLiteral("SET @_id = LAST_INSERT_ID()");
-    statements << Produced(*source, source->GetScriptInsertTable(*child, QStringLiteral(" WHERE master_id = %1").arg(id),
+    statements << ProducedStatements(*source, source->GetScriptInsertTable(*child, QStringLiteral(" WHERE master_id = %1").arg(id),
                                                                   keys[0], false));
     exported << statements;
   }

@@ -8,6 +8,7 @@
 
 #include "catalog/TDb.h"
 #include "foundation/sql/SqlErrors.h"
+#include "foundation/sql/SqlTransaction.h"
 #include "foundation/sql/TRecordingSqlRunner.h"
 #include "foundation/sql/TSql.h"
 #include "platform/Platform.h"
@@ -161,6 +162,31 @@ TEST_F(TrunSqlLiveTest, MariaDbStopsAtTheFailingBatch) {
   KESTREL_REQUIRE_MARIADB(server);
   TFreshMariaDb fresh(server);
   ExpectStopAtTheFailingBatch(*fresh.record);
+}
+
+TEST_F(TrunSqlLiveTest, PostgresRunsTheBatchesOfAScriptInOneTransaction) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  TDb& db = *fresh.record;
+  RunOrFail(db, QStringLiteral("CREATE TABLE steps (n INTEGER)"));
+  boxes->queueAnswer(mrNo);
+  const QString failing = QStringLiteral(
+      "INSERT INTO steps (n) VALUES (1)\r\nGO\r\nINSERT INTO no_such_table (n) VALUES (2)\r\nGO\r\n"
+      "INSERT INTO steps (n) VALUES (3)");
+  EXPECT_FALSE(TrunSql::showQuestion(QStringLiteral("Run?"), failing, nullptr, QString(), &db));
+  EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT count(*) FROM steps")), QStringLiteral("0")) << "the first batch went back";
+  EXPECT_EQ(boxes->shown.size(), 1);
+  const QString good = QStringLiteral("INSERT INTO steps (n) VALUES (4)\r\nGO\r\nUPDATE steps SET n = n * 10");
+  EXPECT_TRUE(TrunSql::showQuestion(QStringLiteral("Run?"), good, nullptr, QString(), &db));
+  EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT n FROM steps")), QStringLiteral("40"));
+
+  // The user's own open transaction is neither committed nor joined: nothing runs.
+  RunOrFail(db, QStringLiteral("BEGIN"));
+  boxes->queueAnswer(mrOk);
+  EXPECT_FALSE(TrunSql::showQuestion(QStringLiteral("Run?"), good, nullptr, QString(), &db));
+  EXPECT_TRUE(ActivityLogText().contains(OpenTransactionMessage())) << ActivityLogText().toStdString();
+  RunOrFail(db, QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(FirstColumn(db, QStringLiteral("SELECT n FROM steps")), QStringLiteral("40"));
 }
 
 TEST_F(TrunSqlLiveTest, SqliteExecReturnsTheGeneratedKey) {

@@ -54,9 +54,11 @@ void TConnectionList::Load() {
   grid_.EndUpdate();
 }
 
-bool TConnectionList::HasMySql() const {
+bool TConnectionList::HasMySql() const { return HasEngine(TEngine::MySql); }
+
+bool TConnectionList::HasEngine(TEngine engine) const {
   return std::any_of(registry_->Records().begin(), registry_->Records().end(),
-                     [](const auto& db) { return db->isMySql(); });
+                     [engine](const auto& db) { return db->Driver() && db->Driver()->engine == engine; });
 }
 
 TDb* TConnectionList::GetDbByRow(int row) {

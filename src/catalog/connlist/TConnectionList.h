@@ -10,6 +10,7 @@
 // drive it directly.
 #include "catalog/connlist/SelectedDb.h"
 #include "foundation/grid/TStringGrid.h"
+#include "foundation/sql/Engine.h"
 
 #include <QString>
 #include <memory>
@@ -40,8 +41,11 @@ public:
   // connection without an id gets one (driver "MySQL", active); a duplicate id is renewed.
   // With no connections the grid has one empty data row.
   void Load();
-  // True when a registered connection is a MySQL one (the backup commands show then).
+  // True when a registered connection is a MySQL one (the optimisation command shows then).
   bool HasMySql() const;
+  // True when a registered connection is one of the engine (a MySQL or PostgreSQL one shows
+  // the backup commands).
+  bool HasEngine(TEngine engine) const;
 
   // --- Lookups ---
   // The connection of a grid row (by the id in column 8); its `row` is set to that row.

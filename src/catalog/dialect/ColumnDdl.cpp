@@ -4,10 +4,43 @@
 #include "catalog/TDb.h"
 #include "catalog/dialect/DefaultValue.h"
 
+#include <QStringList>
+
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 QString Nullability(bool nullable) { return nullable ? QStringLiteral(" NULL ") : QStringLiteral(" NOT NULL "); }
+
+// An identity or generated column takes no default of its own.
+bool HasOwnValue(const TColumn& column) {
+  return column.extra.contains(QLatin1String("IDENTITY"), Qt::CaseInsensitive) ||
+         column.extra.startsWith(QLatin1String("GENERATED"), Qt::CaseInsensitive);
+}
+
+// A rename is a statement of its own; the type (only when it changes, converting every row's
+// value with a cast), nullability and default are one ALTER TABLE, which the server applies
+// whole or not at all.
+QString PostgresAlterColumn(const TDb& db, const TColumn& Column, const QString& newName, const QString& newType, bool nullable,
+                            const QString& defaultCombo) {
+  const QString table = db.fTable(Column.table);
+  const QString column = db.fCol(newName);
+  QString text;
+  if (Column.name != newName)
+    text = QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) + QStringLiteral(" TO ") +
+           column + QLatin1Char(';') + kCrLf;
+  QStringList actions;
+  const QString alter = QStringLiteral("ALTER COLUMN ") + column;
+  if (newType.trimmed().compare(Column.columnType.trimmed(), Qt::CaseInsensitive) != 0)
+    actions << alter + QStringLiteral(" TYPE ") + newType + QStringLiteral(" USING ") + column + QStringLiteral("::") + newType;
+  actions << alter + (nullable ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"));
+  if (!HasOwnValue(Column)) {
+    const QString defaultText = getDefaultColumnValueFromCombo(db, defaultCombo).trimmed();
+    actions << alter + (defaultText.startsWith(QLatin1String("DEFAULT "), Qt::CaseInsensitive) ? QStringLiteral(" SET ") + defaultText
+                                                                                               : QStringLiteral(" DROP DEFAULT"));
+  }
+  return text + QStringLiteral("ALTER TABLE ") + table + QLatin1Char(' ') + actions.join(QLatin1Char(',') + kCrLf + QStringLiteral("  ")) +
+         QLatin1Char(';');
+}
 } // namespace
 
 QString GetSqlAlterColumn(const TDb& db, const TColumn& Column, const QString& newName, const QString& newType,
@@ -28,20 +61,7 @@ QString GetSqlAlterColumn(const TDb& db, const TColumn& Column, const QString& n
     case TEngine::Sqlite:
       return QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
              QStringLiteral(" TO ") + db.fCol(newName);
-    case TEngine::Postgres: {
-      // One statement a change: a rename cannot share its ALTER TABLE with the others.
-      QString text;
-      if (Column.name != newName)
-        text = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" RENAME COLUMN ") + db.fCol(Column.name) +
-               QStringLiteral(" TO ") + db.fCol(newName) + QLatin1Char(';') + kCrLf;
-      const QString alter = QStringLiteral("ALTER TABLE ") + db.fTable(Column.table) + QStringLiteral(" ALTER COLUMN ") + db.fCol(newName);
-      text += alter + QStringLiteral(" TYPE ") + newType + QLatin1Char(',') + kCrLf + QStringLiteral("  ALTER COLUMN ") + db.fCol(newName) +
-              (nullable ? QStringLiteral(" DROP NOT NULL") : QStringLiteral(" SET NOT NULL"));
-      const QString defaultText = getDefaultColumnValueFromCombo(db, defaultCombo).trimmed();
-      if (defaultText.startsWith(QLatin1String("DEFAULT "), Qt::CaseInsensitive))
-        text += QLatin1Char(',') + kCrLf + QStringLiteral("  ALTER COLUMN ") + db.fCol(newName) + QStringLiteral(" SET ") + defaultText;
-      return text;
-    }
+    case TEngine::Postgres: return PostgresAlterColumn(db, Column, newName, newType, nullable, defaultCombo);
     case TEngine::MySql:
     case TEngine::Firebird: break;
   }
@@ -67,8 +87,11 @@ QString GetScriptCreateColumn(TDb& db, const QString& TableName, const QString& 
   if (columns == nullptr) return QString();
   for (const auto& column : *columns) {
     if (column->name != ColumnName) continue;
+    // PostgreSQL's serial column is its nextval default: the catalog's "auto_increment" is no
+    // word of its own there.
+    const bool serial = db.isPostgres() && column->isAutoIncrement() && !HasOwnValue(*column);
     QString text = QStringLiteral("ALTER TABLE ") + db.fTable(TableName) + QStringLiteral(" ADD ") + db.fCol(column->name) +
-                   QLatin1Char(' ') + column->columnType + QLatin1Char(' ') + column->extra;
+                   QLatin1Char(' ') + column->columnType + QLatin1Char(' ') + (serial ? QString() : column->extra);
     if (!column->defaultValue.isEmpty()) text += QStringLiteral(" DEFAULT ") + column->defaultValue;
     return text;
   }

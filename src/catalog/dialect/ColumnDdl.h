@@ -9,6 +9,9 @@ class TDb;
 
 // MS SQL: sp_rename when the name changes, then ALTER COLUMN with type, extra and
 // nullability (an ALTER COLUMN there takes no default). SQLite: RENAME COLUMN only.
+// PostgreSQL: RENAME COLUMN when the name changes, then one ALTER TABLE with TYPE … USING
+// (when the type changes), SET/DROP NOT NULL and SET/DROP DEFAULT (none for an identity or
+// generated column).
 // Others: CHANGE with the new name, type, extra, nullability and the default clause of
 // `defaultCombo` (the default box's form, see DefaultValue.h).
 QString GetSqlAlterColumn(const TDb& db, const TColumn& Column, const QString& newName, const QString& newType,

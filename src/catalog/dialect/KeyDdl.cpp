@@ -37,19 +37,36 @@ QString GetSqlAddIndex(const TDb& db, const QString& IndexName, const QString& T
 }
 
 QString GetSqlDropPK(TDb& db, const QString& TableName) {
-  if (!db.isMsSql()) return QStringLiteral("Alter table ") + db.fTable(TableName) + QStringLiteral(" DROP PRIMARY KEY");
-  QString text;
-  if (const TIndexList* indexes = db.GetIndexes(TableName)) {
-    for (const auto& index : *indexes)
-      if (index->is_primaryKey)
-        text += QStringLiteral("alter Table ") + db.fTable(TableName) + QStringLiteral(" drop constraint ") + db.fTable(index->name);
+  switch (db.Engine()) {
+    case TEngine::MsSql:
+    case TEngine::Postgres: {
+      // The key is a constraint named like its index.
+      const QString drop = db.isMsSql() ? QStringLiteral("alter Table ") + db.fTable(TableName) + QStringLiteral(" drop constraint ")
+                                        : QStringLiteral("ALTER TABLE ") + db.fTable(TableName) + QStringLiteral(" DROP CONSTRAINT ");
+      QString text;
+      if (const TIndexList* indexes = db.GetIndexes(TableName)) {
+        for (const auto& index : *indexes)
+          if (index->is_primaryKey) text += drop + db.fTable(index->name);
+      }
+      return text;
+    }
+    case TEngine::MySql:
+    case TEngine::Sqlite:
+    case TEngine::Firebird: break;
   }
-  return text;
+  return QStringLiteral("Alter table ") + db.fTable(TableName) + QStringLiteral(" DROP PRIMARY KEY");
 }
 
 QString GetSqlDropIndex(TDb& db, const QString& TableName, const TIndex& Index) {
   if (Index.is_primaryKey) return GetSqlDropPK(db, TableName);
-  if (db.isSqLite()) return QStringLiteral("DROP INDEX ") + db.fTable(Index.name);  // SQLite's index names are per database
+  switch (db.Engine()) {
+    case TEngine::Sqlite:    // index names are per database
+    case TEngine::Postgres:  // per schema
+      return QStringLiteral("DROP INDEX ") + db.fTable(Index.name);
+    case TEngine::MySql:
+    case TEngine::MsSql:
+    case TEngine::Firebird: break;
+  }
   return QStringLiteral("DROP INDEX ") + db.fTable(Index.name) + QStringLiteral(" ON ") + db.fTable(TableName);
 }
 
@@ -73,6 +90,7 @@ QString getSqlFkCreate(const TDb& db, const TFk& Fk) {
 }
 
 QString getSqlFkDrop(const TDb& db, const TFk& Fk) {
+  const bool constraint = db.isMsSql() || db.isPostgres();
   return QStringLiteral("ALTER TABLE ") + db.fTable(Fk.table) +
-         (db.isMsSql() ? QStringLiteral(" DROP CONSTRAINT ") : QStringLiteral(" DROP FOREIGN KEY ")) + db.fTable(Fk.constraint);
+         (constraint ? QStringLiteral(" DROP CONSTRAINT ") : QStringLiteral(" DROP FOREIGN KEY ")) + db.fTable(Fk.constraint);
 }

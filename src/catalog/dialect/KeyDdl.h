@@ -11,7 +11,8 @@ class TIndex;
 QString GetSqlAddIndex(const TDb& db, const QString& IndexName, const QString& TableName, const QString& columns, bool unique,
                        bool primary);
 QString GetSqlAddPK(const TDb& db, const QString& TableName, const QString& columns);
-// MS SQL drops the constraint of each primary-key index of the table.
+// MS SQL and PostgreSQL drop the constraint of each primary-key index of the table (none
+// when the table has no key).
 QString GetSqlDropPK(TDb& db, const QString& TableName);
 QString GetSqlDropIndex(TDb& db, const QString& TableName, const TIndex& Index);
 // The table's index named exactly IndexName (the last one if names repeat); empty if none.
@@ -19,5 +20,5 @@ QString GetSqlDropIndex(TDb& db, const QString& TableName, const QString& IndexN
 // ADD CONSTRAINT … FOREIGN KEY … REFERENCES … with the key's ON DELETE and ON UPDATE rules
 // (MS SQL's catalog words "NO_ACTION", "SET_NULL" written as "NO ACTION", "SET NULL").
 QString getSqlFkCreate(const TDb& db, const TFk& Fk);
-// Drops a foreign key: DROP FOREIGN KEY, on MS SQL DROP CONSTRAINT.
+// Drops a foreign key: DROP FOREIGN KEY, on MS SQL and PostgreSQL DROP CONSTRAINT.
 QString getSqlFkDrop(const TDb& db, const TFk& Fk);

@@ -28,10 +28,19 @@ TProcessResult TSystemProcess::run(const QString& program, const QStringList& ar
 }
 
 TProcessResult TSystemProcess::runToFile(const QString& program, const QStringList& arguments,
-                                         const QString& outputFile, const std::function<bool()>& cancelled) {
+                                         const QString& outputFile, const std::function<bool()>& cancelled,
+                                         const QStringList& environment) {
   TProcessResult result;
   QProcess process;
   process.setStandardOutputFile(outputFile, QIODevice::Truncate);
+  if (!environment.isEmpty()) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment) {
+      const qsizetype eq = entry.indexOf(QLatin1Char('='));
+      if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+  }
   process.start(program, arguments);
   if (!process.waitForStarted()) {
     result.errorText = process.errorString();

@@ -7,6 +7,6 @@ public:
   TProcessResult run(const QString& program, const QStringList& arguments,
                      const QString& workingDirectory, int timeoutMs) override;
   TProcessResult runToFile(const QString& program, const QStringList& arguments, const QString& outputFile,
-                           const std::function<bool()>& cancelled) override;
+                           const std::function<bool()>& cancelled, const QStringList& environment) override;
   bool startDetached(const QString& program, const QStringList& arguments) override;
 };

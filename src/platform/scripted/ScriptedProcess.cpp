@@ -3,7 +3,7 @@
 
 TProcessResult TScriptedProcess::run(const QString& program, const QStringList& arguments,
                                      const QString& workingDirectory, int) {
-  calls.append({program, arguments, workingDirectory, false, QString()});
+  calls.append({program, arguments, workingDirectory, false, QString(), {}});
   if (handler) return handler(calls.last());
   TProcessResult result;
   result.errorText = QStringLiteral("no process runs in this mode");
@@ -11,13 +11,14 @@ TProcessResult TScriptedProcess::run(const QString& program, const QStringList& 
 }
 
 bool TScriptedProcess::startDetached(const QString& program, const QStringList& arguments) {
-  calls.append({program, arguments, QString(), true, QString()});
+  calls.append({program, arguments, QString(), true, QString(), {}});
   return handler ? handler(calls.last()).started : true;
 }
 
 TProcessResult TScriptedProcess::runToFile(const QString& program, const QStringList& arguments,
-                                           const QString& outputFile, const std::function<bool()>& cancelled) {
-  calls.append({program, arguments, QString(), false, outputFile});
+                                           const QString& outputFile, const std::function<bool()>& cancelled,
+                                           const QStringList& environment) {
+  calls.append({program, arguments, QString(), false, outputFile, environment});
   lastCancelCheck = cancelled;
   if (handler) return handler(calls.last());
   TProcessResult result;

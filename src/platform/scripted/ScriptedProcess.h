@@ -12,6 +12,7 @@ struct TProcessCall {
   QString workingDirectory;
   bool detached = false;
   QString outputFile;  // runToFile: where standard output goes
+  QStringList environment;  // runToFile: the entries set for the program
 };
 
 class TScriptedProcess : public IProcessSeam {
@@ -20,7 +21,7 @@ public:
                      const QString& workingDirectory, int timeoutMs) override;
   // Records the call; the handler may write the output file and look at `cancelled`.
   TProcessResult runToFile(const QString& program, const QStringList& arguments, const QString& outputFile,
-                           const std::function<bool()>& cancelled) override;
+                           const std::function<bool()>& cancelled, const QStringList& environment) override;
   bool startDetached(const QString& program, const QStringList& arguments) override;
 
   std::function<TProcessResult(const TProcessCall&)> handler;

@@ -173,12 +173,13 @@ void TConnectionPanel::RunCommand(TCommand command) {
 
 void TConnectionPanel::UpdateCommandControls() {
   const bool mySql = list_.HasMySql();
-  btnBackup_->setVisible(mySql && HasCommand(TCommand::Backup));
-  edtBackupDir_->setVisible(mySql && HasCommand(TCommand::Backup));
+  const bool dumped = mySql || list_.HasEngine(TEngine::Postgres);
+  btnBackup_->setVisible(dumped && HasCommand(TCommand::Backup));
+  edtBackupDir_->setVisible(dumped && HasCommand(TCommand::Backup));
   Button7_->setVisible(mySql && HasCommand(TCommand::Optimize));
   // The menu decides again when it opens: the selected connection may have changed.
   const TDb* db = list_.GetSelectedDb();
-  restoreAction_->setVisible(HasCommand(TCommand::Restore) && db && db->isMsSql());
+  restoreAction_->setVisible(HasCommand(TCommand::Restore) && db && (db->isMsSql() || db->isPostgres()));
   compareAction_->setVisible(HasCommand(TCommand::Compare));
   exportConnectionStringAction_->setVisible(HasCommand(TCommand::ExportConnectionString));
   exportSchemaDiagramAction_->setVisible(HasCommand(TCommand::ExportSchemaDiagram));

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's backup commands: "Backup" on the connections page and the automatic
 // backup of the first activation run the backup dialog over the active connections,
-// "Optimize" the optimisation dialog; "Restore database" restores an MS SQL database from a
-// backup.
+// "Optimize" the optimisation dialog; "Restore database" restores an MS SQL or PostgreSQL
+// database from a backup.
 #include "ui/main/TMain.h"
 
 #include "catalog/TDb.h"
@@ -13,6 +13,7 @@
 #include "foundation/grid/widgets/TStringGridView.h"
 #include "maintenance/BackupIndex.h"
 #include "maintenance/MsSqlBackup.h"
+#include "maintenance/PostgresBackup.h"
 #include "maintenance/widgets/TbackupForm.h"
 #include "maintenance/widgets/ToptimizeForm.h"
 #include "platform/Platform.h"
@@ -52,7 +53,7 @@ void TMain::BackupsGridDblClick(int row) {
 
 void TMain::Restoredatabase1Click() {
   TDb* db = GetSelectedDb();
-  if (db == nullptr || !db->isMsSql()) return;
+  if (db == nullptr || !(db->isMsSql() || db->isPostgres())) return;
   if (db->active != 1) {
     DlgSprava(QStringLiteral("The database is deactivated!"));
     return;
@@ -60,6 +61,13 @@ void TMain::Restoredatabase1Click() {
   const QStringList files = Platform().fileDialogs().getOpenFileNames(
       QStringLiteral("Restore database ") + db->name, panel_->BackupDirEdit()->text(), QString());
   if (files.isEmpty()) return;
+  if (db->isPostgres()) {
+    // pg_restore writes into the database itself; the catalog is read again afterwards.
+    RestorePostgres(*db, files.first());
+    db->functions.reset();
+    RefreshTables(true);
+    return;
+  }
   try {
     if (db->CatalogConnected()) RestoreMsSql(*db, files);
   } catch (const ESqlError& e) {

@@ -42,6 +42,8 @@ TEST_F(TConnectionListTest, RowsCarryTheRecordAndLookupsGoById) {
                                                QStringLiteral("*******"), QStringLiteral("SQLite"), kB,
                                                QStringLiteral("/home/deps"), QStringLiteral("*.xml;*.sql")}));
   EXPECT_TRUE(list->HasMySql());
+  EXPECT_TRUE(list->HasEngine(TEngine::Sqlite));
+  EXPECT_FALSE(list->HasEngine(TEngine::Postgres));
   TDb* two = list->GetDbByRow(2);
   ASSERT_NE(two, nullptr);
   EXPECT_EQ(two->id, kB);

@@ -100,6 +100,27 @@ TEST_F(DepLiveTest, SqliteDeclaredAndVirtualKeysNoRoutines) {
   EXPECT_EQ(DepTexts(*tree.Root().Child(1)), QStringList{"v_orders"});
 }
 
+TEST_F(DepLiveTest, PostgresDeclaredAndVirtualKeysAndViews) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  TDb& db = *fresh.record;
+  RunOrFail(db, QStringLiteral("CREATE TABLE orders (id integer PRIMARY KEY)"));
+  RunOrFail(db, QStringLiteral("CREATE TABLE orders_items (id integer PRIMARY KEY, oid integer CONSTRAINT fk_items REFERENCES orders (id))"));
+  RunOrFail(db, QStringLiteral("CREATE TABLE notes (id integer PRIMARY KEY, oid integer)"));
+  RunOrFail(db, QStringLiteral("CREATE VIEW v_orders AS SELECT id FROM orders"));
+  RunOrFail(db, QStringLiteral("CREATE VIEW v_items AS SELECT id FROM orders_items"));
+  const qint64 id = WriteFakeFk(db, QStringLiteral("notes"), QStringLiteral("orders"), {{QStringLiteral("oid"), QStringLiteral("id")}});
+  db.tables.reset();
+  db.fks.reset();
+  TDepDbSource source(&db, loop);
+  tree.Open(TDepMode::Tables, QStringLiteral("orders"));
+  tree.Expand(*tree.Root().Child(0), source);
+  tree.Expand(*tree.Root().Child(1), source);
+  EXPECT_EQ(DepTexts(*tree.Root().Child(0)),
+            (QStringList{QStringLiteral("orders_items (fk_items)"), QStringLiteral("notes (CONSTRAINT_FAKE_%1)").arg(id)}));
+  EXPECT_EQ(DepTexts(*tree.Root().Child(1)), QStringList{"v_orders"});  // v_items names orders_items only
+}
+
 TEST_F(DepLiveTest, StopBetweenObjectsLeavesTheGroupUnloaded) {
   QTemporaryDir dir;
   auto record = SqliteRecord(dir.filePath(QStringLiteral("shop.db")));

@@ -61,4 +61,18 @@ TEST_F(FkDiagramSourceTest, MariaDbCompositeKeyAndAKeyToAMissingTable) {
            "SET foreign_key_checks = 1"});
   ExpectChild(db);
 }
+TEST_F(FkDiagramSourceTest, PostgresCompositeKeyAndAKeyToATableOfAnotherSchema) {
+  KESTREL_REQUIRE_POSTGRES(server);
+  TFreshPostgresSchema fresh(server);
+  TFreshPostgresSchema other(server);  // its table is not in the catalog of the first
+  TDb& db = *fresh.record;
+  ASSERT_TRUE(db.dbConnect());
+  const std::string ghost = (db.fTable(other.name) + QStringLiteral(".ghost")).toStdString();
+  Run(db, {"CREATE TABLE parent (a integer, b integer, PRIMARY KEY (a, b))",
+           ("CREATE TABLE " + ghost + " (id integer PRIMARY KEY)").c_str(),
+           ("CREATE TABLE child (id integer PRIMARY KEY, x integer, y integer, z integer, "
+            "CONSTRAINT fk_a FOREIGN KEY (x, y) REFERENCES parent (a, b), "
+            "CONSTRAINT fk_b FOREIGN KEY (z) REFERENCES " + ghost + " (id))").c_str()});
+  ExpectChild(db);
+}
 }  // namespace

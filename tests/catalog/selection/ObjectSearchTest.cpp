@@ -63,7 +63,8 @@ void ObjectSearchTest::ColumnSearchListsTablesAndViews(TDb& db) {
   // The column keeps each table's own spelling.
   for (const TColumnMatch& match : *all) {
     if (match.table->Name == QStringLiteral("orders")) {
-      EXPECT_EQ(match.column, QStringLiteral("CUSTOMER_ID"));
+      // PostgreSQL folds an unquoted name to lower case.
+      EXPECT_EQ(match.column, db.isPostgres() ? QStringLiteral("customer_id") : QStringLiteral("CUSTOMER_ID"));
     }
     if (match.table->Name == QStringLiteral("customers")) {
       EXPECT_EQ(match.column, QStringLiteral("customer_id"));
@@ -91,6 +92,7 @@ void ObjectSearchTest::ColumnSearchListsTablesAndViews(TDb& db) {
   EXPECT_EQ(passing, names);
 }
 KESTREL_SQLITE_AND_MARIADB_TEST(ObjectSearchTest, ColumnSearchListsTablesAndViews)
+KESTREL_POSTGRES_TEST(ObjectSearchTest, ColumnSearchListsTablesAndViews)
 
 void ObjectSearchTest::ValueQueryCountsOnTheServer(TDb& db) {
   CreateSearchShop(db);
@@ -110,6 +112,7 @@ void ObjectSearchTest::ValueQueryCountsOnTheServer(TDb& db) {
             QStringLiteral("1|1"));
 }
 KESTREL_SQLITE_AND_MARIADB_TEST(ObjectSearchTest, ValueQueryCountsOnTheServer)
+KESTREL_POSTGRES_TEST(ObjectSearchTest, ValueQueryCountsOnTheServer)
 
 void ObjectSearchTest::IndexSearchByNameAndColumn(TDb& db) {
   CreateSearchShop(db);
@@ -132,6 +135,7 @@ void ObjectSearchTest::IndexSearchByNameAndColumn(TDb& db) {
   EXPECT_TRUE(none->empty());
 }
 KESTREL_SQLITE_AND_MARIADB_TEST(ObjectSearchTest, IndexSearchByNameAndColumn)
+KESTREL_POSTGRES_TEST(ObjectSearchTest, IndexSearchByNameAndColumn)
 
 void ObjectSearchTest::AStopEndsWithNothing(TDb& db) {
   CreateSearchShop(db);
@@ -146,6 +150,7 @@ void ObjectSearchTest::AStopEndsWithNothing(TDb& db) {
   EXPECT_TRUE(TablesWithIndex(db, loop, QStringLiteral("ix"), false).has_value());
 }
 KESTREL_SQLITE_AND_MARIADB_TEST(ObjectSearchTest, AStopEndsWithNothing)
+KESTREL_POSTGRES_TEST(ObjectSearchTest, AStopEndsWithNothing)
 
 TEST_F(ObjectSearchTest, MariaDbColumnsAreReadOnceForAllTables) {
   KESTREL_REQUIRE_MARIADB(server);

@@ -242,6 +242,15 @@ TEST_F(TConnectionPanelTest, BackupControlsShowOnlyWithAMySqlConnection) {
   EXPECT_EQ(ran, QStringList({QStringLiteral("backup"), QStringLiteral("optimize")}));
 }
 
+TEST_F(TConnectionPanelTest, APostgresConnectionShowsTheBackupButNotTheOptimisation) {
+  MakePanel({{QStringLiteral("Pg"), kA, 1, QStringLiteral("db:5432"), QStringLiteral("PostgreSQL")}});
+  panel->SetCommand(TConnectionPanel::TCommand::Backup, [] {});
+  panel->SetCommand(TConnectionPanel::TCommand::Optimize, [] {});
+  EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("btnBackup"))->isHidden());
+  EXPECT_FALSE(panel->findChild<QWidget*>(QStringLiteral("edtBackupDir"))->isHidden());
+  EXPECT_TRUE(panel->findChild<QWidget*>(QStringLiteral("Button7"))->isHidden());
+}
+
 TEST_F(TConnectionPanelTest, CommandsBuiltElsewhereShowOnlyWhileTheyAreSet) {
   MakePanel({{QStringLiteral("Server"), kA, 0}});
   auto* menu = panel->findChild<QMenu*>(QStringLiteral("pmDatabases"));
