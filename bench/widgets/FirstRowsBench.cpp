@@ -24,7 +24,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
-#include <sqlite3.h>
 #include <vector>
 
 namespace {
@@ -56,30 +55,6 @@ void WaitForPaint(const TPaintClock& clock) {
   QElapsedTimer limit;
   limit.start();
   while (clock.PaintedMs() < 0 && limit.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-double PageBareMs(const QString& file, const char* sql) {
-  sqlite3* db = nullptr;
-  QElapsedTimer timer;
-  timer.start();
-  sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-  size_t bytes = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW)
-    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-      sqlite3_column_text(statement, c);
-      bytes += static_cast<size_t>(sqlite3_column_bytes(statement, c));
-    }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  benchmark::DoNotOptimize(bytes);
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void BM_SwitchToASecondBigTable(benchmark::State& state) {

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <optional>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -70,30 +69,6 @@ std::optional<TLaunch> LaunchUntil(const QString& program, const QStringList& ar
   return launch;
 }
 
-double FirstPageBareMs(const QString& file) {
-  sqlite3* db = nullptr;
-  QElapsedTimer timer;
-  timer.start();
-  sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* statement = nullptr;
-  sqlite3_prepare_v2(db, kPageSql, -1, &statement, nullptr);
-  size_t bytes = 0;
-  while (sqlite3_step(statement) == SQLITE_ROW)
-    for (int c = 0; c < sqlite3_column_count(statement); ++c) {
-      sqlite3_column_text(statement, c);
-      bytes += static_cast<size_t>(sqlite3_column_bytes(statement, c));
-    }
-  sqlite3_finalize(statement);
-  sqlite3_close(db);
-  benchmark::DoNotOptimize(bytes);
-  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values.empty() ? 0 : values[values.size() / 2];
-}
-
 void BM_LaunchToFirstRows(benchmark::State& state) {
   EnsureApplication();
   const QString file = BigSqliteFile();
@@ -110,7 +85,7 @@ void BM_LaunchToFirstRows(benchmark::State& state) {
       empty.push_back(bare->ms);
       program.push_back(launch->ms);
       peakKb = std::max(peakKb, launch->peakKb);
-      page.push_back(FirstPageBareMs(file));
+      page.push_back(PageBareMs(file, kPageSql));
     }
     const double reference = Median(empty) + Median(page);
     state.counters["kestrel_ms"] = Median(program);

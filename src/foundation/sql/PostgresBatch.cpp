@@ -142,7 +142,7 @@ TBatchOutcome RunPostgresCopyIn(PGconn* conn, const QByteArray& statement, const
   }
   const char* stopped = nullptr;
   for (qsizetype at = 0; at < rows.size() && stopped == nullptr; at += kCopyPiece) {
-    if (!FetchGoesOn(0)) {
+    if (!TaskGoesOn()) {
       stopped = "stopped by the user";
       break;
     }

@@ -89,6 +89,12 @@ private:
 TDbTask* CurrentDbTask();
 void SetCurrentDbTask(TDbTask* task);
 
+// For work on the database thread that goes in steps: false once the user cancelled.
+inline bool TaskGoesOn() {
+  const TDbTask* task = CurrentDbTask();
+  return task == nullptr || !task->CancelRequested();
+}
+
 // For the fetch loops on the database thread: notes that `rows` rows have been read and
 // tells whether to go on (false once the user cancelled). Before row `rows` of `result` is
 // added, the rows before it may be offered (TDbTask::SetRowsOffer).
