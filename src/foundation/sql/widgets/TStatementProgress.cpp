@@ -134,6 +134,9 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
                                  [&window] {
                                    if (window) window->CancelStatement();
                                  });
+  // Typing during a short wait reaches its box afterwards; once the progress shows, the keys
+  // were meant for it.
+  blocker.KeepTyping();
   TStatementProgress* outer = CurrentWindow();
   QTimer poll;
   poll.setInterval(kPollMs);
@@ -164,6 +167,7 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
   task.SetOnEnd([&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); });
   if (!task.Done()) loop.exec();
   task.SetOnEnd({});
+  if (!window) blocker.Replay();
   CurrentWindow() = outer;
   // Events that the window gets while it is destroyed still pass the blocker, which must no
   // longer see it as a progress window by then.
