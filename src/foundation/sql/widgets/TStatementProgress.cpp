@@ -134,8 +134,7 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
                                  [&window] {
                                    if (window) window->CancelStatement();
                                  });
-  // Typing during a short wait reaches its box afterwards; once the progress shows, the keys
-  // were meant for it.
+  // What is typed meanwhile reaches its box afterwards, unless the statement was cancelled.
   blocker.KeepTyping();
   TStatementProgress* outer = CurrentWindow();
   QTimer poll;
@@ -167,7 +166,7 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
   task.SetOnEnd([&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); });
   if (!task.Done()) loop.exec();
   task.SetOnEnd({});
-  if (!window) blocker.Replay();
+  if (!window || !window->CancelAsked()) blocker.Replay();
   CurrentWindow() = outer;
   // Events that the window gets while it is destroyed still pass the blocker, which must no
   // longer see it as a progress window by then.

@@ -195,12 +195,25 @@ TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards)
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(box.text(), QStringLiteral("abcx"));
 
-  // A wait long enough to show the progress window keeps nothing for the box.
-  QTimer::singleShot(450, [&box] { QTest::keyClick(&box, 'z'); });
+  // A long wait keeps them too, once its progress window shows.
+  QTimer::singleShot(450, [&box] { QTest::keyClick(&box, 'y'); });
   runner_.SetText(QStringLiteral("SELECT SLEEP(0.6)"));
   runner_.Open();
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  EXPECT_EQ(box.text(), QStringLiteral("abcx"));
+  EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
+
+  // A cancelled statement keeps nothing: the keys were typed for a window that went.
+  QTimer::singleShot(400, [&box] {
+    QTest::keyClick(&box, 'z');
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  runner_.SetText(QStringLiteral("SELECT SLEEP(5)"));
+  try {
+    runner_.Open();  // the server may end the sleep early rather than fail it
+  } catch (const ESqlError&) {  // NOLINT(bugprone-empty-catch): cancelled, as asked
+  }
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
 }
 
 // A command running short statements one after another: every 100 ms of it (on the clock
