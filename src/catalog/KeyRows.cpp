@@ -74,13 +74,18 @@ TKeyRows ReadInnoDbKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>
   open(r);
   // The pairs come ordered by key and position.
   QHash<QString, std::vector<std::pair<QString, QString>>> pairs;
+  pairs.reserve(static_cast<qsizetype>(keys.size()));
+  const qint64 pairCount = r.RecordCount();
   const TCatalogField id(r, QStringLiteral("CONSTRAINT_ID")), column(r, QStringLiteral("COLUMN_NAME")),
       referenced(r, QStringLiteral("REFERENCED_COLUMN_NAME"));
   for (r.First(); !r.Eof(); r.Next()) pairs[id.Text()].emplace_back(column.Text(), referenced.Text());
   r.Close();
   TKeyRows rows;
+  rows.reserve(static_cast<size_t>(pairCount));
   for (const TDictionaryKey& key : keys) {
-    for (const auto& [column, referenced] : pairs.value(key.id)) {
+    const auto keyPairs = pairs.constFind(key.id);
+    if (keyPairs == pairs.constEnd()) continue;
+    for (const auto& [column, referenced] : keyPairs.value()) {
       TKeyRow row = key.row;
       row.column = column;
       row.referencedColumn = referenced;
