@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A MariaDB schema of 10,000 tables (20 columns each) with 5,000 foreign keys: from
 // selecting the connection to its table list, beside the bare table statement and the old
-// way (every key read before the list); one table's keys beside its bare statements; and the
-// background load of the schema's keys beside the bare statements it runs (the InnoDB
-// dictionary, and the information_schema views for an account without PROCESS). The schema
-// is made once on the test server (a few minutes) and kept for later runs.
+// way (every key read before the list); one table's keys, and its columns and indexes,
+// beside their bare statements; and the background load of the schema's keys beside the
+// bare statements it runs (the InnoDB dictionary, and the information_schema views for an
+// account without PROCESS), and of its columns and indexes. The schema is made once on the
+// test server (a few minutes) and kept for later runs.
 #include "BenchSupport.h"
 
 #include "catalog/KeyCatalogSql.h"
@@ -102,7 +103,15 @@ void Forget(TDb& db) {
   db.fks.reset();
   db.keysByTable = false;
   db.keysOfTables.clear();
+  db.Columns.reset();
+  db.indexes.reset();
+  db.columnsByTable = false;
+  db.indexesByTable = false;
+  db.columnsOfTables.clear();
+  db.indexesOfTables.clear();
 }
+
+constexpr unsigned kWholeCatalog = TSchemaKeyLoad::Keys | TSchemaKeyLoad::Columns | TSchemaKeyLoad::Indexes;
 
 qint64 OpenBare(const QString& statement) {
   sql.SetText(statement);
@@ -115,7 +124,7 @@ qint64 OpenBare(const QString& statement) {
 // Runs the event loop, as the idle window does, until the background load has ended.
 void WaitForLoad(TSchemaKeyLoad& load) {
   QEventLoop loop;
-  load.SetHooks({nullptr, [&loop] { loop.quit(); }});
+  load.SetHooks({nullptr, [&loop] { loop.quit(); }, nullptr});
   if (load.Running()) loop.exec();
   load.SetHooks({});
 }
@@ -132,12 +141,16 @@ void BM_BigSchemaSelectToTableList(benchmark::State& state) {
   TDb* db = Db(state);
   if (db == nullptr) return;
   TSchemaKeyLoad load;
+  load.SetParts(kWholeCatalog);
   for (auto _ : state) {
     Forget(*db);
     benchmark::DoNotOptimize(db->GetTables());
     load.Start(*db, sql.Connection());
     state.PauseTiming();
     WaitForLoad(load);
+    // The load's column statements leave the server's table cache cold; the bare statement
+    // runs after itself: both start from the cache the table statement leaves.
+    OpenBare(MySqlTablesSql(db->fValue(db->database)));
     state.ResumeTiming();
   }
 }
@@ -184,6 +197,55 @@ void BM_BigSchemaOneTableKeysBare(benchmark::State& state) {
   }
 }
 
+// One table's columns and indexes while the schema's load: its own statements.
+void BM_BigSchemaOneTableColumnsIndexes(benchmark::State& state) {
+  TDb* db = Db(state);
+  if (db == nullptr) return;
+  db->GetTables();
+  for (auto _ : state) {
+    db->DropColumnsAndIndexes();
+    benchmark::DoNotOptimize(db->GetColumns(kMiddle));
+    benchmark::DoNotOptimize(db->GetIndexes(kMiddle));
+  }
+  Forget(*db);
+}
+
+void BM_BigSchemaOneTableColumnsIndexesBare(benchmark::State& state) {
+  TDb* db = Db(state);
+  if (db == nullptr) return;
+  const QString table = db->fValue(kMiddle);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(OpenBare(MySqlTablesColumnsSql({table})));
+    benchmark::DoNotOptimize(OpenBare(MySqlTablesIndexesSql({table})));
+  }
+}
+
+// Before: the first table's pages read every table's columns and indexes.
+void BM_BigSchemaWholeColumnsIndexesBare(benchmark::State& state) {
+  if (Db(state) == nullptr) return;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(OpenBare(MySqlColumnsSql()));
+    benchmark::DoNotOptimize(OpenBare(MySqlIndexesSql()));
+  }
+}
+
+// The background load of the schema's columns and indexes, 200 tables a statement.
+void BM_BigSchemaBackgroundColumnsIndexes(benchmark::State& state) {
+  TDb* db = Db(state);
+  if (db == nullptr) return;
+  TSchemaKeyLoad load;
+  load.SetParts(TSchemaKeyLoad::Columns | TSchemaKeyLoad::Indexes);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Forget(*db);
+    db->GetTables();
+    state.ResumeTiming();
+    load.Start(*db, sql.Connection());
+    WaitForLoad(load);
+  }
+  Forget(*db);
+}
+
 // The background load, as the window runs it, with the InnoDB dictionary or the views.
 void BackgroundLoad(benchmark::State& state, bool dictionary) {
   TDb* db = Db(state);
@@ -223,6 +285,10 @@ BENCHMARK(BM_BigSchemaSelectToTableList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigSchemaSelectWithKeysFirst)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BigSchemaOneTableKeys)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigSchemaOneTableKeysBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigSchemaOneTableColumnsIndexes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigSchemaOneTableColumnsIndexesBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BigSchemaWholeColumnsIndexesBare)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BigSchemaBackgroundColumnsIndexes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BigSchemaBackgroundKeysDictionary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigSchemaDictionaryBare)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BigSchemaBackgroundKeysViews)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -15,8 +15,9 @@ qint64 CatalogInt(const ISqlRunner& runner, const QString& field) {
   return f.Valid() ? f.AsLargeInt() : 0;
 }
 
-bool CatalogBool(const ISqlRunner& runner, const QString& field) {
-  const QString text = CatalogText(runner, field).trimmed();
+namespace {
+bool FlagOfText(const QString& value) {
+  const QString text = value.trimmed();
   if (text.isEmpty()) return false;
   const QChar first = text.at(0);
   if (first == QLatin1Char('T') || first == QLatin1Char('t') || first == QLatin1Char('Y') || first == QLatin1Char('y'))
@@ -25,6 +26,15 @@ bool CatalogBool(const ISqlRunner& runner, const QString& field) {
   const double number = text.toDouble(&ok);
   return ok && number != 0;
 }
+} // namespace
+
+bool CatalogBool(const ISqlRunner& runner, const QString& field) { return FlagOfText(CatalogText(runner, field)); }
+
+TCatalogField::TCatalogField(const ISqlRunner& r, const QString& name) : r_(r), index_(r.Result().ColumnIndex(name)) {}
+
+QString TCatalogField::Text() const { return index_ < 0 ? QString() : r_.Fields(index_).AsString(); }
+
+bool TCatalogField::Flag() const { return FlagOfText(Text()); }
 
 void LogCatalogFailure(const std::exception& failure) {
   const auto* sqlError = dynamic_cast<const ESqlError*>(&failure);

@@ -16,6 +16,20 @@ qint64 CatalogInt(const ISqlRunner& runner, const QString& field);
 // number other than 0 (a bit) is true.
 bool CatalogBool(const ISqlRunner& runner, const QString& field);
 
+// A column of an open result found once by name (letter case ignored), read row by row as
+// text; empty when the result has no such column. Cheaper than CatalogText on long results.
+class TCatalogField {
+public:
+  TCatalogField(const ISqlRunner& r, const QString& name);
+  QString Text() const;
+  // A flag as CatalogBool reads it.
+  bool Flag() const;
+
+private:
+  const ISqlRunner& r_;
+  int index_;
+};
+
 // Writes a failure that the catalog survives (it shows nothing) to the activity log as an
 // error entry.
 void LogCatalogFailure(const std::exception& failure);

@@ -20,13 +20,21 @@ QString IndexColumnList(const QString& included, const QString& orderBy) {
 }
 } // namespace
 
-QString MySqlIndexesSql() {
-  return QStringLiteral(
-      "SELECT TABLE_NAME as object_name, INDEX_NAME as index_name, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) "
-      "AS index_columns_key, INDEX_TYPE as type_desc,case INDEX_NAME when 'PRIMARY' then 'True' ELSE 'False' END AS "
-      "is_primary_key,case NON_UNIQUE when '1' then 'False' ELSE 'True' END AS is_unique FROM "
-      "INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = DATABASE() GROUP BY TABLE_NAME, INDEX_NAME, INDEX_TYPE, "
-      "NON_UNIQUE ORDER BY is_primary_key DESC, is_unique DESC, INDEX_NAME");
+namespace {
+const QString kMySqlIndexes = QStringLiteral(
+    "SELECT TABLE_NAME as object_name, INDEX_NAME as index_name, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) "
+    "AS index_columns_key, INDEX_TYPE as type_desc,case INDEX_NAME when 'PRIMARY' then 'True' ELSE 'False' END AS "
+    "is_primary_key,case NON_UNIQUE when '1' then 'False' ELSE 'True' END AS is_unique FROM "
+    "INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = DATABASE()");
+const QString kMySqlIndexesGroup = QStringLiteral(
+    " GROUP BY TABLE_NAME, INDEX_NAME, INDEX_TYPE, NON_UNIQUE ORDER BY is_primary_key DESC, is_unique DESC, INDEX_NAME");
+} // namespace
+
+QString MySqlIndexesSql() { return kMySqlIndexes + kMySqlIndexesGroup; }
+
+QString MySqlTablesIndexesSql(const QStringList& tableLiterals) {
+  return kMySqlIndexes + QStringLiteral(" AND TABLE_NAME IN (") + tableLiterals.join(QStringLiteral(", ")) +
+         QLatin1Char(')') + kMySqlIndexesGroup;
 }
 
 QString MsSqlIndexesSql() {

@@ -7,6 +7,8 @@
 // Indexes with object_name, index_name, type_desc, is_unique, is_primary_key and
 // index_columns_key (key columns in key order), primary first, then unique, then by name.
 QString MySqlIndexesSql();
+// The indexes of the named tables only (quoted literals), in the same order.
+QString MySqlTablesIndexesSql(const QStringList& tableLiterals);
 QString MsSqlIndexesSql();
 
 // Foreign-key column pairs with CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME,

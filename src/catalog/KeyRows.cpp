@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/KeyRows.h"
 
+#include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
 
 #include "foundation/sql/ISqlRunner.h"
@@ -28,18 +29,6 @@ bool SamePairs(const TFk& a, const TFk& b) {
   return true;
 }
 
-// The open result's text in a column found once by name (letter case ignored); empty when
-// the result has no such column.
-class TColumnReader {
-public:
-  TColumnReader(const ISqlRunner& r, const QString& name) : r_(r), index_(r.Result().ColumnIndex(name)) {}
-  QString Text() const { return index_ < 0 ? QString() : r_.Fields(index_).AsString(); }
-
-private:
-  const ISqlRunner& r_;
-  int index_;
-};
-
 struct TDictionaryKey {
   QString id;
   TKeyRow row;  // without the columns
@@ -47,7 +36,7 @@ struct TDictionaryKey {
 } // namespace
 
 void AppendKeyRows(ISqlRunner& r, TKeyRows& rows) {
-  const TColumnReader table(r, QStringLiteral("TABLE_NAME")), column(r, QStringLiteral("COLUMN_NAME")),
+  const TCatalogField table(r, QStringLiteral("TABLE_NAME")), column(r, QStringLiteral("COLUMN_NAME")),
       constraint(r, QStringLiteral("CONSTRAINT_NAME")), referencedTable(r, QStringLiteral("REFERENCED_TABLE_NAME")),
       referencedColumn(r, QStringLiteral("REFERENCED_COLUMN_NAME")), updateRule(r, QStringLiteral("UPDATE_RULE")),
       deleteRule(r, QStringLiteral("DELETE_RULE"));
@@ -67,7 +56,7 @@ TKeyRows ReadInnoDbKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>
   std::vector<TDictionaryKey> keys;
   keys.reserve(static_cast<size_t>(r.RecordCount()));
   {
-    const TColumnReader id(r, QStringLiteral("CONSTRAINT_ID")), table(r, QStringLiteral("TABLE_NAME")),
+    const TCatalogField id(r, QStringLiteral("CONSTRAINT_ID")), table(r, QStringLiteral("TABLE_NAME")),
         constraint(r, QStringLiteral("CONSTRAINT_NAME")), referencedTable(r, QStringLiteral("REFERENCED_TABLE_NAME")),
         updateRule(r, QStringLiteral("UPDATE_RULE")), deleteRule(r, QStringLiteral("DELETE_RULE"));
     for (r.First(); !r.Eof(); r.Next()) {
@@ -85,13 +74,18 @@ TKeyRows ReadInnoDbKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>
   open(r);
   // The pairs come ordered by key and position.
   QHash<QString, std::vector<std::pair<QString, QString>>> pairs;
-  const TColumnReader id(r, QStringLiteral("CONSTRAINT_ID")), column(r, QStringLiteral("COLUMN_NAME")),
+  pairs.reserve(static_cast<qsizetype>(keys.size()));
+  const qint64 pairCount = r.RecordCount();
+  const TCatalogField id(r, QStringLiteral("CONSTRAINT_ID")), column(r, QStringLiteral("COLUMN_NAME")),
       referenced(r, QStringLiteral("REFERENCED_COLUMN_NAME"));
   for (r.First(); !r.Eof(); r.Next()) pairs[id.Text()].emplace_back(column.Text(), referenced.Text());
   r.Close();
   TKeyRows rows;
+  rows.reserve(static_cast<size_t>(pairCount));
   for (const TDictionaryKey& key : keys) {
-    for (const auto& [column, referenced] : pairs.value(key.id)) {
+    const auto keyPairs = pairs.constFind(key.id);
+    if (keyPairs == pairs.constEnd()) continue;
+    for (const auto& [column, referenced] : keyPairs.value()) {
       TKeyRow row = key.row;
       row.column = column;
       row.referencedColumn = referenced;

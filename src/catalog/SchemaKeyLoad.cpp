@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "catalog/SchemaKeyLoad.h"
 
+#include "catalog/CatalogListRows.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
 #include "catalog/KeyRows.h"
 #include "catalog/TDb.h"
+#include "catalog/TableCatalogSql.h"
 
 #include "foundation/log/TLog.h"
 #include "foundation/sql/SqlErrors.h"
@@ -25,7 +27,7 @@
 #include <vector>
 
 namespace {
-enum class TPhase { InnoDb, Views, MsSql };
+enum class TPhase { InnoDb, Views, MsSql, Columns, Indexes };
 
 // A statement the database thread ran, logged on the window's thread.
 struct TRanStatement {
@@ -46,28 +48,70 @@ struct TSchemaKeyLoad::TState {
   std::atomic<bool> cancelled{false};
   // Between two steps only one thread at a time touches the rest: the database thread while
   // a step runs, the window's thread after it.
-  TPhase phase = TPhase::Views;
-  QStringList tables;  // the table list's names, in its order
+  std::vector<TPhase> phases;  // what is still to read, the current phase first
+  QStringList tables;          // the table list's names, in its order
   int perStatement = TSchemaKeyLoad::kTablesPerStatement;
-  int next = 0;  // the first table of the next information_schema statement
+  int next = 0;  // the first table of the phase's next information_schema statement
+  int done = 0;  // statements run
   bool finished = false;
   std::optional<bool> innoDb;  // what the InnoDB dictionary said
-  QString failure;             // a step failed: the load ends without keys
+  QString failure;             // a step failed: the load ends without what it had not put in
   TKeyRows rows;
-  std::unique_ptr<TCatalogMap<TFk>> keys;  // made of the rows at the end, on the database thread
+  // Made on the database thread at the end of their phase; taken by the window's thread.
+  std::unique_ptr<TCatalogMap<TFk>> keys;
+  bool keysTaken = false;
+  std::unique_ptr<TCatalogMap<TColumn>> columns = std::make_unique<TCatalogMap<TColumn>>();
+  std::unique_ptr<TCatalogMap<TIndex>> indexes = std::make_unique<TCatalogMap<TIndex>>();
   std::vector<TRanStatement> ran;
   std::unique_ptr<TSql> runner;
 
   int Statements() const { return (static_cast<int>(tables.size()) + perStatement - 1) / perStatement; }
-  int Total() const { return Statements() + (phase == TPhase::Views ? 0 : 1); }
-  int Done() const { return finished ? Total() : next / perStatement; }
+  int StatementsOf(TPhase phase) const {
+    switch (phase) {
+      case TPhase::InnoDb:
+      case TPhase::MsSql:
+        return 1;
+      case TPhase::Views:
+      case TPhase::Columns:
+      case TPhase::Indexes:
+        return Statements();
+    }
+    return 0;
+  }
+  // The statements of the whole load as far as it is known: a refused dictionary adds the views'.
+  int Total() const {
+    if (finished) return done;
+    int total = done;
+    for (size_t i = 0; i < phases.size(); ++i) total += StatementsOf(phases[i]) - (i == 0 ? next / perStatement : 0);
+    return total;
+  }
+  int Done() const { return done; }
+
+  // The phase's names as quoted literals, the next statement's share.
+  QStringList NextLiterals() const {
+    QStringList literals;
+    for (const QString& name : tables.mid(next, perStatement)) literals << SqlQuoteValue(name, TEngine::MySql);
+    return literals;
+  }
+  // Moves on by one statement of a chunked phase; true when the phase has read every table.
+  bool Advance() {
+    next += perStatement;
+    return next >= tables.size();
+  }
+  void EndPhase() {
+    if (phases.front() == TPhase::InnoDb || phases.front() == TPhase::Views || phases.front() == TPhase::MsSql)
+      keys = KeyMapOfRows(rows);
+    phases.erase(phases.begin());
+    next = 0;
+    finished = phases.empty();
+  }
 
   // On the database thread.
   void Step() {
     if (cancelled.load()) return;
     const QSqlDatabase current = connection->Database();
     if (current.databaseName() != database || current.hostName() != host) {
-      failure = QStringLiteral("The connection went to another database while the foreign keys were read.");
+      failure = QStringLiteral("The connection went to another database while the catalog was read.");
       finished = true;
       return;
     }
@@ -82,36 +126,44 @@ struct TSchemaKeyLoad::TState {
       ran.push_back({r.Text(), r.RecordCount(), watch.ElapsedMs(), QString()});
     };
     try {
-      switch (phase) {
+      switch (phases.front()) {
         case TPhase::InnoDb:
           try {
             rows = ReadInnoDbKeyRows(*runner, open);
             innoDb = true;
-            finished = true;
+            EndPhase();
           } catch (const ESqlError&) {
             // The account may not read the dictionary: the views, from the next step on.
             innoDb = false;
-            phase = TPhase::Views;
+            phases.front() = TPhase::Views;
           }
           break;
-        case TPhase::Views: {
-          QStringList literals;
-          for (const QString& name : tables.mid(next, perStatement)) literals << SqlQuoteValue(name, TEngine::MySql);
-          runner->SetText(MySqlTablesFksSql(literals));
+        case TPhase::Views:
+          runner->SetText(MySqlTablesFksSql(NextLiterals()));
           open(*runner);
           AppendKeyRows(*runner, rows);
-          next += perStatement;
-          finished = next >= tables.size();
+          if (Advance()) EndPhase();
           break;
-        }
         case TPhase::MsSql:
           runner->SetText(MsSqlFksSql());
           open(*runner);
           AppendKeyRows(*runner, rows);
-          finished = true;
+          EndPhase();
+          break;
+        case TPhase::Columns:
+          runner->SetText(MySqlTablesColumnsSql(NextLiterals()));
+          open(*runner);
+          AppendColumnRows(*runner, *columns);
+          if (Advance()) EndPhase();
+          break;
+        case TPhase::Indexes:
+          runner->SetText(MySqlTablesIndexesSql(NextLiterals()));
+          open(*runner);
+          AppendIndexRows(*runner, *indexes);
+          if (Advance()) EndPhase();
           break;
       }
-      if (finished) keys = KeyMapOfRows(rows);
+      ++done;
     } catch (const ESqlError& e) {
       failure = e.Message();
       finished = true;
@@ -143,19 +195,31 @@ bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
   auto state = std::make_shared<TState>();
   switch (db.Engine()) {
     case TEngine::MySql: {
-      if ((db.fks && !db.keysByTable) || db.tables->empty()) return false;
-      db.keysByTable = true;
-      state->phase = db.innoDbKeys.value_or(true) && HasInnoDbKeyViews(connection.ServerVersion())
-                         ? TPhase::InnoDb
-                         : TPhase::Views;
+      if (db.tables->empty()) return false;
+      if ((parts_ & Keys) != 0 && (!db.fks || db.keysByTable)) {
+        db.keysByTable = true;
+        state->phases.push_back(db.innoDbKeys.value_or(true) && HasInnoDbKeyViews(connection.ServerVersion())
+                                    ? TPhase::InnoDb
+                                    : TPhase::Views);
+      }
+      if ((parts_ & Columns) != 0 && (!db.Columns || db.columnsByTable)) {
+        db.columnsByTable = true;
+        state->phases.push_back(TPhase::Columns);
+      }
+      if ((parts_ & Indexes) != 0 && (!db.indexes || db.indexesByTable)) {
+        db.indexesByTable = true;
+        state->phases.push_back(TPhase::Indexes);
+      }
+      if (state->phases.empty()) return false;
       state->perStatement = std::max(1, tablesPerStatement_);
       state->tables.reserve(static_cast<qsizetype>(db.tables->size()));
       for (const auto& table : *db.tables) state->tables << table->Name;
       break;
     }
     case TEngine::MsSql:
-      if (db.fks) return false;
-      state->phase = TPhase::MsSql;
+      // Its columns and indexes keep their one statement each, read where they are needed.
+      if (db.fks || (parts_ & Keys) == 0) return false;
+      state->phases.push_back(TPhase::MsSql);
       break;
     case TEngine::Postgres:  // the catalog lists a whole schema's keys at once, quickly
     case TEngine::Sqlite:
@@ -199,6 +263,12 @@ void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
   state->ran.clear();
   TDb& db = *state->db;
   if (state->innoDb.has_value()) db.innoDbKeys = state->innoDb;
+  if (state->keys && !state->keysTaken) {
+    state->keysTaken = true;
+    if (db.keysByTable || !db.fks) db.InstallSchemaKeys(std::move(state->keys));
+    if (hooks_.keysLoaded) hooks_.keysLoaded();
+    if (state != state_) return;  // the hook cancelled the load
+  }
   if (!state->finished) {
     if (hooks_.progress) hooks_.progress(state->Done(), state->Total());
     if (state == state_) PostStep();  // unless the hook cancelled it
@@ -206,10 +276,11 @@ void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
   }
   state_.reset();
   if (!state->failure.isEmpty()) {
-    // The record goes on reading keys table by table; nothing is shown.
+    // The record goes on reading what is missing table by table; nothing is shown.
     Log().AddErrorLine(state->failure);
-  } else if (db.keysByTable || !db.fks) {
-    db.InstallSchemaKeys(std::move(state->keys));
+  } else {
+    if (db.columnsByTable) db.InstallSchemaColumns(std::move(state->columns));
+    if (db.indexesByTable) db.InstallSchemaIndexes(std::move(state->indexes));
   }
   if (hooks_.loaded) hooks_.loaded();
 }

@@ -9,6 +9,10 @@
 // a table's keys alone when a page needs them (TDb::keysByTable). MS SQL's statement runs
 // whole in the background; SQLite's and Firebird's keys are read where they are needed.
 //
+// The same load reads the schema's columns and indexes when asked to (SetParts), a few
+// hundred tables a statement after the keys, while the record reads a table's own alone
+// (TDb::columnsByTable); they go into the record whole at the end, or not at all.
+//
 // Everything here is called on the window's thread; the hooks run there too.
 #include <functional>
 #include <memory>
@@ -20,8 +24,12 @@ class TSchemaKeyLoad {
 public:
   struct THooks {
     std::function<void(int done, int total)> progress;  // after each statement
-    std::function<void()> loaded;                       // the keys are in the record
+    std::function<void()> loaded;                       // the load has ended (keys, columns, indexes in)
+    std::function<void()> keysLoaded;                   // the keys are in the record (before the rest)
   };
+  // What the load reads (flags); the keys alone unless told.
+  enum TPart : unsigned { Keys = 1U, Columns = 2U, Indexes = 4U };
+  void SetParts(unsigned parts) { parts_ = parts; }
   // Tables named by one information_schema statement (more, and the server stops opening
   // only those; tests name fewer).
   static constexpr int kTablesPerStatement = 200;
@@ -33,8 +41,9 @@ public:
   TSchemaKeyLoad& operator=(const TSchemaKeyLoad&) = delete;
 
   void SetHooks(THooks hooks) { hooks_ = std::move(hooks); }
-  // Starts reading db's keys on `connection` (db connected there, its table list loaded).
-  // False when the engine's keys are not read in the background, or db has them already.
+  // Starts reading db's keys (and the other parts asked for) on `connection` (db connected
+  // there, its table list loaded). False when the engine's catalog is not read in the
+  // background, or db has every part already.
   bool Start(TDb& db, TDbConnection& connection);
   // Stops the load: what was read is dropped and the record stays as it is (reading keys
   // table by table). The statement running now ends on its own.
@@ -47,6 +56,7 @@ private:
   void StepDone(const std::shared_ptr<TState>& state);
 
   THooks hooks_;
+  unsigned parts_ = Keys;
   int tablesPerStatement_ = kTablesPerStatement;
   std::shared_ptr<TState> state_;
   std::shared_ptr<TSchemaKeyLoad*> self_;  // cleared when the load goes: steps ending later find none

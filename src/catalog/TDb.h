@@ -87,6 +87,27 @@ public:
   std::unique_ptr<TCatalogMap<TColumn>> Columns;
   TCatalogMap<TForeignKeyField> ForeignKeyFieldsCache;
 
+  // While the schema's columns and indexes load in the background (MySQL/MariaDB,
+  // SchemaKeyLoad.h), GetColumns and GetIndexes read the one table asked for, each table
+  // once, into Columns and indexes; lists once handed out stay the same objects. Off again
+  // once the whole schema's lists are in.
+  bool columnsByTable = false;
+  bool indexesByTable = false;
+  QSet<QString> columnsOfTables;  // the tables read alone so far
+  QSet<QString> indexesOfTables;
+  // After this many tables read alone, the next one reads the whole schema at once: a
+  // caller that walks every table is not held up by one statement a table.
+  static constexpr int kTablesReadAlone = 25;
+  // Put the schema's lists in (lists already there stay) and end the reading by table.
+  void InstallSchemaColumns(std::unique_ptr<TCatalogMap<TColumn>> loaded);
+  void InstallSchemaIndexes(std::unique_ptr<TCatalogMap<TIndex>> loaded);
+  // While reading by table: the whole schema's columns (indexes) now, in one statement.
+  void LoadAllColumns();
+  void LoadAllIndexes();
+  // Drops the cached columns and indexes (after a schema change): on MySQL/MariaDB they are
+  // read again table by table, as while the schema loads.
+  void DropColumnsAndIndexes();
+
   // The tables and views, loaded once (null when the live connection is not there; empty on
   // Firebird, which is only connected to).
   TTableList* GetTables();
@@ -356,6 +377,9 @@ public:
   QString getSqlDropAndCreate(TFunction& fnc);
 
 private:
+  // One table's columns (indexes) into the cache, where the table is not read yet.
+  void LoadTableColumns(const QString& TableName);
+  void LoadTableIndexes(const QString& TableName);
   bool sizesPending_ = false;  // the SQLite table list was read without its sizes
   // False once the secret store is known to hold no password (or SSH secret) for this id.
   bool dbSecretMayBeStored_ = true;

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The columns of a connection's tables and views.
+#include "catalog/CatalogListRows.h"
 #include "catalog/CatalogRows.h"
 #include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
@@ -11,21 +12,6 @@
 
 #include <algorithm>
 
-namespace {
-std::unique_ptr<TColumn> ReadColumn(const ISqlRunner& r) {
-  auto c = std::make_unique<TColumn>();
-  c->table = CatalogText(r, QStringLiteral("TABLE_NAME"));
-  c->name = CatalogText(r, QStringLiteral("COLUMN_NAME"));
-  c->dataType = CatalogText(r, QStringLiteral("DATA_TYPE"));
-  c->Description = CatalogText(r, QStringLiteral("DESCRIPTION"));
-  c->columnType = CatalogText(r, QStringLiteral("COLUMN_TYPE"));
-  c->isNullable = CatalogBool(r, QStringLiteral("IS_NULLABLE"));
-  c->extra = CatalogText(r, QStringLiteral("EXTRA"));
-  c->columnKey = CatalogText(r, QStringLiteral("COLUMN_KEY"));
-  c->defaultValue = CatalogText(r, QStringLiteral("COLUMN_DEFAULT"));
-  return c;
-}
-} // namespace
 
 TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
   if (TableName.isEmpty()) return nullptr;
@@ -35,6 +21,10 @@ TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
       if (TColumnList* cached = Columns->Find(TableName)) return cached;
     if (CatalogConnected())
       if (const TTable* table = GetTableByName(TableName)) return GetColumnsFromSQLite(*table);
+  } else if (columnsByTable) {
+    // The schema's columns are on their way: this table's alone, now.
+    LoadTableColumns(TableName);
+    if (TColumnList* list = Columns ? Columns->Find(TableName) : nullptr) return list;
   } else {
     if (!Columns && CatalogConnected()) {
       if (const TTable* table = GetTableByName(TableName)) {
@@ -47,10 +37,7 @@ TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
           r.SetText(MySqlColumnsSql());
         r.Open();
         auto loaded = std::make_unique<TCatalogMap<TColumn>>();
-        for (r.First(); !r.Eof(); r.Next()) {
-          auto column = ReadColumn(r);
-          loaded->Ensure(column->table).push_back(std::move(column));
-        }
+        AppendColumnRows(r, *loaded);
         Columns = std::move(loaded);
         if (const TColumnList* list = Columns->Find(TableName)) LoadForeignKeyFields(TableName, *list);
       }

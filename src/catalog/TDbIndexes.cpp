@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The indexes of a connection's tables.
-#include "catalog/CatalogRows.h"
+#include "catalog/CatalogListRows.h"
 #include "catalog/KeyCatalogSql.h"
 #include "catalog/PostgresCatalogSql.h"
 #include "catalog/TDb.h"
@@ -15,6 +15,11 @@ TIndexList* TDb::GetIndexes(const QString& TableName) {
       if (const TTable* table = GetTableByName(TableName)) LoadSqliteTableInfo(*table);
     return indexes ? indexes->Find(TableName) : nullptr;
   }
+  if (indexesByTable) {
+    // The schema's indexes are on their way: this table's alone, now.
+    if (!TableName.isEmpty()) LoadTableIndexes(TableName);
+    return indexes ? indexes->Find(TableName) : nullptr;
+  }
   if (!TableName.isEmpty() && !indexes && CatalogConnected()) {
     ISqlRunner& r = CatalogRunner();
     r.SetText(isMsSql()      ? MsSqlIndexesSql()
@@ -22,16 +27,7 @@ TIndexList* TDb::GetIndexes(const QString& TableName) {
                              : MySqlIndexesSql());
     r.Open();
     auto loaded = std::make_unique<TCatalogMap<TIndex>>();
-    for (r.First(); !r.Eof(); r.Next()) {
-      auto index = std::make_unique<TIndex>();
-      index->table = CatalogText(r, QStringLiteral("object_name"));
-      index->name = CatalogText(r, QStringLiteral("index_name"));
-      index->indexType = CatalogText(r, QStringLiteral("type_desc"));
-      index->is_unique = CatalogBool(r, QStringLiteral("is_unique"));
-      index->is_primaryKey = CatalogBool(r, QStringLiteral("is_primary_key"));
-      index->columns = CatalogText(r, QStringLiteral("index_columns_key"));
-      loaded->Ensure(index->table).push_back(std::move(index));
-    }
+    AppendIndexRows(r, *loaded);
     indexes = std::move(loaded);
   }
   if (indexes) return indexes->Find(TableName);

@@ -50,11 +50,18 @@ QString MySqlTablesSql(const QString& databaseLiteral) {
 
 QString MySqlTableStatusSql(const QString& quotedDatabase) { return QStringLiteral("SHOW TABLE STATUS FROM ") + quotedDatabase; }
 
-QString MySqlColumnsSql() {
-  return QStringLiteral(
-      "SELECT COLUMN_DEFAULT, TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, IS_NULLABLE, column_key as COLUMN_KEY, "
-      "extra AS EXTRA  FROM `INFORMATION_SCHEMA`.`COLUMNS`  WHERE `TABLE_SCHEMA`= DATABASE() order by table_name, "
-      "ordinal_position");
+namespace {
+const QString kMySqlColumns = QStringLiteral(
+    "SELECT COLUMN_DEFAULT, TABLE_NAME, COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, IS_NULLABLE, column_key as COLUMN_KEY, "
+    "extra AS EXTRA  FROM `INFORMATION_SCHEMA`.`COLUMNS`  WHERE `TABLE_SCHEMA`= DATABASE()");
+const QString kMySqlColumnsOrder = QStringLiteral(" order by table_name, ordinal_position");
+} // namespace
+
+QString MySqlColumnsSql() { return kMySqlColumns + kMySqlColumnsOrder; }
+
+QString MySqlTablesColumnsSql(const QStringList& tableLiterals) {
+  return kMySqlColumns + QStringLiteral(" AND `TABLE_NAME` IN (") + tableLiterals.join(QStringLiteral(", ")) +
+         QLatin1Char(')') + kMySqlColumnsOrder;
 }
 
 QString MsSqlTableColumnsSql() {

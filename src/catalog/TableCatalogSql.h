@@ -3,6 +3,7 @@
 // The catalog statements that list tables, views and columns, per engine. Names and values
 // come in already quoted by the connection record (fTable / fValue).
 #include <QString>
+#include <QStringList>
 
 // Tables and views with TYPE (1 table, 2 view), TABLE_NAME, TABLE_DESC, TABLE_ROWS, SIZE.
 // SQLite's list reads the schema alone (SIZE 0): its sizes need every page of the file.
@@ -18,6 +19,9 @@ QString MySqlTableStatusSql(const QString& quotedDatabase);
 // COLUMN_KEY, EXTRA (and description on MS SQL tables).
 // Every column of every table and view of the current database.
 QString MySqlColumnsSql();
+// The columns of the named tables and views only (quoted literals): the server opens those
+// tables alone, where the whole schema's statement opens every one of them.
+QString MySqlTablesColumnsSql(const QStringList& tableLiterals);
 // Every column of every user table.
 QString MsSqlTableColumnsSql();
 // The columns of one view.

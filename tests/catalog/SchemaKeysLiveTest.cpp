@@ -148,7 +148,7 @@ TEST_F(SchemaKeysLiveTest, AnAccountWithoutProcessGetsTheSameKeysFromTheViewsWit
   load.SetTablesPerStatement(2);
   int steps = 0;
   bool loaded = false;
-  load.SetHooks({[&steps](int, int) { ++steps; }, [&loaded] { loaded = true; }});
+  load.SetHooks({[&steps](int, int) { ++steps; }, [&loaded] { loaded = true; }, nullptr});
   ASSERT_TRUE(load.Start(db, sql.Connection()));
   ASSERT_TRUE(WaitUntil([&] {
     ProcessEvents();
@@ -172,7 +172,7 @@ TEST_F(SchemaKeysLiveTest, ATableAsksForItsOwnKeysWhileTheSchemaLoadsAndKeepsThe
   ASSERT_NE(db.GetTables(), nullptr);
   TSchemaKeyLoad load;
   bool loaded = false;
-  load.SetHooks({nullptr, [&loaded] { loaded = true; }});
+  load.SetHooks({nullptr, [&loaded] { loaded = true; }, nullptr});
   ASSERT_TRUE(load.Start(db, sql.Connection()));
   EXPECT_TRUE(db.keysByTable);
   EXPECT_TRUE(TableKeyMarks(db).outgoing.isEmpty());  // no pictures before the keys are in
@@ -218,7 +218,7 @@ TEST_F(SchemaKeysLiveTest, ACancelledLoadLeavesNoHalfFilledKeys) {
                    EXPECT_EQ(total, 3);
                    if (done == 1) load.Cancel();
                  },
-                 [&loaded] { loaded = true; }});
+                 [&loaded] { loaded = true; }, nullptr});
   ASSERT_TRUE(load.Start(db, sql.Connection()));
   ASSERT_TRUE(WaitUntil([&] {
     ProcessEvents();

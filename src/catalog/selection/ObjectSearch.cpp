@@ -30,6 +30,7 @@ std::optional<std::vector<TColumnMatch>> TablesWithColumn(TDb& db, TObjectLoop& 
   std::vector<TColumnMatch> found;
   const TTableList* tables = db.GetTables();
   if (!tables) return found;
+  db.LoadAllColumns();  // every table's at once, not one table after another
   const QString upper = column.toUpper();
   const bool done = RunStoppable(loop, CountOf(*tables), [&](int i) {
     TTable& table = *(*tables)[static_cast<size_t>(i)];
@@ -65,6 +66,7 @@ std::optional<std::vector<TTable*>> TablesWithIndex(TDb& db, TObjectLoop& loop, 
   std::vector<TTable*> found;
   const TTableList* tables = db.GetTables();
   if (!tables) return found;
+  db.LoadAllIndexes();
   const QString upper = text.toUpper();
   const auto matches = [&](const TIndex& index) {
     if (!byColumn) return index.name.toUpper().contains(upper);

@@ -193,11 +193,9 @@ void TMain::BuildLayout() {
   status_ = new TMainStatusBar(this);
   setStatusBar(status_);
   keyLoad_ = std::make_unique<TSchemaKeyLoad>();
+  keyLoad_->SetParts(TSchemaKeyLoad::Keys | TSchemaKeyLoad::Columns | TSchemaKeyLoad::Indexes);
   keyLoad_->SetHooks({[this](int done, int total) { status_->ShowKeyProgress(done, total); },
-                      [this] {
-                        status_->HideKeyProgress();
-                        tablesPage_->TakeKeyMarks();
-                      }});
+                      [this] { status_->HideKeyProgress(); }, [this] { tablesPage_->TakeKeyMarks(); }});
   connect(status_, &TMainStatusBar::keyLoadCancelClicked, this, &TMain::CancelKeyLoad);
 
   connect(panel_, &TConnectionPanel::databaseSelected, this, [this](TDb*) { DatabasesGridClick(); });

@@ -279,11 +279,8 @@ void TMain::TablePageChanged() {
 void TMain::UpdateBackButton() { dataPage_->SetBackVisible(historyTables_.CanGoBack()); }
 
 void TMain::StartKeyLoad(TDb& db) {
-  if (keyLoad_->Start(db, sql.Connection())) {
-    status_->ShowKeyProgress(0, 0);
-  } else {
-    tablesPage_->TakeKeyMarks();
-  }
+  if (keyLoad_->Start(db, sql.Connection())) status_->ShowKeyProgress(0, 0);
+  tablesPage_->TakeKeyMarks();  // none while the keys load
 }
 
 void TMain::CancelKeyLoad() {
@@ -295,8 +292,7 @@ void TMain::RefreshTables(bool ReloadWindow) {
   CancelKeyLoad();
   if (TDb* db = GetSelectedDb()) {
     db->tables.reset();
-    db->Columns.reset();
-    db->indexes.reset();
+    db->DropColumnsAndIndexes();
     db->fks.reset();
     db->keysByTable = false;
     db->keysOfTables.clear();

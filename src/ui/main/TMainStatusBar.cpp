@@ -19,8 +19,8 @@ TMainStatusBar::TMainStatusBar(QWidget* parent) : QStatusBar(parent) {
       addWidget(panels_[i], 1);
     }
   }
-  labKeyLoad_ = Named(new QLabel(QStringLiteral("Loading foreign keys"), this), QStringLiteral("labKeyLoad"));
-  keyLoadBar_ = Named(new QProgressBar(this), QStringLiteral("pbKeyLoad"), QStringLiteral("Loading foreign keys"));
+  labKeyLoad_ = Named(new QLabel(QStringLiteral("Loading the catalog"), this), QStringLiteral("labKeyLoad"));
+  keyLoadBar_ = Named(new QProgressBar(this), QStringLiteral("pbKeyLoad"), QStringLiteral("Loading the catalog"));
   keyLoadBar_->setFixedWidth(100);
   keyLoadBar_->setMaximumHeight(14);
   keyLoadBar_->setTextVisible(false);

@@ -95,10 +95,7 @@ void TSchemaCommands::Reload(bool window, const QString& select) {
 }
 
 void TSchemaCommands::ReloadIndexes() {
-  if (TDb* db = main_.GetSelectedDb()) {
-    db->indexes.reset();
-    db->Columns.reset();
-  }
+  if (TDb* db = main_.GetSelectedDb()) db->DropColumnsAndIndexes();
   main_.TablesGridClick();
   TTablePages* pages = main_.TablesPage()->Pages();
   pages->setCurrentWidget(pages->IndexesPage());

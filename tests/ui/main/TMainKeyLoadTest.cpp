@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Selecting a MariaDB database: the table list first, the key pictures once the schema's
 // keys have come in the background (a status-bar progress with Cancel meanwhile), and the
-// selected table's keys page from its own keys.
+// selected table's pages from its own keys, columns and indexes; the schema's columns and
+// indexes follow in the background.
 #include "ui/main/TMain.h"
 
 #include "catalog/DbTestRecords.h"
@@ -47,6 +48,12 @@ protected:
     main.DatabasesGridClick();
     return db;
   }
+  // Statements that read the whole schema's columns or indexes.
+  static int WholeSchemaReads() {
+    const QString log = ActivityLogText();
+    return static_cast<int>(log.count(QStringLiteral("`TABLE_SCHEMA`= DATABASE() order by")) +
+                            log.count(QStringLiteral("TABLE_SCHEMA = DATABASE() GROUP BY")));
+  }
   TScriptedMessageBoxes* boxes = nullptr;
 };
 
@@ -67,6 +74,14 @@ TEST_F(TMainKeyLoadTest, TheListComesBeforeTheKeysAndThePicturesAfterThem) {
   EXPECT_EQ(main.GetSelectedTable()->Name, QStringLiteral("customers"));
   TTablePages* pages = page->Pages();
   EXPECT_EQ(pages->tabText(pages->indexOf(pages->ForeignKeysPage())), QStringLiteral("Foreign keys (0/1)"));
+  // Its columns and indexes were read for it alone.
+  EXPECT_EQ(pages->ColumnsGrid().Cell(1, 1), QStringLiteral("id"));
+  EXPECT_EQ(pages->tabText(pages->indexOf(pages->IndexesPage())), QStringLiteral("Indexes (1)"));
+  EXPECT_TRUE(db->columnsByTable);
+  EXPECT_TRUE(db->indexesByTable);
+  ASSERT_NE(db->Columns, nullptr);
+  EXPECT_EQ(db->Columns->Count(), 1);
+  EXPECT_EQ(WholeSchemaReads(), 0);
 
   ASSERT_TRUE(WaitUntil([&] {
     QCoreApplication::processEvents();
@@ -76,6 +91,12 @@ TEST_F(TMainKeyLoadTest, TheListComesBeforeTheKeysAndThePicturesAfterThem) {
   EXPECT_FALSE(db->keysByTable);
   EXPECT_EQ(page->KeyMarks().outgoing, QSet<QString>{QStringLiteral("orders")});
   EXPECT_EQ(page->KeyMarks().incoming, QSet<QString>{QStringLiteral("customers")});
+  // The schema's columns and indexes came, a few tables a statement.
+  EXPECT_FALSE(db->columnsByTable);
+  EXPECT_FALSE(db->indexesByTable);
+  EXPECT_EQ(db->Columns->Count(), 3);
+  EXPECT_EQ(db->indexes->Count(), 3);
+  EXPECT_EQ(WholeSchemaReads(), 0);
   EXPECT_TRUE(boxes->shown.isEmpty());
 }
 
@@ -97,6 +118,11 @@ TEST_F(TMainKeyLoadTest, CancelLeavesAWorkingWindowWithoutPictures) {
   TTablePages* pages = main.TablesPage()->Pages();
   EXPECT_EQ(pages->tabText(pages->indexOf(pages->ForeignKeysPage())), QStringLiteral("Foreign keys (1/0)"));
   EXPECT_EQ(pages->FkFromGrid().Cell(5, 1), QStringLiteral("fk_orders_customer"));
+  // Its columns too; no list holds part of the schema's.
+  EXPECT_TRUE(db->columnsByTable);
+  EXPECT_EQ(pages->ColumnsGrid().Cell(1, 2), QStringLiteral("customer_id"));
+  EXPECT_EQ(db->Columns->Count(), 2);
+  EXPECT_EQ(WholeSchemaReads(), 0);
   // Selecting the database again reads the keys again.
   main.DatabasesGridClick();
   ASSERT_TRUE(WaitUntil([&] {

@@ -47,6 +47,19 @@ bool TStatementInputBlocker::eventFilter(QObject* watched, QEvent* event) {
   // The program may close its own windows; only the user's closing is held back.
   if (event->type() == QEvent::Close && !event->spontaneous()) return false;
   if (accepts_(watched)) return false;
+  const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_) onEscape_();
+  if (keepTyping_ && key) {
+    const auto* typed = static_cast<const QKeyEvent*>(event);
+    constexpr auto kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (typed->key() != Qt::Key_Escape && (typed->modifiers() & kCommandModifiers) == 0)
+      kept_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
+  }
   return true;
+}
+
+void TStatementInputBlocker::Replay() {
+  for (auto& [receiver, event] : kept_)
+    if (receiver) QCoreApplication::postEvent(receiver, event.release());
+  kept_.clear();
 }

@@ -2,8 +2,15 @@
 #pragma once
 // While it lives, user input (mouse, keys, wheel, touch, shortcuts, drops, closing a window)
 // reaches only the widgets a predicate accepts; Esc anywhere calls the cancel function.
+// Typing held back can be kept and handed on afterwards (KeepTyping, Replay).
 #include <QObject>
+#include <QPointer>
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QEvent;
 
 class TStatementInputBlocker : public QObject {
 public:
@@ -14,6 +21,11 @@ public:
 
   // Whether an event of this type is user input that the blocker holds back.
   static bool IsUserInput(int eventType);
+  // Keys typed (without Ctrl, Alt or Meta; never Esc) are kept rather than dropped.
+  void KeepTyping() { keepTyping_ = true; }
+  // Posts the kept keys to where they were going, in their order; a receiver gone since
+  // takes nothing. Dropped instead when not called.
+  void Replay();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -21,4 +33,6 @@ protected:
 private:
   std::function<bool(const QObject*)> accepts_;
   std::function<void()> onEscape_;
+  bool keepTyping_ = false;
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> kept_;
 };

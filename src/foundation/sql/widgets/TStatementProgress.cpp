@@ -134,6 +134,8 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
                                  [&window] {
                                    if (window) window->CancelStatement();
                                  });
+  // What is typed meanwhile reaches its box afterwards, unless the statement was cancelled.
+  blocker.KeepTyping();
   TStatementProgress* outer = CurrentWindow();
   QTimer poll;
   poll.setInterval(kPollMs);
@@ -164,6 +166,7 @@ void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {
   task.SetOnEnd([&loop] { QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection); });
   if (!task.Done()) loop.exec();
   task.SetOnEnd({});
+  if (!window || !window->CancelAsked()) blocker.Replay();
   CurrentWindow() = outer;
   // Events that the window gets while it is destroyed still pass the blocker, which must no
   // longer see it as a progress window by then.

@@ -15,6 +15,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -165,6 +166,54 @@ TEST_F(TMariaDbProgressTest, WindowsKeepDrawingAndTakeNoClicksDuringAStatement) 
   // Afterwards the window takes clicks again.
   QTest::mouseClick(&window_, Qt::LeftButton);
   EXPECT_EQ(window_.clicks, 1);
+}
+
+TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards) {
+  KESTREL_CONNECT_MARIADB();
+  QLineEdit box(&window_);
+  box.show();
+  box.setFocus();
+  // Three letters, a command key and Esc typed while the statement runs.
+  QTimer type;
+  int typed = 0;
+  bool runningWhenTyped = true;
+  QObject::connect(&type, &QTimer::timeout, [&] {
+    if (typed == 5) return;
+    runningWhenTyped = runningWhenTyped && StatementRunning();
+    if (typed < 3) QTest::keyClick(&box, static_cast<char>('a' + typed));
+    if (typed == 3) QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);  // select all: not replayed
+    if (typed == 4) QTest::keyClick(&box, Qt::Key_X);
+    ++typed;
+  });
+  type.start(20);
+  runner_.SetText(QStringLiteral("SELECT SLEEP(0.25)"));
+  runner_.Open();
+  type.stop();
+  ASSERT_EQ(typed, 5);
+  ASSERT_TRUE(runningWhenTyped);
+  EXPECT_EQ(box.text(), QString());  // nothing reached it while the statement ran
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), QStringLiteral("abcx"));
+
+  // A long wait keeps them too, once its progress window shows.
+  QTimer::singleShot(450, [&box] { QTest::keyClick(&box, 'y'); });
+  runner_.SetText(QStringLiteral("SELECT SLEEP(0.6)"));
+  runner_.Open();
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
+
+  // A cancelled statement keeps nothing: the keys were typed for a window that went.
+  QTimer::singleShot(400, [&box] {
+    QTest::keyClick(&box, 'z');
+    QTest::keyClick(&box, Qt::Key_Escape);
+  });
+  runner_.SetText(QStringLiteral("SELECT SLEEP(5)"));
+  try {
+    runner_.Open();  // the server may end the sleep early rather than fail it
+  } catch (const ESqlError&) {  // NOLINT(bugprone-empty-catch): cancelled, as asked
+  }
+  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
 }
 
 // A command running short statements one after another: every 100 ms of it (on the clock
