@@ -50,9 +50,12 @@ bool TStatementInputBlocker::eventFilter(QObject* watched, QEvent* event) {
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_) onEscape_();
   if (keepTyping_ && key) {
+    // Only typing is handed on: text and Backspace. A key that does something (Enter, Delete,
+    // F5, arrows, anything with Ctrl, Alt or Meta) was pressed for the window as it was then.
     const auto* typed = static_cast<const QKeyEvent*>(event);
     constexpr auto kCommandModifiers = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (typed->key() != Qt::Key_Escape && (typed->modifiers() & kCommandModifiers) == 0)
+    const bool text = !typed->text().isEmpty() && typed->text().at(0).isPrint();
+    if ((text || typed->key() == Qt::Key_Backspace) && (typed->modifiers() & kCommandModifiers) == 0)
       kept_.emplace_back(watched, std::unique_ptr<QEvent>(event->clone()));
   }
   return true;

@@ -21,7 +21,7 @@ public:
 
   // Whether an event of this type is user input that the blocker holds back.
   static bool IsUserInput(int eventType);
-  // Keys typed (without Ctrl, Alt or Meta; never Esc) are kept rather than dropped.
+  // Typing (text and Backspace, without Ctrl, Alt or Meta) is kept rather than dropped.
   void KeepTyping() { keepTyping_ = true; }
   // Posts the kept keys to where they were going, in their order; a receiver gone since
   // takes nothing. Dropped instead when not called.

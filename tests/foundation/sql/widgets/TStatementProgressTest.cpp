@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <chrono>
@@ -173,27 +174,32 @@ TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards)
   QLineEdit box(&window_);
   box.show();
   box.setFocus();
-  // Three letters, a command key and Esc typed while the statement runs.
+  // Three letters, a command key, Enter, a letter and Backspace typed while the statement runs.
+  QSignalSpy entered(&box, &QLineEdit::returnPressed);
   QTimer type;
   int typed = 0;
   bool runningWhenTyped = true;
   QObject::connect(&type, &QTimer::timeout, [&] {
-    if (typed == 5) return;
+    if (typed == 8) return;
     runningWhenTyped = runningWhenTyped && StatementRunning();
     if (typed < 3) QTest::keyClick(&box, static_cast<char>('a' + typed));
     if (typed == 3) QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);  // select all: not replayed
-    if (typed == 4) QTest::keyClick(&box, Qt::Key_X);
+    if (typed == 4) QTest::keyClick(&box, Qt::Key_Return);                  // a command: not replayed
+    if (typed == 5) QTest::keyClick(&box, Qt::Key_X);
+    if (typed == 6) QTest::keyClick(&box, Qt::Key_Q);
+    if (typed == 7) QTest::keyClick(&box, Qt::Key_Backspace);  // typing: replayed
     ++typed;
   });
   type.start(20);
-  runner_.SetText(QStringLiteral("SELECT SLEEP(0.25)"));
+  runner_.SetText(QStringLiteral("SELECT SLEEP(0.3)"));
   runner_.Open();
   type.stop();
-  ASSERT_EQ(typed, 5);
+  ASSERT_EQ(typed, 8);
   ASSERT_TRUE(runningWhenTyped);
   EXPECT_EQ(box.text(), QString());  // nothing reached it while the statement ran
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(box.text(), QStringLiteral("abcx"));
+  EXPECT_EQ(entered.count(), 0);
 
   // A long wait keeps them too, once its progress window shows.
   QTimer::singleShot(450, [&box] { QTest::keyClick(&box, 'y'); });
