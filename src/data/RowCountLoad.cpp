@@ -32,7 +32,7 @@ struct TRowCountLoad::TState {
   QString host;
   TRowCountAsk ask;
   TDone done;
-  std::shared_ptr<TDbTask> task;
+  std::weak_ptr<TDbTask> task;  // the task holds this state: no cycle
   std::atomic<bool> cancelled{false};
   // Written by the database thread, read by the window's thread after it.
   TRowCounts counts;
@@ -100,9 +100,9 @@ void TRowCountLoad::Cancel() {
   state_.reset();
   state->owner = nullptr;
   state->cancelled.store(true);
-  if (state->task != nullptr && !state->task->Done()) {
-    state->task->RequestCancel();
-    state->task->RunEngineCancel();
+  if (const std::shared_ptr<TDbTask> task = state->task.lock(); task != nullptr && !task->Done()) {
+    task->RequestCancel();
+    task->RunEngineCancel();
   }
 }
 
