@@ -36,8 +36,12 @@ void SetStatementWaitHook(TStatementWaitHook hook) { Hook() = std::move(hook); }
 
 bool StatementRunning() { return RunningCount().load() > 0; }
 
-TStatementRunningScope::TStatementRunningScope() { ++RunningCount(); }
-TStatementRunningScope::~TStatementRunningScope() { --RunningCount(); }
+TStatementRunningScope::TStatementRunningScope() : counted_(CurrentDbTask() == nullptr) {
+  if (counted_) ++RunningCount();
+}
+TStatementRunningScope::~TStatementRunningScope() {
+  if (counted_) --RunningCount();
+}
 
 namespace {
 void WaitForTaskAlone(TDbConnection& connection, TDbTask& task) {

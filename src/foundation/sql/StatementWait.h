@@ -20,11 +20,15 @@ void WaitForTask(TDbConnection& connection, TDbTask& task);
 // turn then, so that nothing runs inside another statement.
 bool StatementRunning();
 
-// Marks a statement as running for its lifetime.
+// Marks a statement as running for its lifetime. Work of a database thread's own (a count or
+// a catalog load in the background) marks nothing: no caller waits for it.
 class TStatementRunningScope {
 public:
   TStatementRunningScope();
   ~TStatementRunningScope();
   TStatementRunningScope(const TStatementRunningScope&) = delete;
   TStatementRunningScope& operator=(const TStatementRunningScope&) = delete;
+
+private:
+  bool counted_;
 };
