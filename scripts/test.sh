@@ -89,11 +89,23 @@ run_tests() { # BUILD_DIR
 
 # The sanitizer run: any ASan/UBSan report ends the test process with an error. LSan skips
 # the one-time allocations of Qt and the drivers listed (with reasons) in scripts/lsan.supp.
-run_sanitized_tests() {
+sanitized_ctest() { # CTEST_OPTIONS...
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0" \
-    run_tests build/asan
+    ctest --test-dir build/asan --output-on-failure -j "$jobs" "$@"
+}
+# LeakSanitizer's own tracer now and then crashes while it stops a process's threads for the
+# leak check at exit ("LeakSanitizer has encountered a fatal error"), after every test of the
+# part passed. A run whose only failures are of that kind runs its failed parts once more; a
+# failed test, a leak found or any other sanitizer report fails at once.
+run_sanitized_tests() {
+  sanitized_ctest && return 0
+  local log=build/asan/Testing/Temporary/LastTest.log
+  grep -q "LeakSanitizer has encountered a fatal error" "$log" || return 1
+  if grep -qE "^\[  FAILED  \]|ERROR: AddressSanitizer|ERROR: LeakSanitizer: detected|runtime error:" "$log"; then return 1; fi
+  echo "LeakSanitizer's tracer failed in a part whose tests passed: the failed parts run again"
+  sanitized_ctest --rerun-failed
 }
 
 stage "Install what is missing" ./scripts/install-deps.sh --test || finish
