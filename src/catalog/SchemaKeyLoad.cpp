@@ -9,6 +9,7 @@
 #include "catalog/TableCatalogSql.h"
 
 #include "foundation/log/TLog.h"
+#include "foundation/sql/RanStatements.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/SqlLiteral.h"
 #include "foundation/sql/TDbConnection.h"
@@ -28,14 +29,6 @@
 
 namespace {
 enum class TPhase { InnoDb, Views, MsSql, Columns, Indexes };
-
-// A statement the database thread ran, logged on the window's thread.
-struct TRanStatement {
-  QString text;
-  qint64 rows = 0;
-  double ms = 0;
-  QString error;  // empty when it ran
-};
 } // namespace
 
 struct TSchemaKeyLoad::TState {
@@ -253,13 +246,7 @@ void TSchemaKeyLoad::PostStep() {
 
 void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
   if (state != state_ || state->cancelled.load()) return;  // cancelled, or another load since
-  for (const TRanStatement& statement : state->ran) {
-    Log().AddSql(statement.text);
-    if (statement.error.isEmpty())
-      Log().AddNote(ISqlRunner::SelectedRowsNote(statement.rows, statement.ms));
-    else
-      Log().AddErrorLine(statement.error);
-  }
+  LogRanStatements(state->ran);
   state->ran.clear();
   TDb& db = *state->db;
   if (state->innoDb.has_value()) db.innoDbKeys = state->innoDb;

@@ -2,7 +2,7 @@
 #include "data/RowCountLoad.h"
 
 #include "foundation/log/TLog.h"
-#include "foundation/sql/ISqlRunner.h"
+#include "foundation/sql/RanStatements.h"
 #include "foundation/sql/SqlErrors.h"
 #include "foundation/sql/TDbConnection.h"
 #include "foundation/sql/TDbTask.h"
@@ -14,16 +14,8 @@
 #include <QPointer>
 #include <QSqlDatabase>
 #include <atomic>
+#include <optional>
 #include <vector>
-
-namespace {
-// A statement the database thread ran, logged on the window's thread.
-struct TCountStatement {
-  QString text;
-  double ms = 0;
-  QString error;  // empty when it ran
-};
-} // namespace
 
 struct TRowCountLoad::TState {
   TRowCountLoad* owner = nullptr;  // window's thread only; cleared when dropped
@@ -36,7 +28,7 @@ struct TRowCountLoad::TState {
   std::atomic<bool> cancelled{false};
   // Written by the database thread, read by the window's thread after it.
   TRowCounts counts;
-  std::vector<TCountStatement> ran;
+  std::vector<TRanStatement> ran;
   QString failure;
 
   // On the database thread.
@@ -48,26 +40,37 @@ struct TRowCountLoad::TState {
       return;
     }
     TSql runner(*connection);
-    auto count = [&](const QString& text) -> qint64 {
+    counts = ReadRowCounts(ask, [&](const QString& text) -> std::optional<qint64> {
+      if (cancelled.load()) return std::nullopt;
       const TStopwatch watch = TStopwatch::StartNew();
       try {
         runner.SetText(text);
         runner.OpenUnlogged();
         const qint64 rows = runner.Fields(0).AsLargeInt();
         runner.Close();
-        ran.push_back({text, watch.ElapsedMs(), {}});
+        ran.push_back({text, 1, watch.ElapsedMs(), {}});
         return rows;
       } catch (const ESqlError& e) {
-        ran.push_back({text, watch.ElapsedMs(), e.Message()});
+        ran.push_back({text, 0, watch.ElapsedMs(), e.Message()});
         failure = e.Message();
-        return -1;
+        return std::nullopt;
       }
-    };
-    counts.selected = ask.selectedSql.isEmpty() ? ask.knownSelected : count(ask.selectedSql);
-    if (counts.selected < 0 || cancelled.load()) return;
-    if (!ask.wholeSql.isEmpty() && counts.selected != ask.wholeUnless) counts.whole = count(ask.wholeSql);
+    });
   }
 };
+
+TRowCounts ReadRowCounts(const TRowCountAsk& ask, const std::function<std::optional<qint64>(const QString&)>& count) {
+  TRowCounts counts;
+  if (ask.selectedSql.isEmpty()) {
+    counts.selected = ask.knownSelected;
+  } else {
+    const std::optional<qint64> selected = count(ask.selectedSql);
+    if (!selected) return counts;
+    counts.selected = *selected;
+  }
+  if (!ask.wholeSql.isEmpty() && counts.selected != ask.wholeUnless) counts.whole = count(ask.wholeSql).value_or(-1);
+  return counts;
+}
 
 TRowCountLoad::~TRowCountLoad() { Cancel(); }
 
@@ -110,13 +113,7 @@ void TRowCountLoad::finished(const std::shared_ptr<TState>& state) {
   if (state != state_) return;
   state_.reset();
   state->owner = nullptr;
-  for (const TCountStatement& statement : state->ran) {
-    Log().AddSql(statement.text);
-    if (statement.error.isEmpty())
-      Log().AddNote(ISqlRunner::SelectedRowsNote(1, statement.ms));
-    else
-      Log().AddErrorLine(statement.error);
-  }
+  LogRanStatements(state->ran);
   if (!state->failure.isEmpty()) {
     if (state->ran.empty()) Log().AddErrorLine(state->failure);
     return;

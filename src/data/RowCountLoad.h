@@ -10,6 +10,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class TDbConnection;
 
@@ -26,6 +27,10 @@ struct TRowCountAsk {
   QString wholeSql;         // counts the table's rows; empty: not read
   qint64 wholeUnless = -1;
 };
+
+// The counts `ask` wants, each statement read by `count` (empty: it failed or was stopped; a
+// failed statement's count stays -1 and the table's is then not read).
+TRowCounts ReadRowCounts(const TRowCountAsk& ask, const std::function<std::optional<qint64>(const QString&)>& count);
 
 class TRowCountLoad {
 public:

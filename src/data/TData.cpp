@@ -121,9 +121,9 @@ void TData::addAutoLoadRow(bool fullPage) {
 // A short first page is the whole result: its rows are the count. A full one is counted on
 // the connection's database thread while the page shows (a recording runner counts in place).
 void TData::countRows(const QString& countStatement, bool filtered, int firstPageRows) {
-  pendingFiltered_ = filtered;
   const bool isTable = GetTableObj() == QLatin1String("table");
-  TRowCountAsk ask;
+  TRowCountAsk& ask = countAsk_;
+  ask = TRowCountAsk();
   // An unfiltered view is counted over its first page alone.
   if (firstPageRows < pageRows || (!isTable && !filtered)) ask.knownSelected = firstPageRows;
   else ask.selectedSql = ISqlRunner::CountSql(countStatement);
@@ -152,14 +152,11 @@ void TData::countRows(const QString& countStatement, bool filtered, int firstPag
 TRowCounts TData::countInPlace(const TRowCountAsk& ask) {
   ISqlRunner& r = Runner();
   const QString saved = r.Text();
-  auto count = [&r](const QString& text) {
+  const TRowCounts counts = ReadRowCounts(ask, [&r](const QString& text) -> std::optional<qint64> {
     r.SetText(text);
     r.Open();
     return r.Fields(0).AsLargeInt();
-  };
-  TRowCounts counts;
-  counts.selected = ask.selectedSql.isEmpty() ? ask.knownSelected : count(ask.selectedSql);
-  if (!ask.wholeSql.isEmpty() && counts.selected != ask.wholeUnless) counts.whole = count(ask.wholeSql);
+  });
   r.SetText(saved);
   return counts;
 }
@@ -167,7 +164,7 @@ TRowCounts TData::countInPlace(const TRowCountAsk& ask) {
 void TData::applyRowCounts(const TRowCounts& counts) {
   if (table == nullptr) return;
   table->SelectedRows = std::max<qint64>(0, counts.selected + countDelta_);
-  if (!pendingFiltered_) {
+  if (countAsk_.wholeSql.isEmpty()) {  // no filter: the statement's rows are the table's
     table->Rows = table->SelectedRows;
     lastSelectedRows = table->SelectedRows;
   } else if (counts.whole >= 0) {
@@ -188,13 +185,7 @@ bool TData::RowCountPending() const { return rowCount_->Pending(); }
 void TData::AwaitRowCount() {
   if (!rowCount_->Pending() || table == nullptr) return;
   rowCount_->Cancel();
-  TRowCountAsk ask;
-  ask.selectedSql = ISqlRunner::CountSql(actualQuery);
-  if (pendingFiltered_) {
-    ask.wholeSql = ISqlRunner::CountSql(QString(), QuotedName());
-    ask.wholeUnless = lastSelectedRows;
-  }
-  applyRowCounts(countInPlace(ask));
+  applyRowCounts(countInPlace(countAsk_));
 }
 
 void TData::ChangeRowCount(qint64 delta) {

@@ -234,6 +234,6 @@ private:
   int sqlHistoryIndex_ = -1;
   QStringList columnHistory_;
   std::unique_ptr<TRowCountLoad> rowCount_ = std::make_unique<TRowCountLoad>();
-  bool pendingFiltered_ = false;  // the counted statement has a filter: the table's rows are counted apart
+  TRowCountAsk countAsk_;  // what the last load counts (a filter's: the table's rows apart)
   qint64 countDelta_ = 0;         // rows added or deleted while the count was read
 };
