@@ -79,6 +79,10 @@ struct TSchemaKeyLoad::TState {
     return total;
   }
   int Done() const { return done; }
+  // The keys are read (or were not asked for): what is left is columns and indexes.
+  bool KeysRead() const {
+    return phases.empty() || phases.front() == TPhase::Columns || phases.front() == TPhase::Indexes;
+  }
 
   // The phase's names as quoted literals, the next statement's share.
   QStringList NextLiterals() const {
@@ -177,12 +181,37 @@ TSchemaKeyLoad::~TSchemaKeyLoad() {
 bool TSchemaKeyLoad::Running() const { return state_ != nullptr; }
 
 void TSchemaKeyLoad::Cancel() {
+  held_ = false;
+  waiting_ = false;
   if (!state_) return;
   state_->cancelled.store(true);
   state_.reset();
 }
 
 bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
+  if (!Prepare(db, connection)) return false;
+  PostStep();
+  return true;
+}
+
+bool TSchemaKeyLoad::StartHeld(TDb& db, TDbConnection& connection) {
+  if (!Prepare(db, connection)) return false;
+  held_ = true;
+  if (state_->KeysRead())
+    waiting_ = true;
+  else
+    PostStep();
+  return true;
+}
+
+void TSchemaKeyLoad::Release() {
+  held_ = false;
+  if (!waiting_) return;
+  waiting_ = false;
+  if (state_) PostStep();
+}
+
+bool TSchemaKeyLoad::Prepare(TDb& db, TDbConnection& connection) {
   Cancel();
   if (db.catalogRunner != nullptr || !db.tables) return false;
   auto state = std::make_shared<TState>();
@@ -225,7 +254,6 @@ bool TSchemaKeyLoad::Start(TDb& db, TDbConnection& connection) {
   state->host = connection.Settings().hostName;
   state->runner = std::make_unique<TSql>(connection);
   state_ = state;
-  PostStep();
   return true;
 }
 
@@ -258,7 +286,11 @@ void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
   }
   if (!state->finished) {
     if (hooks_.progress) hooks_.progress(state->Done(), state->Total());
-    if (state == state_) PostStep();  // unless the hook cancelled it
+    if (state != state_) return;  // the hook cancelled it
+    if (held_ && state->KeysRead())
+      waiting_ = true;  // the rest when released
+    else
+      PostStep();
     return;
   }
   state_.reset();

@@ -45,6 +45,12 @@ public:
   // there, its table list loaded). False when the engine's catalog is not read in the
   // background, or db has every part already.
   bool Start(TDb& db, TDbConnection& connection);
+  // The same, but only the keys are read before Release(): the columns and indexes wait for
+  // it (the record reads a table's own alone meanwhile), so that the window's first
+  // statements for a page do not queue behind them.
+  bool StartHeld(TDb& db, TDbConnection& connection);
+  // Lets a held load read the rest; nothing when none is held.
+  void Release();
   // Stops the load: what was read is dropped and the record stays as it is (reading keys
   // table by table). The statement running now ends on its own.
   void Cancel();
@@ -52,6 +58,7 @@ public:
 
 private:
   struct TState;
+  bool Prepare(TDb& db, TDbConnection& connection);
   void PostStep();
   void StepDone(const std::shared_ptr<TState>& state);
 
@@ -59,5 +66,7 @@ private:
   unsigned parts_ = Keys;
   int tablesPerStatement_ = kTablesPerStatement;
   std::shared_ptr<TState> state_;
+  bool held_ = false;
+  bool waiting_ = false;  // held after its keys: the next step posts on Release()
   std::shared_ptr<TSchemaKeyLoad*> self_;  // cleared when the load goes: steps ending later find none
 };

@@ -114,6 +114,61 @@ TEST_F(SchemaColumnsLiveTest, ATableReadsItsOwnColumnsAndIndexesFirstAndTheSchem
   EXPECT_TRUE(boxes->shown.isEmpty());
 }
 
+// Held: the keys come at once, the columns and indexes only after Release (meanwhile a table
+// reads its own alone); a cancelled held load never reads them.
+TEST_F(SchemaColumnsLiveTest, AHeldLoadReadsTheKeysAndWaitsForReleaseForTheRest) {
+  KESTREL_REQUIRE_MARIADB(server);
+  server_ = server;
+  MakeSchema();
+  TDb& db = Db();
+  TSchemaKeyLoad load;
+  load.SetParts(TSchemaKeyLoad::Keys | TSchemaKeyLoad::Columns | TSchemaKeyLoad::Indexes);
+  bool keys = false;
+  bool loaded = false;
+  load.SetHooks({nullptr, [&loaded] { loaded = true; }, [&keys] { keys = true; }});
+  ASSERT_TRUE(load.StartHeld(db, sql.Connection()));
+  EXPECT_TRUE(db.keysByTable);
+  EXPECT_TRUE(db.columnsByTable);
+  ASSERT_TRUE(WaitUntil([&] {
+    QCoreApplication::processEvents();
+    return keys;
+  }));
+  // The database thread stays free for the window: nothing more comes without Release.
+  for (int i = 0; i < 20; ++i) {
+    sql.SetText(QStringLiteral("SELECT 1"));
+    sql.OpenWithoutLog();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_TRUE(load.Running());
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(Statements(QStringLiteral("`TABLE_NAME` IN (")), 0);
+  EXPECT_EQ(Names(db.GetColumns(QStringLiteral("plain"))), (QStringList{"a", "b"}));
+  EXPECT_TRUE(db.columnsByTable);  // read alone
+  load.Release();
+  WaitForEnd(load);
+  EXPECT_TRUE(loaded);
+  EXPECT_FALSE(db.columnsByTable);
+  EXPECT_FALSE(db.indexesByTable);
+  EXPECT_EQ(Names(db.GetColumns(QStringLiteral("b\\s"))), (QStringList{"k", "v"}));
+  EXPECT_EQ(WholeSchemaReads(), 0);
+
+  // Cancelled while held: the columns are never read, and a Release after it starts nothing.
+  db.DropColumnsAndIndexes();
+  ASSERT_TRUE(load.StartHeld(db, sql.Connection()));
+  const int readsBefore = Statements(QStringLiteral("`TABLE_NAME` IN ("));
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  load.Cancel();
+  load.Release();
+  for (int i = 0; i < 5; ++i) {
+    sql.SetText(QStringLiteral("SELECT 1"));
+    sql.OpenWithoutLog();
+    QCoreApplication::processEvents();
+  }
+  EXPECT_FALSE(load.Running());
+  EXPECT_EQ(Statements(QStringLiteral("`TABLE_NAME` IN (")), readsBefore);
+  EXPECT_EQ(db.Columns, nullptr);
+}
+
 TEST_F(SchemaColumnsLiveTest, ACancelledLoadPutsNothingInAndTablesGoOnReadingAlone) {
   KESTREL_REQUIRE_MARIADB(server);
   server_ = server;

@@ -29,6 +29,8 @@
 #include "ui/main/TTablesPage.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
@@ -108,7 +110,7 @@ void TMain::DatabasesGridClick() {
       TraceStartup("tables grid filled");
       LoadTableSizesLater(*db);
       edtSearchTableChange();
-      StartKeyLoad(*db);
+      StartKeyLoad(*db, true);  // columns and indexes once the first table's page is on screen
       ShowFunctionsPage(db);
       ShowAnalyzePage(db);
     } else {
@@ -133,7 +135,16 @@ void TMain::DatabasesGridClick() {
   }
   historyTables_.Clear();
   UpdateBackButton();
-  if (db && db->active == 1 && PageAreaShown()) TablesGridClick();
+  if (db && db->active == 1 && PageAreaShown()) {
+    // A server's table list on screen now, before the first table's statements (a file's
+    // first page comes at once: one paint for both).
+    if (keyLoad_->Running()) {
+      panel_->DatabasesGridReduce();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);  // the grid's place first
+      repaint();
+    }
+    TablesGridClick();
+  }
   if (pcMain_->currentWidget() == functionsPage_ && PageAreaShown()) {
     MainPageChanged();  // the routines of the new connection
   } else {
@@ -141,6 +152,7 @@ void TMain::DatabasesGridClick() {
   }
   // 10.
   assistant_->DatabaseSelected(db != nullptr);
+  keyLoad_->Release();
 }
 
 void TMain::LoadTableSizesLater(const TDb& db) {
@@ -278,8 +290,9 @@ void TMain::TablePageChanged() {
 
 void TMain::UpdateBackButton() { dataPage_->SetBackVisible(historyTables_.CanGoBack()); }
 
-void TMain::StartKeyLoad(TDb& db) {
-  if (keyLoad_->Start(db, sql.Connection())) status_->ShowKeyProgress(0, 0);
+void TMain::StartKeyLoad(TDb& db, bool held) {
+  const bool started = held ? keyLoad_->StartHeld(db, sql.Connection()) : keyLoad_->Start(db, sql.Connection());
+  if (started) status_->ShowKeyProgress(0, 0);
   tablesPage_->TakeKeyMarks();  // none while the keys load
 }
 

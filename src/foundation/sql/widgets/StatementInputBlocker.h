@@ -11,6 +11,7 @@
 #include <vector>
 
 class QEvent;
+class QWidget;
 
 class TStatementInputBlocker : public QObject {
 public:
@@ -21,10 +22,12 @@ public:
 
   // Whether an event of this type is user input that the blocker holds back.
   static bool IsUserInput(int eventType);
-  // Typing (text and Backspace, without Ctrl, Alt or Meta) is kept rather than dropped.
+  // Typing (text and Backspace, without Ctrl, Alt or Meta) is kept rather than dropped, and
+  // so is a click into a text box, as the focus for it (the click itself is dropped).
   void KeepTyping() { keepTyping_ = true; }
-  // Posts the kept keys to where they were going, in their order; a receiver gone since
-  // takes nothing. Dropped instead when not called.
+  // Gives the focus to the text box clicked last (unless a cell is being edited), then posts
+  // the kept keys to where they were going (the box clicked before them, else the focus of
+  // then), in their order; a receiver gone since takes nothing. Dropped when not called.
   void Replay();
 
 protected:
@@ -34,5 +37,6 @@ private:
   std::function<bool(const QObject*)> accepts_;
   std::function<void()> onEscape_;
   bool keepTyping_ = false;
+  QPointer<QWidget> clickedBox_;
   std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> kept_;
 };

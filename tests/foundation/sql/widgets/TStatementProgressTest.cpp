@@ -21,6 +21,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 
 namespace {
@@ -220,6 +221,53 @@ TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards)
   }
   for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
+}
+
+// A click into a text box during a statement gives it the focus once the statement ends, and
+// the typing after the click goes there; a click elsewhere or into a read-only box moves
+// nothing. The window system hands clicks and keys to the window, as here.
+TEST_F(TMariaDbProgressTest, AClickIntoATextBoxDuringAStatementTakesTheTypingAfterIt) {
+  KESTREL_CONNECT_MARIADB();
+  QLineEdit first(&window_);
+  QLineEdit search(&window_);
+  QLineEdit readOnly(&window_);
+  readOnly.setReadOnly(true);
+  window_.resize(200, 200);
+  first.setGeometry(0, 0, 150, 25);
+  search.setGeometry(0, 50, 150, 25);
+  readOnly.setGeometry(0, 100, 150, 25);
+  for (QLineEdit* box : {&first, &search, &readOnly}) box->show();
+  window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  first.setFocus();
+  QWindow* window = window_.windowHandle();
+  struct TStep {
+    QPoint click;  // in the window
+    QLineEdit* focusAfter;
+    QString firstText, searchText;
+  };
+  const std::vector<TStep> steps{
+      {search.geometry().center(), &search, QStringLiteral("a"), QStringLiteral("bc")},
+      {QPoint(180, 180), &search, QStringLiteral("a"), QStringLiteral("bcbc")},    // the window: nothing moves
+      {readOnly.geometry().center(), &search, QStringLiteral("a"), QStringLiteral("bcbcbc")},
+      {first.geometry().center(), &first, QStringLiteral("abc"), QStringLiteral("bcbcbc")},
+  };
+  int index = 0;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(index++);
+    QTimer::singleShot(50, [&] {
+      if (index == 1) QTest::keyClick(window, 'a');  // before the click: where the focus is
+      QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, step.click);
+      QTest::keyClick(window, 'b');
+      QTest::keyClick(window, 'c');
+    });
+    runner_.SetText(QStringLiteral("SELECT SLEEP(0.15)"));
+    runner_.Open();
+    EXPECT_EQ(QApplication::focusWidget(), step.focusAfter);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(first.text(), step.firstText);
+    EXPECT_EQ(search.text(), step.searchText);
+  }
 }
 
 // A command running short statements one after another: every 100 ms of it (on the clock
