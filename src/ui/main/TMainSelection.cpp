@@ -157,13 +157,15 @@ void TMain::DatabasesGridClick() {
 
 void TMain::LoadTableSizesLater(const TDb& db) {
   if (!db.TableSizesPending()) return;
-  // After the first rows are drawn; never inside the wait of another statement (whose
-  // event loop runs this timer too): then a little later.
+  // After the first rows are drawn: not while their count is read on the database thread
+  // (the window draws them meanwhile, and the sizes would wait behind it), nor inside the
+  // wait of another statement (whose event loop runs this timer too): then a little later.
   constexpr int kRetryMs = 50;
-  QTimer::singleShot(StatementRunning() ? kRetryMs : 0, this, [this, id = db.id] {
+  const auto busy = [this] { return StatementRunning() || dataPage_->dataMaster().RowCountPending(); };
+  QTimer::singleShot(busy() ? kRetryMs : 0, this, [this, busy, id = db.id] {
     TDb* selected = GetSelectedDb();
     if (selected == nullptr || selected->id != id || !selected->TableSizesPending()) return;
-    if (StatementRunning()) {
+    if (busy()) {
       LoadTableSizesLater(*selected);
       return;
     }
