@@ -210,6 +210,8 @@ void TMain::TablesGridClick() {
     // 17.
     SetTitle(true);
   }
+  // The new rows on screen now, not at the window's next frame.
+  if (isVisible()) dataPage_->DataGridView()->viewport()->repaint();
 }
 
 bool TMain::ShowTable(const QString& TableName, const QString& highlight) {
