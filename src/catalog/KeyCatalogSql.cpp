@@ -37,7 +37,9 @@ QString MySqlTablesIndexesSql(const QStringList& tableLiterals) {
          QLatin1Char(')') + kMySqlIndexesGroup;
 }
 
-QString MsSqlIndexesSql() {
+namespace {
+// The indexes of the dbo schema's objects; `condition` narrows them (" AND …" or nothing).
+QString MsSqlIndexesSql(const QString& condition) {
   const QStringList lines{
       QStringLiteral("SELECT sys.objects.[name] AS object_name, ISNULL(sys.indexes.[name], '---') AS index_name, "
                      "sys.indexes.index_id, sys.indexes.type, sys.indexes.type_desc, sys.indexes.fill_factor, "
@@ -55,10 +57,17 @@ QString MsSqlIndexesSql() {
       QStringLiteral("               ") + IndexColumnList(QStringLiteral("1"), QStringLiteral("index_column_id")) +
           QStringLiteral(" AS index_columns_include) AS Index_Columns"),
       QStringLiteral(") AS Index_Columns"),
-      QStringLiteral("WHERE sys.schemas.[name] LIKE 'dbo'"),
+      QStringLiteral("WHERE sys.schemas.[name] LIKE 'dbo'") + condition,
       QStringLiteral("ORDER BY is_primary_key DESC, is_unique DESC, sys.indexes.[name]"),
   };
   return lines.join(kCrLf);
+}
+} // namespace
+
+QString MsSqlIndexesSql() { return MsSqlIndexesSql(QString()); }
+
+QString MsSqlTableIndexesSql(const QString& tableLiteral) {
+  return MsSqlIndexesSql(QStringLiteral(" AND sys.objects.[name] = ") + tableLiteral);
 }
 
 QString MySqlFksSql() {

@@ -10,6 +10,8 @@ QString MySqlIndexesSql();
 // The indexes of the named tables only (quoted literals), in the same order.
 QString MySqlTablesIndexesSql(const QStringList& tableLiterals);
 QString MsSqlIndexesSql();
+// The same rows for the tables and views of one name (a quoted literal) only.
+QString MsSqlTableIndexesSql(const QString& tableLiteral);
 
 // Foreign-key column pairs with CONSTRAINT_NAME, TABLE_NAME, COLUMN_NAME,
 // REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME, UPDATE_RULE and DELETE_RULE.

@@ -5,6 +5,7 @@
 #include "catalog/CatalogRows.h"
 #include "catalog/KeyCatalogSql.h"
 #include "catalog/KeyRows.h"
+#include "catalog/SchemaListsSql.h"
 #include "catalog/TDb.h"
 #include "catalog/TableCatalogSql.h"
 
@@ -28,7 +29,7 @@
 #include <vector>
 
 namespace {
-enum class TPhase { InnoDb, Views, MsSql, Columns, Indexes };
+enum class TPhase { InnoDb, Views, MsSqlKeys, Columns, Indexes };
 } // namespace
 
 struct TSchemaKeyLoad::TState {
@@ -42,7 +43,11 @@ struct TSchemaKeyLoad::TState {
   // Between two steps only one thread at a time touches the rest: the database thread while
   // a step runs, the window's thread after it.
   std::vector<TPhase> phases;  // what is still to read, the current phase first
-  QStringList tables;          // the table list's names, in its order
+  TEngine engine = TEngine::MySql;
+  // The columns and indexes are read a share of the tables a statement (MySQL/MariaDB), or
+  // the schema's in one statement each (MS SQL).
+  bool chunked = false;
+  QStringList tables;          // the table list's names, in its order (chunked)
   int perStatement = TSchemaKeyLoad::kTablesPerStatement;
   int next = 0;  // the first table of the phase's next information_schema statement
   int done = 0;  // statements run
@@ -53,21 +58,25 @@ struct TSchemaKeyLoad::TState {
   // Made on the database thread at the end of their phase; taken by the window's thread.
   std::unique_ptr<TCatalogMap<TFk>> keys;
   bool keysTaken = false;
+  bool readsColumns = false;  // the load has a columns (indexes) phase
+  bool readsIndexes = false;
   std::unique_ptr<TCatalogMap<TColumn>> columns = std::make_unique<TCatalogMap<TColumn>>();
   std::unique_ptr<TCatalogMap<TIndex>> indexes = std::make_unique<TCatalogMap<TIndex>>();
   std::vector<TRanStatement> ran;
-  std::unique_ptr<TSql> runner;
+  std::unique_ptr<TSql> ownRunner;
+  ISqlRunner* runner = nullptr;  // ownRunner, or the one the load was given
 
   int Statements() const { return (static_cast<int>(tables.size()) + perStatement - 1) / perStatement; }
   int StatementsOf(TPhase phase) const {
     switch (phase) {
       case TPhase::InnoDb:
-      case TPhase::MsSql:
+      case TPhase::MsSqlKeys:
         return 1;
       case TPhase::Views:
+        return Statements();
       case TPhase::Columns:
       case TPhase::Indexes:
-        return Statements();
+        return chunked ? Statements() : 1;
     }
     return 0;
   }
@@ -90,13 +99,21 @@ struct TSchemaKeyLoad::TState {
     for (const QString& name : tables.mid(next, perStatement)) literals << SqlQuoteValue(name, TEngine::MySql);
     return literals;
   }
-  // Moves on by one statement of a chunked phase; true when the phase has read every table.
+  // The next statement of the columns (indexes) phase.
+  QString ListsSql(TPhase phase) const {
+    const bool columnsPhase = phase == TPhase::Columns;
+    if (!chunked) return columnsPhase ? SchemaColumnsSql(engine) : SchemaIndexesSql(engine);
+    return columnsPhase ? MySqlTablesColumnsSql(NextLiterals()) : MySqlTablesIndexesSql(NextLiterals());
+  }
+  // Moves on by one statement of a phase that names tables; true when the phase has read
+  // every table (or reads the schema in one statement).
   bool Advance() {
+    if (!chunked) return true;
     next += perStatement;
     return next >= tables.size();
   }
   void EndPhase() {
-    if (phases.front() == TPhase::InnoDb || phases.front() == TPhase::Views || phases.front() == TPhase::MsSql)
+    if (phases.front() == TPhase::InnoDb || phases.front() == TPhase::Views || phases.front() == TPhase::MsSqlKeys)
       keys = KeyMapOfRows(rows);
     phases.erase(phases.begin());
     next = 0;
@@ -141,20 +158,20 @@ struct TSchemaKeyLoad::TState {
           AppendKeyRows(*runner, rows);
           if (Advance()) EndPhase();
           break;
-        case TPhase::MsSql:
+        case TPhase::MsSqlKeys:
           runner->SetText(MsSqlFksSql());
           open(*runner);
           AppendKeyRows(*runner, rows);
           EndPhase();
           break;
         case TPhase::Columns:
-          runner->SetText(MySqlTablesColumnsSql(NextLiterals()));
+          runner->SetText(ListsSql(TPhase::Columns));
           open(*runner);
           AppendColumnRows(*runner, *columns);
           if (Advance()) EndPhase();
           break;
         case TPhase::Indexes:
-          runner->SetText(MySqlTablesIndexesSql(NextLiterals()));
+          runner->SetText(ListsSql(TPhase::Indexes));
           open(*runner);
           AppendIndexRows(*runner, *indexes);
           if (Advance()) EndPhase();
@@ -213,10 +230,12 @@ void TSchemaKeyLoad::Release() {
 
 bool TSchemaKeyLoad::Prepare(TDb& db, TDbConnection& connection) {
   Cancel();
-  if (db.catalogRunner != nullptr || !db.tables) return false;
+  // A record answered by a runner of its own (tests) is read only through one given here.
+  if ((db.catalogRunner != nullptr && runner_ == nullptr) || !db.tables) return false;
   auto state = std::make_shared<TState>();
-  switch (db.Engine()) {
-    case TEngine::MySql: {
+  state->engine = db.Engine();
+  switch (state->engine) {
+    case TEngine::MySql:
       if (db.tables->empty()) return false;
       if ((parts_ & Keys) != 0 && (!db.fks || db.keysByTable)) {
         db.keysByTable = true;
@@ -224,35 +243,41 @@ bool TSchemaKeyLoad::Prepare(TDb& db, TDbConnection& connection) {
                                     ? TPhase::InnoDb
                                     : TPhase::Views);
       }
-      if ((parts_ & Columns) != 0 && (!db.Columns || db.columnsByTable)) {
-        db.columnsByTable = true;
-        state->phases.push_back(TPhase::Columns);
-      }
-      if ((parts_ & Indexes) != 0 && (!db.indexes || db.indexesByTable)) {
-        db.indexesByTable = true;
-        state->phases.push_back(TPhase::Indexes);
-      }
-      if (state->phases.empty()) return false;
+      state->chunked = true;
       state->perStatement = std::max(1, tablesPerStatement_);
       state->tables.reserve(static_cast<qsizetype>(db.tables->size()));
       for (const auto& table : *db.tables) state->tables << table->Name;
       break;
-    }
     case TEngine::MsSql:
-      // Its columns and indexes keep their one statement each, read where they are needed.
-      if (db.fks || (parts_ & Keys) == 0) return false;
-      state->phases.push_back(TPhase::MsSql);
+      // One statement each: the keys, every table's columns, every index.
+      if ((parts_ & Keys) != 0 && !db.fks) state->phases.push_back(TPhase::MsSqlKeys);
       break;
     case TEngine::Postgres:  // the catalog lists a whole schema's keys at once, quickly
     case TEngine::Sqlite:
     case TEngine::Firebird:
       return false;
   }
+  if ((parts_ & Columns) != 0 && (!db.Columns || db.columnsByTable)) {
+    db.columnsByTable = true;
+    state->readsColumns = true;
+    state->phases.push_back(TPhase::Columns);
+  }
+  if ((parts_ & Indexes) != 0 && (!db.indexes || db.indexesByTable)) {
+    db.indexesByTable = true;
+    state->readsIndexes = true;
+    state->phases.push_back(TPhase::Indexes);
+  }
+  if (state->phases.empty()) return false;
   state->db = &db;
   state->connection = &connection;
   state->database = connection.Settings().databaseName;
   state->host = connection.Settings().hostName;
-  state->runner = std::make_unique<TSql>(connection);
+  if (runner_ == nullptr) {
+    state->ownRunner = std::make_unique<TSql>(connection);
+    state->runner = state->ownRunner.get();
+  } else {
+    state->runner = runner_;
+  }
   state_ = state;
   return true;
 }
@@ -298,8 +323,8 @@ void TSchemaKeyLoad::StepDone(const std::shared_ptr<TState>& state) {
     // The record goes on reading what is missing table by table; nothing is shown.
     Log().AddErrorLine(state->failure);
   } else {
-    if (db.columnsByTable) db.InstallSchemaColumns(std::move(state->columns));
-    if (db.indexesByTable) db.InstallSchemaIndexes(std::move(state->indexes));
+    if (state->readsColumns && db.columnsByTable) db.InstallSchemaColumns(std::move(state->columns));
+    if (state->readsIndexes && db.indexesByTable) db.InstallSchemaIndexes(std::move(state->indexes));
   }
   if (hooks_.loaded) hooks_.loaded();
 }

@@ -9,14 +9,16 @@
 // a table's keys alone when a page needs them (TDb::keysByTable). MS SQL's statement runs
 // whole in the background; SQLite's and Firebird's keys are read where they are needed.
 //
-// The same load reads the schema's columns and indexes when asked to (SetParts), a few
-// hundred tables a statement after the keys, while the record reads a table's own alone
-// (TDb::columnsByTable); they go into the record whole at the end, or not at all.
+// The same load reads the schema's columns and indexes when asked to (SetParts) after the
+// keys, on MySQL/MariaDB a few hundred tables a statement, on MS SQL in one statement each,
+// while the record reads a table's own alone (TDb::columnsByTable); they go into the record
+// whole at the end, or not at all.
 //
 // Everything here is called on the window's thread; the hooks run there too.
 #include <functional>
 #include <memory>
 
+class ISqlRunner;
 class TDb;
 class TDbConnection;
 
@@ -34,6 +36,10 @@ public:
   // only those; tests name fewer).
   static constexpr int kTablesPerStatement = 200;
   void SetTablesPerStatement(int count) { tablesPerStatement_ = count; }
+  // The statements run on `runner` (on the connection's database thread) instead of the
+  // connection's own runner; a record with a catalogRunner is read only so (tests answer
+  // through a recording runner).
+  void SetRunner(ISqlRunner* runner) { runner_ = runner; }
 
   TSchemaKeyLoad();
   ~TSchemaKeyLoad();
@@ -65,6 +71,7 @@ private:
   THooks hooks_;
   unsigned parts_ = Keys;
   int tablesPerStatement_ = kTablesPerStatement;
+  ISqlRunner* runner_ = nullptr;
   std::shared_ptr<TState> state_;
   bool held_ = false;
   bool waiting_ = false;  // held after its keys: the next step posts on Release()

@@ -87,7 +87,7 @@ public:
   std::unique_ptr<TCatalogMap<TColumn>> Columns;
   TCatalogMap<TForeignKeyField> ForeignKeyFieldsCache;
 
-  // While the schema's columns and indexes load in the background (MySQL/MariaDB,
+  // While the schema's columns and indexes load in the background (MySQL/MariaDB and MS SQL,
   // SchemaKeyLoad.h), GetColumns and GetIndexes read the one table asked for, each table
   // once, into Columns and indexes; lists once handed out stay the same objects. Off again
   // once the whole schema's lists are in.
@@ -104,8 +104,8 @@ public:
   // While reading by table: the whole schema's columns (indexes) now, in one statement.
   void LoadAllColumns();
   void LoadAllIndexes();
-  // Drops the cached columns and indexes (after a schema change): on MySQL/MariaDB they are
-  // read again table by table, as while the schema loads.
+  // Drops the cached columns and indexes (after a schema change): on MySQL/MariaDB and MS SQL
+  // they are read again table by table, as while the schema loads.
   void DropColumnsAndIndexes();
 
   // The tables and views, loaded once (null when the live connection is not there; empty on

@@ -2,9 +2,8 @@
 // A table's columns and indexes read alone while the schema's load in the background, and
 // the schema's lists put in beside them.
 #include "catalog/CatalogListRows.h"
-#include "catalog/KeyCatalogSql.h"
+#include "catalog/SchemaListsSql.h"
 #include "catalog/TDb.h"
-#include "catalog/TableCatalogSql.h"
 
 #include "foundation/sql/ISqlRunner.h"
 
@@ -33,12 +32,16 @@ void PutLists(std::unique_ptr<TCatalogMap<T>>& cache, std::unique_ptr<TCatalogMa
 } // namespace
 
 void TDb::LoadTableColumns(const QString& TableName) {
-  if (columnsOfTables.contains(TableName) || !CatalogConnected() || GetTableByName(TableName) == nullptr) return;
+  if (columnsOfTables.contains(TableName) || !CatalogConnected()) return;
+  const TTable* table = GetTableByName(TableName);
+  if (table == nullptr) return;
   if (columnsOfTables.size() >= kTablesReadAlone) {
     LoadAllColumns();
-    return;
+    // MS SQL's statement of the schema leaves the views out: a view is read alone still.
+    if (Columns && Columns->Contains(TableName)) return;
   }
-  PutLists(Columns, ReadLists<TColumn>(CatalogRunner(), MySqlTablesColumnsSql({fValue(TableName)}), AppendColumnRows));
+  PutLists(Columns, ReadLists<TColumn>(CatalogRunner(), TableColumnsSql(Engine(), fValue(TableName), table->isView()),
+                                       AppendColumnRows));
   if (columnsByTable) columnsOfTables.insert(TableName);  // unless the schema's came meanwhile
 }
 
@@ -48,18 +51,18 @@ void TDb::LoadTableIndexes(const QString& TableName) {
     LoadAllIndexes();
     return;
   }
-  PutLists(indexes, ReadLists<TIndex>(CatalogRunner(), MySqlTablesIndexesSql({fValue(TableName)}), AppendIndexRows));
+  PutLists(indexes, ReadLists<TIndex>(CatalogRunner(), TableIndexesSql(Engine(), fValue(TableName)), AppendIndexRows));
   if (indexesByTable) indexesOfTables.insert(TableName);
 }
 
 void TDb::LoadAllColumns() {
   if (columnsByTable && CatalogConnected())
-    InstallSchemaColumns(ReadLists<TColumn>(CatalogRunner(), MySqlColumnsSql(), AppendColumnRows));
+    InstallSchemaColumns(ReadLists<TColumn>(CatalogRunner(), SchemaColumnsSql(Engine()), AppendColumnRows));
 }
 
 void TDb::LoadAllIndexes() {
   if (indexesByTable && CatalogConnected())
-    InstallSchemaIndexes(ReadLists<TIndex>(CatalogRunner(), MySqlIndexesSql(), AppendIndexRows));
+    InstallSchemaIndexes(ReadLists<TIndex>(CatalogRunner(), SchemaIndexesSql(Engine()), AppendIndexRows));
 }
 
 void TDb::InstallSchemaColumns(std::unique_ptr<TCatalogMap<TColumn>> loaded) {
@@ -79,6 +82,6 @@ void TDb::DropColumnsAndIndexes() {
   indexes.reset();
   columnsOfTables.clear();
   indexesOfTables.clear();
-  columnsByTable = isMySql();
+  columnsByTable = ReadsListsByTable(Engine());
   indexesByTable = columnsByTable;
 }

@@ -64,7 +64,9 @@ QString MySqlTablesColumnsSql(const QStringList& tableLiterals) {
          QLatin1Char(')') + kMySqlColumnsOrder;
 }
 
-QString MsSqlTableColumnsSql() {
+namespace {
+// The columns of the user tables; `condition` narrows them ("and …" or nothing).
+QString MsSqlColumnsSql(const QString& condition) {
   // The type text: a computed column's definition, else the type name with its length,
   // precision or scale where the type has one.
   const QString typeName = QStringLiteral("TYPE_NAME(c.user_type_id)");
@@ -106,10 +108,17 @@ QString MsSqlTableColumnsSql() {
                      "and ic.column_id = c.column_id "),
       QStringLiteral("left join sys.computed_columns cc (NOLOCK) on cc.object_id = c.object_id and cc.column_id = c.column_id "),
       QStringLiteral("left join sys.extended_properties p on p.major_id = c.object_id and p.minor_id = c.column_id "),
-      QStringLiteral("where c.is_hidden = 0 "),
+      QStringLiteral("where c.is_hidden = 0 ") + condition,
       QStringLiteral("order by c.column_id"),
   };
   return lines.join(kCrLf);
+}
+} // namespace
+
+QString MsSqlTableColumnsSql() { return MsSqlColumnsSql(QString()); }
+
+QString MsSqlTableColumnsSql(const QString& tableLiteral) {
+  return MsSqlColumnsSql(QStringLiteral("and t.name = ") + tableLiteral + QLatin1Char(' '));
 }
 
 QString MsSqlViewColumnsSql(const QString& viewLiteral) {

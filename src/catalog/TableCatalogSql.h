@@ -24,6 +24,8 @@ QString MySqlColumnsSql();
 QString MySqlTablesColumnsSql(const QStringList& tableLiterals);
 // Every column of every user table.
 QString MsSqlTableColumnsSql();
+// The same rows for the user tables of one name (a quoted literal) only.
+QString MsSqlTableColumnsSql(const QString& tableLiteral);
 // The columns of one view.
 QString MsSqlViewColumnsSql(const QString& viewLiteral);
 // The columns of one SQLite table (cid, name, type, notnull, dflt_value, pk).
