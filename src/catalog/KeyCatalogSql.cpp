@@ -158,6 +158,11 @@ QString MsSqlFksSql() {
       "sys.foreign_keys AS f INNER JOIN sys.foreign_key_columns AS fc    ON f.object_id = fc.constraint_object_id ");
 }
 
+QString MsSqlTableFksSql(const QString& tableLiteral) {
+  return MsSqlFksSql() + QStringLiteral("WHERE OBJECT_NAME(f.parent_object_id) = ") + tableLiteral +
+         QStringLiteral(" OR OBJECT_NAME(f.referenced_object_id) = ") + tableLiteral;
+}
+
 QString SqliteFksSql() {
   // A key that names no parent columns refers to the parent's primary key, in key order.
   // SQLite numbers a table's keys from the last declared: descending ids give them in the

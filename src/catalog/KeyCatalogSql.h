@@ -17,6 +17,8 @@ QString MsSqlTableIndexesSql(const QString& tableLiteral);
 // REFERENCED_TABLE_NAME, REFERENCED_COLUMN_NAME, UPDATE_RULE and DELETE_RULE.
 QString MySqlFksSql();
 QString MsSqlFksSql();
+// The same rows for the keys of one table (a quoted literal) and the keys to it.
+QString MsSqlTableFksSql(const QString& tableLiteral);
 // MySQL/MariaDB, the same columns for part of the schema. Each form names its tables, so the
 // server opens those tables alone (its information_schema views otherwise open every table
 // of the schema). The keys of the given tables (their outgoing keys), in the whole

@@ -250,7 +250,10 @@ bool TSchemaKeyLoad::Prepare(TDb& db, TDbConnection& connection) {
       break;
     case TEngine::MsSql:
       // One statement each: the keys, every table's columns, every index.
-      if ((parts_ & Keys) != 0 && !db.fks) state->phases.push_back(TPhase::MsSqlKeys);
+      if ((parts_ & Keys) != 0 && (!db.fks || db.keysByTable)) {
+        db.keysByTable = true;
+        state->phases.push_back(TPhase::MsSqlKeys);
+      }
       break;
     case TEngine::Postgres:  // the catalog lists a whole schema's keys at once, quickly
     case TEngine::Sqlite:

@@ -149,7 +149,7 @@ public:
   std::unique_ptr<TCatalogMap<TIndex>> indexes;  // table name → its indexes
   std::unique_ptr<TCatalogMap<TFk>> fks;         // referenced table name → its incoming keys
 
-  // While the schema's keys load in the background (MySQL/MariaDB, SchemaKeyLoad.h),
+  // While the schema's keys load in the background (MySQL/MariaDB, MS SQL; SchemaKeyLoad.h),
   // GetFks and GetFksFrom read the keys of the one table asked for (its own and those that
   // point at it), each table once, into fks; what needs every key loads them all at once.
   // Off again once the whole schema's keys are in fks.
@@ -162,7 +162,7 @@ public:
   // the InnoDB dictionary where the account may read it (the first refusal is logged without
   // a box and the information_schema views are read from then on).
   TKeyRows ReadSchemaKeyRows(ISqlRunner& r, const std::function<void(ISqlRunner&)>& open);
-  // MySQL/MariaDB: reads one table's keys into fks (nothing when it has them).
+  // MySQL/MariaDB, MS SQL: reads one table's keys into fks (nothing when it has them).
   void LoadTableFks(const QString& TableName);
   // Puts the schema's keys (KeyMapOfRows) into fks and ends keysByTable; keys fks held stay
   // the same objects.
@@ -380,6 +380,9 @@ private:
   // One table's columns (indexes) into the cache, where the table is not read yet.
   void LoadTableColumns(const QString& TableName);
   void LoadTableIndexes(const QString& TableName);
+  // One table's keys and the keys to it, added to `rows`; false when the schema's came
+  // while the statements ran.
+  bool ReadTableKeyRows(const QString& TableName, TKeyRows& rows);
   bool sizesPending_ = false;  // the SQLite table list was read without its sizes
   // False once the secret store is known to hold no password (or SSH secret) for this id.
   bool dbSecretMayBeStored_ = true;

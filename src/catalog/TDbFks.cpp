@@ -68,24 +68,43 @@ TKeyRows TDb::ReadSchemaKeyRows(ISqlRunner& r, const std::function<void(ISqlRunn
   return rows;
 }
 
+bool TDb::ReadTableKeyRows(const QString& TableName, TKeyRows& rows) {
+  ISqlRunner& r = CatalogRunner();
+  switch (Engine()) {
+    case TEngine::MySql: {
+      r.SetText(MySqlTablesFksSql({fValue(TableName)}));
+      r.Open();
+      AppendKeyRows(r, rows);
+      if (!keysByTable) return false;  // every key came while the statement ran
+      r.SetText(MySqlReferencingTablesSql(fValue(TableName)));
+      r.Open();
+      QStringList referencing;
+      for (r.First(); !r.Eof(); r.Next()) referencing << fValue(CatalogText(r, QStringLiteral("TABLE_NAME")));
+      if (!keysByTable) return false;
+      if (!referencing.isEmpty()) {
+        r.SetText(MySqlIncomingFksSql(fValue(TableName), referencing));
+        r.Open();
+        AppendKeyRows(r, rows);
+      }
+      return true;
+    }
+    case TEngine::MsSql:
+      r.SetText(MsSqlTableFksSql(fValue(TableName)));
+      r.Open();
+      AppendKeyRows(r, rows);
+      return keysByTable;
+    case TEngine::Postgres:  // read for the whole schema: never table by table
+    case TEngine::Sqlite:
+    case TEngine::Firebird:
+      return false;
+  }
+  return false;
+}
+
 void TDb::LoadTableFks(const QString& TableName) {
   if (keysOfTables.contains(TableName) || !CatalogConnected()) return;
-  ISqlRunner& r = CatalogRunner();
   TKeyRows rows;
-  r.SetText(MySqlTablesFksSql({fValue(TableName)}));
-  r.Open();
-  AppendKeyRows(r, rows);
-  if (!keysByTable) return;  // every key came while the statement ran
-  r.SetText(MySqlReferencingTablesSql(fValue(TableName)));
-  r.Open();
-  QStringList referencing;
-  for (r.First(); !r.Eof(); r.Next()) referencing << fValue(CatalogText(r, QStringLiteral("TABLE_NAME")));
-  if (!keysByTable) return;
-  if (!referencing.isEmpty()) {
-    r.SetText(MySqlIncomingFksSql(fValue(TableName), referencing));
-    r.Open();
-    AppendKeyRows(r, rows);
-  }
+  if (!ReadTableKeyRows(TableName, rows)) return;
   const bool fresh = !fks;
   if (fresh) fks = std::make_unique<TCatalogMap<TFk>>();
   auto loaded = KeyMapOfRows(rows);

@@ -205,6 +205,35 @@ TEST_F(MsSqlSchemaLoadTest, ATableReadsItsOwnListsAloneAndKeepsThemWhenTheSchema
   EXPECT_TRUE(Shown().isEmpty());
 }
 
+// While the schema's keys are on their way, a table's keys page reads that table's keys and
+// the keys to it alone, in one statement; the schema's keep its list.
+TEST_F(MsSqlSchemaLoadTest, ATableReadsItsOwnKeysAloneWhileTheSchemasLoad) {
+  QueueSchema();
+  ASSERT_TRUE(load.StartHeld(db, connection));
+  EXPECT_TRUE(db.keysByTable);
+  // No event runs here: the load's keys cannot come in between.
+  runner.QueueRows(kLoadKeyColumns, {{"FK_plain", "plain", "odd_id", kOdd, "id", "CASCADE", "NO_ACTION"}});
+  const TFkList* incoming = db.GetFks(kOdd);
+  ASSERT_EQ(runner.statements.size(), 2);
+  EXPECT_EQ(runner.statements.at(1),
+            MsSqlFksSql() + QStringLiteral("WHERE OBJECT_NAME(f.parent_object_id) = N'it''s]x' OR "
+                                           "OBJECT_NAME(f.referenced_object_id) = N'it''s]x'"));
+  ASSERT_NE(incoming, nullptr);
+  ASSERT_EQ(incoming->size(), 1u);
+  EXPECT_EQ(incoming->at(0)->constraint, QStringLiteral("FK_plain"));
+  EXPECT_EQ(db.GetFks(kOdd), incoming);
+  EXPECT_EQ(runner.statements.size(), 2);  // once
+
+  WaitFor([this] { return keys; });
+  EXPECT_FALSE(db.keysByTable);
+  EXPECT_EQ(db.GetFks(kOdd), incoming);  // the same list, from the schema's now
+  EXPECT_EQ(incoming->size(), 1u);
+  EXPECT_EQ(runner.statements.size(), 2);
+  load.Release();
+  WaitFor([this] { return loaded; });
+  EXPECT_TRUE(Shown().isEmpty());
+}
+
 // Cancelled after the columns, or failed at the indexes: nothing of the schema's goes in,
 // and the tables go on reading their own alone.
 struct TMsSqlLoadEnd {
