@@ -142,12 +142,13 @@ void BM_BigSchemaSelectToTableList(benchmark::State& state) {
   if (db == nullptr) return;
   TSchemaKeyLoad load;
   load.SetParts(kWholeCatalog);
+  Forget(*db);
   for (auto _ : state) {
-    Forget(*db);
     benchmark::DoNotOptimize(db->GetTables());
     load.Start(*db, sql.Connection());
     state.PauseTiming();
     WaitForLoad(load);
+    Forget(*db);  // a first selection has no catalog of an earlier one to drop
     // The load's column statements leave the server's table cache cold; the bare statement
     // runs after itself: both start from the cache the table statement leaves.
     OpenBare(MySqlTablesSql(db->fValue(db->database)));
