@@ -121,8 +121,16 @@ void TStatementProgress::Install() {
 
 void TStatementProgress::Breathe() {
   const TStatementRunningScope running;  // timers that run statements skip their turn
-  const TStatementInputBlocker blocker([](const QObject*) { return false; }, [] { AskCommandStop(); });
+  bool stopAsked = false;
+  TStatementInputBlocker blocker([](const QObject*) { return false; },
+                                 [&stopAsked] {
+                                   stopAsked = true;
+                                   AskCommandStop();
+                                 });
+  // What is typed meanwhile reaches its box once the command is over, unless Esc stopped it.
+  blocker.KeepTyping();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (!stopAsked) blocker.Replay();
 }
 
 void TStatementProgress::Wait(TDbConnection& connection, TDbTask& task) {

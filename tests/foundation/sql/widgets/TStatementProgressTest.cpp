@@ -326,6 +326,41 @@ TEST_F(TSqliteCommandPaceTest, AStatementLoopLetsTheWindowBreatheEveryHundredMs)
   EXPECT_EQ(ticks_, 0);
 }
 
+// Typing between the statements of a command is kept, as during one statement, and reaches
+// its box once the command is over; Esc drops it with the command.
+TEST_F(TSqliteCommandPaceTest, TypingBetweenTheStatementsReachesItsBoxAfterTheCommand) {
+  QLineEdit box(&window_);
+  box.show();
+  const auto type = [&box](Qt::Key key, const char* text) {
+    QCoreApplication::postEvent(&box, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text)));
+  };
+  for (int i = 0; i < 12; ++i) {
+    if (i == 2) {
+      type(Qt::Key_A, "a");
+      type(Qt::Key_B, "b");
+    }
+    Statement(30);
+    EXPECT_EQ(box.text(), QString());  // nothing while the command runs
+  }
+  EXPECT_TRUE(WaitUntil([&box] {
+    QCoreApplication::processEvents();
+    return box.text() == QStringLiteral("ab");
+  }));
+
+  try {
+    for (int i = 0; i < 12; ++i) {
+      if (i == 2) {
+        type(Qt::Key_C, "c");
+        QCoreApplication::postEvent(&window_, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+      }
+      Statement(30);
+    }
+  } catch (const ESqlCancelled&) {  // NOLINT(bugprone-empty-catch): stopped, as asked
+  }
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(box.text(), QStringLiteral("ab"));
+}
+
 TEST_F(TSqliteCommandPaceTest, EscStopsTheLoopAtItsNextStatement) {
   int ran = 0;
   QString message;
