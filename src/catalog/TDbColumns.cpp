@@ -44,6 +44,15 @@ TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
     }
     if (Columns) {
       TColumnList* list = Columns->Find(TableName);
+      if (list == nullptr && isMsSql()) {
+        // MS SQL's statement of the schema leaves the views out: a view is read alone, beside
+        // the lists handed out already.
+        const TTable* table = GetTableByName(TableName);
+        if (table != nullptr && table->isView()) {
+          LoadTableColumns(TableName);
+          list = Columns ? Columns->Find(TableName) : nullptr;
+        }
+      }
       if (list == nullptr && lvl == 0) {
         Columns.reset();
         return GetColumns(TableName, 1);

@@ -122,10 +122,13 @@ TEST_F(MsSqlCatalogTest, TableColumnsComeInOneStatement) {
   EXPECT_EQ(runner.statements.size(), 2);
 }
 
-TEST_F(MsSqlCatalogTest, AViewAfterATableLoadsTheViewAloneAndATableAfterThatReloadsAll) {
+// The schema's statement leaves the views out: a view is read alone, beside the tables'
+// lists, which stay the same objects.
+TEST_F(MsSqlCatalogTest, AViewAfterATableLoadsTheViewAloneBesideTheTables) {
   QueueTables();
   QueueAllTableColumns();
-  ASSERT_NE(db.GetColumns(QStringLiteral("orders")), nullptr);
+  const TColumnList* orders = db.GetColumns(QStringLiteral("orders"));
+  ASSERT_NE(orders, nullptr);
   runner.QueueRows({"COLUMN_DEFAULT", "TABLE_NAME", "COLUMN_NAME", "DATA_TYPE", "COLUMN_TYPE", "IS_NULLABLE", "COLUMN_KEY", "EXTRA"},
                    {{nullV, "v_orders", "id", "int", "", "NO", "", ""}, {nullV, "v_orders", "note", "nvarchar", "", "YES", "", ""}});
   const TColumnList* view = db.GetColumns(QStringLiteral("v_orders"));
@@ -138,12 +141,11 @@ TEST_F(MsSqlCatalogTest, AViewAfterATableLoadsTheViewAloneAndATableAfterThatRelo
   ASSERT_EQ(view->size(), 2u);
   EXPECT_FALSE(view->at(0)->isNullable);
   EXPECT_TRUE(view->at(1)->isNullable);
-  EXPECT_EQ(db.Columns->Count(), 1);  // the view alone
+  EXPECT_EQ(db.Columns->Count(), 3);  // the view beside the two tables
 
-  QueueAllTableColumns();
-  ASSERT_NE(db.GetColumns(QStringLiteral("orders")), nullptr);
-  ASSERT_EQ(runner.statements.size(), 4);
-  EXPECT_EQ(runner.statements.at(3), runner.statements.at(1));
+  EXPECT_EQ(db.GetColumns(QStringLiteral("orders")), orders);
+  EXPECT_EQ(db.GetColumns(QStringLiteral("v_orders")), view);
+  EXPECT_EQ(runner.statements.size(), 3);  // nothing read again
   EXPECT_TRUE(Shown().isEmpty());
 }
 

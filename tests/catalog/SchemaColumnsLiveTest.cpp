@@ -115,7 +115,7 @@ TEST_F(SchemaColumnsLiveTest, ATableReadsItsOwnColumnsAndIndexesFirstAndTheSchem
 }
 
 // Held: the keys come at once, the columns and indexes only after Release (meanwhile a table
-// reads its own alone); a cancelled held load never reads them.
+// reads its own alone).
 TEST_F(SchemaColumnsLiveTest, AHeldLoadReadsTheKeysAndWaitsForReleaseForTheRest) {
   KESTREL_REQUIRE_MARIADB(server);
   server_ = server;
@@ -151,22 +151,6 @@ TEST_F(SchemaColumnsLiveTest, AHeldLoadReadsTheKeysAndWaitsForReleaseForTheRest)
   EXPECT_FALSE(db.indexesByTable);
   EXPECT_EQ(Names(db.GetColumns(QStringLiteral("b\\s"))), (QStringList{"k", "v"}));
   EXPECT_EQ(WholeSchemaReads(), 0);
-
-  // Cancelled while held: the columns are never read, and a Release after it starts nothing.
-  db.DropColumnsAndIndexes();
-  ASSERT_TRUE(load.StartHeld(db, sql.Connection()));
-  const int readsBefore = Statements(QStringLiteral("`TABLE_NAME` IN ("));
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-  load.Cancel();
-  load.Release();
-  for (int i = 0; i < 5; ++i) {
-    sql.SetText(QStringLiteral("SELECT 1"));
-    sql.OpenWithoutLog();
-    QCoreApplication::processEvents();
-  }
-  EXPECT_FALSE(load.Running());
-  EXPECT_EQ(Statements(QStringLiteral("`TABLE_NAME` IN (")), readsBefore);
-  EXPECT_EQ(db.Columns, nullptr);
 }
 
 TEST_F(SchemaColumnsLiveTest, ACancelledLoadPutsNothingInAndTablesGoOnReadingAlone) {

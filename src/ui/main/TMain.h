@@ -113,7 +113,8 @@ public:
   void RefreshTables(bool ReloadWindow);
   // Starts reading the connection's foreign keys in the background (the key pictures come
   // when they are in), or takes them at once where they are read on demand.
-  // Held: its statements wait until keyLoad_->Release() (the first page first).
+  // Held: the keys are read at once, the columns and indexes after keyLoad_->Release() (the
+  // first page first).
   void StartKeyLoad(TDb& db, bool held = false);
   void CancelKeyLoad();
   TSchemaKeyLoad& KeyLoad() const { return *keyLoad_; }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "foundation/sql/widgets/StatementInputBlocker.h"
 
+#include "foundation/sql/CommandPace.h"
+#include "foundation/sql/StatementWait.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCoreApplication>
@@ -8,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -26,6 +30,47 @@ bool EditingACell() {
   for (const QWidget* w = focus != nullptr ? focus->parentWidget() : nullptr; w != nullptr; w = w->parentWidget())
     if (qobject_cast<const QAbstractItemView*>(w) != nullptr) return true;
   return false;
+}
+
+// Typing kept by the blockers of the statements (and breaths) of one command, handed on
+// once the command is over. Window's thread only.
+struct TTypingQueue {
+  std::vector<TStatementInputBlocker::TKept> keys;
+  bool clicked = false;  // a click was kept: `box` is where the typing after it goes
+  QPointer<QWidget> box;
+  bool scheduled = false;
+};
+
+TTypingQueue& Queue() {
+  static TTypingQueue queue;
+  return queue;
+}
+
+// Whether `receiver` can take input with `modal` (or none) shown.
+bool Reachable(const QObject* receiver, const QWidget* modal) {
+  if (modal == nullptr) return true;
+  const auto* widget = qobject_cast<const QWidget*>(receiver);
+  return widget != nullptr && (widget == modal || modal->isAncestorOf(widget));
+}
+
+void HandOnTyping() {
+  // Looked at again this much later while a statement or a command runs.
+  constexpr int kRetryMs = 10;
+  if (StatementRunning() || CommandRunning()) {
+    QTimer::singleShot(kRetryMs, QCoreApplication::instance(), &HandOnTyping);
+    return;
+  }
+  TTypingQueue& queue = Queue();
+  std::vector<TStatementInputBlocker::TKept> keys = std::move(queue.keys);
+  QPointer<QWidget> box = queue.clicked ? queue.box : nullptr;
+  queue = TTypingQueue();
+  const QWidget* modal = QApplication::activeModalWidget();
+  const bool boxTakesFocus =
+      box != nullptr && box->isVisible() && box->isEnabled() && Reachable(box, modal) && !EditingACell();
+  if (boxTakesFocus) box->setFocus(Qt::MouseFocusReason);
+  for (TStatementInputBlocker::TKept& kept : keys)
+    if (kept.receiver && (boxTakesFocus || !kept.toClickedBox) && Reachable(kept.receiver, modal))
+      QCoreApplication::postEvent(kept.receiver, kept.event.release());
 }
 } // namespace
 
@@ -73,8 +118,10 @@ bool TStatementInputBlocker::eventFilter(QObject* watched, QEvent* event) {
   if (accepts_(watched)) return false;
   const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && onEscape_) onEscape_();
-  if (keepTyping_ && event->type() == QEvent::MouseButtonPress)
+  if (keepTyping_ && event->type() == QEvent::MouseButtonPress) {
+    clicked_ = true;
     clickedBox_ = TextBoxPressed(watched, *static_cast<QMouseEvent*>(event));
+  }
   if (keepTyping_ && key) {
     // Only typing is handed on: text and Backspace. A key that does something (Enter, Delete,
     // F5, arrows, anything with Ctrl, Alt or Meta) was pressed for the window as it was then.
@@ -83,21 +130,36 @@ bool TStatementInputBlocker::eventFilter(QObject* watched, QEvent* event) {
     const bool text = !typed->text().isEmpty() && typed->text().at(0).isPrint();
     // Each key goes where it was typed: the box clicked before it, else the focus of then.
     QObject* receiver = watched;
-    if (clickedBox_ != nullptr)
+    if (clicked_ && clickedBox_ != nullptr)
       receiver = clickedBox_;
     else if (watched->isWindowType() && QApplication::focusWidget() != nullptr)
       receiver = QApplication::focusWidget();
     if ((text || typed->key() == Qt::Key_Backspace) && (typed->modifiers() & kCommandModifiers) == 0)
-      kept_.emplace_back(receiver, std::unique_ptr<QEvent>(event->clone()));
+      kept_.push_back({receiver, std::unique_ptr<QEvent>(event->clone()), clicked_ && clickedBox_ != nullptr});
   }
   return true;
 }
 
+bool TStatementInputBlocker::TypingPending() { return Queue().scheduled; }
+
+void TStatementInputBlocker::KeepTyping() {
+  keepTyping_ = true;
+  // A click in an earlier statement of the command still says where typing goes.
+  clicked_ = Queue().clicked;
+  clickedBox_ = Queue().box;
+}
+
 void TStatementInputBlocker::Replay() {
-  if (clickedBox_ != nullptr && clickedBox_->isVisible() && clickedBox_->isEnabled() && !EditingACell())
-    clickedBox_->setFocus(Qt::MouseFocusReason);
-  clickedBox_ = nullptr;
-  for (auto& [receiver, event] : kept_)
-    if (receiver) QCoreApplication::postEvent(receiver, event.release());
+  TTypingQueue& queue = Queue();
+  if (clicked_) {
+    queue.clicked = true;
+    queue.box = clickedBox_;
+  }
+  for (TKept& kept : kept_) queue.keys.push_back(std::move(kept));
   kept_.clear();
+  clicked_ = false;
+  clickedBox_ = nullptr;
+  if (queue.scheduled || (queue.keys.empty() && !queue.clicked)) return;
+  queue.scheduled = true;
+  QTimer::singleShot(0, QCoreApplication::instance(), &HandOnTyping);
 }

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <vector>
 
 class QEvent;
@@ -23,12 +22,24 @@ public:
   // Whether an event of this type is user input that the blocker holds back.
   static bool IsUserInput(int eventType);
   // Typing (text and Backspace, without Ctrl, Alt or Meta) is kept rather than dropped, and
-  // so is a click into a text box, as the focus for it (the click itself is dropped).
-  void KeepTyping() { keepTyping_ = true; }
-  // Gives the focus to the text box clicked last (unless a cell is being edited), then posts
-  // the kept keys to where they were going (the box clicked before them, else the focus of
-  // then), in their order; a receiver gone since takes nothing. Dropped when not called.
+  // so is a click into a text box, as the focus for the typing after it (the click itself is
+  // dropped).
+  void KeepTyping();
+  // Hands what was kept on once no statement and no command runs (the statements of one
+  // command keep into one queue): the text box clicked last takes the focus, unless a cell is
+  // being edited or a modal window stands in the way; then each key goes where it was typed
+  // (the box clicked before it, else the focus of then), in order. A receiver gone since, or
+  // outside a modal window shown meanwhile, takes nothing; keys meant for a box that could
+  // not take the focus are dropped. Dropped instead when not called.
   void Replay();
+  // Kept typing waits to be handed on.
+  static bool TypingPending();
+
+  struct TKept {
+    QPointer<QObject> receiver;
+    std::unique_ptr<QEvent> event;
+    bool toClickedBox = false;
+  };
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -37,6 +48,9 @@ private:
   std::function<bool(const QObject*)> accepts_;
   std::function<void()> onEscape_;
   bool keepTyping_ = false;
+  // Where typing goes since the last click (a text box, or none: a click elsewhere); taken
+  // over from the statements before this one while their typing waits to be handed on.
+  bool clicked_ = false;
   QPointer<QWidget> clickedBox_;
-  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> kept_;
+  std::vector<TKept> kept_;
 };

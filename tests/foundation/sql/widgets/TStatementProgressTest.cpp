@@ -13,6 +13,7 @@
 #include "platform/scripted/ScriptedClock.h"
 #include "support/WaitUntil.h"
 
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,15 @@
 #include <chrono>
 
 namespace {
+// Runs events until the typing kept during statements has been handed on, and delivered.
+void HandOnTyping() {
+  EXPECT_TRUE(WaitUntil([] {
+    QCoreApplication::processEvents();
+    return !TStatementInputBlocker::TypingPending();
+  }));
+  QCoreApplication::processEvents();
+}
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -198,7 +208,7 @@ TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards)
   ASSERT_EQ(typed, 8);
   ASSERT_TRUE(runningWhenTyped);
   EXPECT_EQ(box.text(), QString());  // nothing reached it while the statement ran
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  HandOnTyping();
   EXPECT_EQ(box.text(), QStringLiteral("abcx"));
   EXPECT_EQ(entered.count(), 0);
 
@@ -206,7 +216,7 @@ TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards)
   QTimer::singleShot(450, [&box] { QTest::keyClick(&box, 'y'); });
   runner_.SetText(QStringLiteral("SELECT SLEEP(0.6)"));
   runner_.Open();
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  HandOnTyping();
   EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
 
   // A cancelled statement keeps nothing: the keys were typed for a window that went.
@@ -219,7 +229,7 @@ TEST_F(TMariaDbProgressTest, TypingDuringAShortStatementReachesItsBoxAfterwards)
     runner_.Open();  // the server may end the sleep early rather than fail it
   } catch (const ESqlError&) {  // NOLINT(bugprone-empty-catch): cancelled, as asked
   }
-  for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  HandOnTyping();
   EXPECT_EQ(box.text(), QStringLiteral("abcxy"));
 }
 
@@ -263,8 +273,8 @@ TEST_F(TMariaDbProgressTest, AClickIntoATextBoxDuringAStatementTakesTheTypingAft
     });
     runner_.SetText(QStringLiteral("SELECT SLEEP(0.15)"));
     runner_.Open();
+    HandOnTyping();
     EXPECT_EQ(QApplication::focusWidget(), step.focusAfter);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
     EXPECT_EQ(first.text(), step.firstText);
     EXPECT_EQ(search.text(), step.searchText);
   }
@@ -357,8 +367,56 @@ TEST_F(TSqliteCommandPaceTest, TypingBetweenTheStatementsReachesItsBoxAfterTheCo
     }
   } catch (const ESqlCancelled&) {  // NOLINT(bugprone-empty-catch): stopped, as asked
   }
-  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  HandOnTyping();
   EXPECT_EQ(box.text(), QStringLiteral("ab"));
+}
+
+// A click into a text box between the statements of a command moves the focus only once the
+// command is over (its handlers may not run in the middle of it), and the typing after the
+// click goes there; a box hidden meanwhile, or one behind a modal window shown at the end,
+// takes neither, and the typing meant for it is dropped.
+TEST_F(TSqliteCommandPaceTest, AClickBetweenTheStatementsMovesTheFocusOnceTheCommandIsOver) {
+  QLineEdit first(&window_);
+  QLineEdit box(&window_);
+  first.setGeometry(0, 0, 100, 25);
+  box.setGeometry(0, 50, 100, 25);
+  first.show();
+  window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  struct TCase {
+    const char* name;
+    bool hideBox;
+    bool modalAfter;
+  };
+  for (const TCase& c : {TCase{"handed on", false, false}, TCase{"hidden box", true, false}, TCase{"modal window", false, true}}) {
+    SCOPED_TRACE(c.name);
+    box.clear();
+    box.show();
+    first.setFocus();
+    bool focusMovedMeanwhile = false;
+    for (int i = 0; i < 12; ++i) {
+      if (i == 2) {
+        QCoreApplication::postEvent(&box, new QMouseEvent(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(&first, new QKeyEvent(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x")));
+      }
+      Statement(30);
+      focusMovedMeanwhile = focusMovedMeanwhile || QApplication::focusWidget() == &box;
+    }
+    QDialog dialog(&window_);
+    if (c.modalAfter) {
+      dialog.setModal(true);
+      dialog.show();
+    }
+    if (c.hideBox) box.hide();
+    HandOnTyping();
+    EXPECT_FALSE(focusMovedMeanwhile);
+    const bool handedOn = !c.hideBox && !c.modalAfter;
+    EXPECT_EQ(box.text(), handedOn ? QStringLiteral("x") : QString());
+    EXPECT_EQ(first.text(), QString());  // typed after the click: meant for the box
+    EXPECT_EQ(box.hasFocus(), handedOn);
+    dialog.close();
+  }
 }
 
 TEST_F(TSqliteCommandPaceTest, EscStopsTheLoopAtItsNextStatement) {
