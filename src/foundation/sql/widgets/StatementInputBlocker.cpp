@@ -46,6 +46,23 @@ TTypingQueue& Queue() {
   return queue;
 }
 
+// While kept typing waits, input the user gives outside a statement hands it on first: the
+// keys go in the order they were typed.
+class TTypingHolder : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Made on first use, owned by the application.
+TTypingHolder* Holder() {
+  static QPointer<TTypingHolder> holder;
+  if (holder == nullptr) holder = new TTypingHolder(QCoreApplication::instance());
+  return holder;
+}
+
 // Whether `receiver` can take input with `modal` (or none) shown.
 bool Reachable(const QObject* receiver, const QWidget* modal) {
   if (modal == nullptr) return true;
@@ -53,6 +70,23 @@ bool Reachable(const QObject* receiver, const QWidget* modal) {
   return widget != nullptr && (widget == modal || modal->isAncestorOf(widget));
 }
 
+// Gives the kept typing to its receivers now, in order.
+void DeliverTyping() {
+  TTypingQueue& queue = Queue();
+  std::vector<TStatementInputBlocker::TKept> keys = std::move(queue.keys);
+  QPointer<QWidget> box = queue.clicked ? queue.box : nullptr;
+  queue = TTypingQueue();
+  QCoreApplication::instance()->removeEventFilter(Holder());
+  const QWidget* modal = QApplication::activeModalWidget();
+  const bool boxTakesFocus =
+      box != nullptr && box->isVisible() && box->isEnabled() && Reachable(box, modal) && !EditingACell();
+  if (boxTakesFocus) box->setFocus(Qt::MouseFocusReason);
+  for (TStatementInputBlocker::TKept& kept : keys)
+    if (kept.receiver && (boxTakesFocus || !kept.toClickedBox) && Reachable(kept.receiver, modal))
+      QCoreApplication::sendEvent(kept.receiver, kept.event.get());
+}
+
+// Once no statement and no command runs.
 void HandOnTyping() {
   // Looked at again this much later while a statement or a command runs.
   constexpr int kRetryMs = 10;
@@ -60,17 +94,16 @@ void HandOnTyping() {
     QTimer::singleShot(kRetryMs, QCoreApplication::instance(), &HandOnTyping);
     return;
   }
-  TTypingQueue& queue = Queue();
-  std::vector<TStatementInputBlocker::TKept> keys = std::move(queue.keys);
-  QPointer<QWidget> box = queue.clicked ? queue.box : nullptr;
-  queue = TTypingQueue();
-  const QWidget* modal = QApplication::activeModalWidget();
-  const bool boxTakesFocus =
-      box != nullptr && box->isVisible() && box->isEnabled() && Reachable(box, modal) && !EditingACell();
-  if (boxTakesFocus) box->setFocus(Qt::MouseFocusReason);
-  for (TStatementInputBlocker::TKept& kept : keys)
-    if (kept.receiver && (boxTakesFocus || !kept.toClickedBox) && Reachable(kept.receiver, modal))
-      QCoreApplication::postEvent(kept.receiver, kept.event.release());
+  if (Queue().scheduled) DeliverTyping();
+}
+
+bool TTypingHolder::eventFilter(QObject* watched, QEvent* event) {
+  // Input from the user outside every statement: the command is over, and what was kept
+  // goes first (a key's shortcut is looked for before the key itself).
+  const QEvent::Type type = event->type();
+  const bool input = type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::MouseButtonPress;
+  if (input && event->spontaneous() && !StatementRunning() && Queue().scheduled) DeliverTyping();
+  return QObject::eventFilter(watched, event);
 }
 } // namespace
 
@@ -161,5 +194,6 @@ void TStatementInputBlocker::Replay() {
   clickedBox_ = nullptr;
   if (queue.scheduled || (queue.keys.empty() && !queue.clicked)) return;
   queue.scheduled = true;
+  QCoreApplication::instance()->installEventFilter(Holder());
   QTimer::singleShot(0, QCoreApplication::instance(), &HandOnTyping);
 }

@@ -25,12 +25,13 @@ public:
   // so is a click into a text box, as the focus for the typing after it (the click itself is
   // dropped).
   void KeepTyping();
-  // Hands what was kept on once no statement and no command runs (the statements of one
-  // command keep into one queue): the text box clicked last takes the focus, unless a cell is
-  // being edited or a modal window stands in the way; then each key goes where it was typed
-  // (the box clicked before it, else the focus of then), in order. A receiver gone since, or
-  // outside a modal window shown meanwhile, takes nothing; keys meant for a box that could
-  // not take the focus are dropped. Dropped instead when not called.
+  // Hands what was kept on once no statement and no command runs, or at the user's first
+  // input outside a statement (the statements of one command keep into one queue): the box
+  // clicked last takes the focus, unless a cell is being edited or a modal window stands in
+  // the way; then each key goes where it was typed (the box clicked before it, else the
+  // focus of then), in order. A receiver gone since, or outside a modal window shown
+  // meanwhile, takes nothing; keys meant for a box that could not take the focus are
+  // dropped. Dropped instead when not called.
   void Replay();
   // Kept typing waits to be handed on.
   static bool TypingPending();

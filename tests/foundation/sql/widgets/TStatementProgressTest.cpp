@@ -419,6 +419,24 @@ TEST_F(TSqliteCommandPaceTest, AClickBetweenTheStatementsMovesTheFocusOnceTheCom
   }
 }
 
+// A key the user types once the command is over but before the kept typing is handed on
+// comes after it: the kept keys go first.
+TEST_F(TSqliteCommandPaceTest, TypingAfterTheCommandComesAfterWhatWasKept) {
+  QLineEdit box(&window_);
+  box.show();
+  window_.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  box.setFocus();
+  for (int i = 0; i < 6; ++i) {
+    if (i == 2) QCoreApplication::postEvent(&box, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a")));
+    Statement(30);
+  }
+  ASSERT_TRUE(TStatementInputBlocker::TypingPending());
+  QTest::keyClick(window_.windowHandle(), 'b');  // through the window system, as a person types
+  HandOnTyping();
+  EXPECT_EQ(box.text(), QStringLiteral("ab"));
+}
+
 TEST_F(TSqliteCommandPaceTest, EscStopsTheLoopAtItsNextStatement) {
   int ran = 0;
   QString message;
