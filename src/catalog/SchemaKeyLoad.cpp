@@ -43,10 +43,11 @@ struct TSchemaKeyLoad::TState {
   // Between two steps only one thread at a time touches the rest: the database thread while
   // a step runs, the window's thread after it.
   std::vector<TPhase> phases;  // what is still to read, the current phase first
-  TEngine engine = TEngine::MySql;
   // The columns and indexes are read a share of the tables a statement (MySQL/MariaDB), or
   // the schema's in one statement each (MS SQL).
   bool chunked = false;
+  QString schemaColumnsSql;  // the schema's statements when not chunked
+  QString schemaIndexesSql;
   QStringList tables;          // the table list's names, in its order (chunked)
   int perStatement = TSchemaKeyLoad::kTablesPerStatement;
   int next = 0;  // the first table of the phase's next information_schema statement
@@ -102,7 +103,7 @@ struct TSchemaKeyLoad::TState {
   // The next statement of the columns (indexes) phase.
   QString ListsSql(TPhase phase) const {
     const bool columnsPhase = phase == TPhase::Columns;
-    if (!chunked) return columnsPhase ? SchemaColumnsSql(engine) : SchemaIndexesSql(engine);
+    if (!chunked) return columnsPhase ? schemaColumnsSql : schemaIndexesSql;
     return columnsPhase ? MySqlTablesColumnsSql(NextLiterals()) : MySqlTablesIndexesSql(NextLiterals());
   }
   // Moves on by one statement of a phase that names tables; true when the phase has read
@@ -233,8 +234,7 @@ bool TSchemaKeyLoad::Prepare(TDb& db, TDbConnection& connection) {
   // A record answered by a runner of its own (tests) is read only through one given here.
   if ((db.catalogRunner != nullptr && runner_ == nullptr) || !db.tables) return false;
   auto state = std::make_shared<TState>();
-  state->engine = db.Engine();
-  switch (state->engine) {
+  switch (db.Engine()) {
     case TEngine::MySql:
       if (db.tables->empty()) return false;
       if ((parts_ & Keys) != 0 && (!db.fks || db.keysByTable)) {
@@ -275,6 +275,10 @@ bool TSchemaKeyLoad::Prepare(TDb& db, TDbConnection& connection) {
   state->connection = &connection;
   state->database = connection.Settings().databaseName;
   state->host = connection.Settings().hostName;
+  if (!state->chunked) {
+    state->schemaColumnsSql = SchemaColumnsSql(db);
+    state->schemaIndexesSql = SchemaIndexesSql(db);
+  }
   if (runner_ == nullptr) {
     state->ownRunner = std::make_unique<TSql>(connection);
     state->runner = state->ownRunner.get();

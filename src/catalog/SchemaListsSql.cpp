@@ -2,6 +2,8 @@
 #include "catalog/SchemaListsSql.h"
 
 #include "catalog/KeyCatalogSql.h"
+#include "catalog/PostgresCatalogSql.h"
+#include "catalog/TDb.h"
 #include "catalog/TableCatalogSql.h"
 
 bool ReadsListsByTable(TEngine engine) {
@@ -45,29 +47,31 @@ QString TableIndexesSql(TEngine engine, const QString& tableLiteral) {
   return {};
 }
 
-QString SchemaColumnsSql(TEngine engine) {
-  switch (engine) {
+QString SchemaColumnsSql(const TDb& db) {
+  switch (db.Engine()) {
     case TEngine::MySql:
+    case TEngine::Firebird:  // connecting only: the MySQL form, as for its table list
       return MySqlColumnsSql();
     case TEngine::MsSql:
       return MsSqlTableColumnsSql();
     case TEngine::Postgres:
+      return PostgresColumnsSql(db.fValue(PostgresSchema(db)));
     case TEngine::Sqlite:
-    case TEngine::Firebird:
       break;
   }
   return {};
 }
 
-QString SchemaIndexesSql(TEngine engine) {
-  switch (engine) {
+QString SchemaIndexesSql(const TDb& db) {
+  switch (db.Engine()) {
     case TEngine::MySql:
+    case TEngine::Firebird:
       return MySqlIndexesSql();
     case TEngine::MsSql:
       return MsSqlIndexesSql();
     case TEngine::Postgres:
+      return PostgresIndexesSql(db.fValue(PostgresSchema(db)));
     case TEngine::Sqlite:
-    case TEngine::Firebird:
       break;
   }
   return {};

@@ -57,12 +57,12 @@ void TDb::LoadTableIndexes(const QString& TableName) {
 
 void TDb::LoadAllColumns() {
   if (columnsByTable && CatalogConnected())
-    InstallSchemaColumns(ReadLists<TColumn>(CatalogRunner(), SchemaColumnsSql(Engine()), AppendColumnRows));
+    InstallSchemaColumns(ReadLists<TColumn>(CatalogRunner(), SchemaColumnsSql(*this), AppendColumnRows));
 }
 
 void TDb::LoadAllIndexes() {
   if (indexesByTable && CatalogConnected())
-    InstallSchemaIndexes(ReadLists<TIndex>(CatalogRunner(), SchemaIndexesSql(Engine()), AppendIndexRows));
+    InstallSchemaIndexes(ReadLists<TIndex>(CatalogRunner(), SchemaIndexesSql(*this), AppendIndexRows));
 }
 
 void TDb::InstallSchemaColumns(std::unique_ptr<TCatalogMap<TColumn>> loaded) {

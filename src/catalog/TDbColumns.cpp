@@ -2,7 +2,7 @@
 // The columns of a connection's tables and views.
 #include "catalog/CatalogListRows.h"
 #include "catalog/CatalogRows.h"
-#include "catalog/PostgresCatalogSql.h"
+#include "catalog/SchemaListsSql.h"
 #include "catalog/TDb.h"
 #include "catalog/SqliteIndexes.h"
 #include "catalog/TableCatalogSql.h"
@@ -29,12 +29,8 @@ TColumnList* TDb::GetColumns(const QString& TableName, int lvl) {
     if (!Columns && CatalogConnected()) {
       if (const TTable* table = GetTableByName(TableName)) {
         ISqlRunner& r = CatalogRunner();
-        if (isMsSql())
-          r.SetText(table->isView() ? MsSqlViewColumnsSql(fValue(TableName)) : MsSqlTableColumnsSql());
-        else if (isPostgres())
-          r.SetText(PostgresColumnsSql(fValue(PostgresSchema(*this))));
-        else
-          r.SetText(MySqlColumnsSql());
+        // MS SQL's statement of the schema leaves the views out: a view's come alone.
+        r.SetText(isMsSql() && table->isView() ? MsSqlViewColumnsSql(fValue(TableName)) : SchemaColumnsSql(*this));
         r.Open();
         auto loaded = std::make_unique<TCatalogMap<TColumn>>();
         AppendColumnRows(r, *loaded);

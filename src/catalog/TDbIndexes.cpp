@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The indexes of a connection's tables.
 #include "catalog/CatalogListRows.h"
-#include "catalog/KeyCatalogSql.h"
-#include "catalog/PostgresCatalogSql.h"
+#include "catalog/SchemaListsSql.h"
 #include "catalog/TDb.h"
 
 #include "foundation/Dialogs.h"
@@ -22,9 +21,7 @@ TIndexList* TDb::GetIndexes(const QString& TableName) {
   }
   if (!TableName.isEmpty() && !indexes && CatalogConnected()) {
     ISqlRunner& r = CatalogRunner();
-    r.SetText(isMsSql()      ? MsSqlIndexesSql()
-              : isPostgres() ? PostgresIndexesSql(fValue(PostgresSchema(*this)))
-                             : MySqlIndexesSql());
+    r.SetText(SchemaIndexesSql(*this));
     r.Open();
     auto loaded = std::make_unique<TCatalogMap<TIndex>>();
     AppendIndexRows(r, *loaded);

@@ -36,8 +36,7 @@ bool EditingACell() {
 // once the command is over. Window's thread only.
 struct TTypingQueue {
   std::vector<TStatementInputBlocker::TKept> keys;
-  bool clicked = false;  // a click was kept: `box` is where the typing after it goes
-  QPointer<QWidget> box;
+  QPointer<QWidget> box;  // the text box clicked last: where the typing after it goes
   bool scheduled = false;
 };
 
@@ -74,7 +73,7 @@ bool Reachable(const QObject* receiver, const QWidget* modal) {
 void DeliverTyping() {
   TTypingQueue& queue = Queue();
   std::vector<TStatementInputBlocker::TKept> keys = std::move(queue.keys);
-  QPointer<QWidget> box = queue.clicked ? queue.box : nullptr;
+  QPointer<QWidget> box = queue.box;
   queue = TTypingQueue();
   QCoreApplication::instance()->removeEventFilter(Holder());
   const QWidget* modal = QApplication::activeModalWidget();
@@ -163,12 +162,12 @@ bool TStatementInputBlocker::eventFilter(QObject* watched, QEvent* event) {
     const bool text = !typed->text().isEmpty() && typed->text().at(0).isPrint();
     // Each key goes where it was typed: the box clicked before it, else the focus of then.
     QObject* receiver = watched;
-    if (clicked_ && clickedBox_ != nullptr)
+    if (clickedBox_ != nullptr)
       receiver = clickedBox_;
     else if (watched->isWindowType() && QApplication::focusWidget() != nullptr)
       receiver = QApplication::focusWidget();
     if ((text || typed->key() == Qt::Key_Backspace) && (typed->modifiers() & kCommandModifiers) == 0)
-      kept_.push_back({receiver, std::unique_ptr<QEvent>(event->clone()), clicked_ && clickedBox_ != nullptr});
+      kept_.push_back({receiver, std::unique_ptr<QEvent>(event->clone()), clickedBox_ != nullptr});
   }
   return true;
 }
@@ -178,21 +177,17 @@ bool TStatementInputBlocker::TypingPending() { return Queue().scheduled; }
 void TStatementInputBlocker::KeepTyping() {
   keepTyping_ = true;
   // A click in an earlier statement of the command still says where typing goes.
-  clicked_ = Queue().clicked;
   clickedBox_ = Queue().box;
 }
 
 void TStatementInputBlocker::Replay() {
   TTypingQueue& queue = Queue();
-  if (clicked_) {
-    queue.clicked = true;
-    queue.box = clickedBox_;
-  }
+  if (clicked_) queue.box = clickedBox_;  // a click elsewhere ends an earlier one's
   for (TKept& kept : kept_) queue.keys.push_back(std::move(kept));
   kept_.clear();
   clicked_ = false;
   clickedBox_ = nullptr;
-  if (queue.scheduled || (queue.keys.empty() && !queue.clicked)) return;
+  if (queue.scheduled || (queue.keys.empty() && queue.box == nullptr)) return;
   queue.scheduled = true;
   QCoreApplication::instance()->installEventFilter(Holder());
   QTimer::singleShot(0, QCoreApplication::instance(), &HandOnTyping);

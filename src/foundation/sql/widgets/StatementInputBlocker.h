@@ -49,8 +49,9 @@ private:
   std::function<bool(const QObject*)> accepts_;
   std::function<void()> onEscape_;
   bool keepTyping_ = false;
-  // Where typing goes since the last click (a text box, or none: a click elsewhere); taken
-  // over from the statements before this one while their typing waits to be handed on.
+  // The text box typing goes to: clicked in this statement, or in an earlier one of the
+  // command whose typing waits to be handed on. clicked_: this statement saw a click (one
+  // elsewhere ends the box's turn).
   bool clicked_ = false;
   QPointer<QWidget> clickedBox_;
   std::vector<TKept> kept_;
